@@ -1,0 +1,152 @@
+// The cost of the data module's habits against a kept-open attachment:
+// a parameter lookup that connects, queries and disconnects every time, and
+// movement inserts with RETURNING through our layer against isql-fb running
+// the same statements. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+#include "db/attachment.h"
+#include "db/query.h"
+#include "shell/param_keys.h"
+#include "shell/station_ini.h"
+#include "shell/u_dm.h"
+#include "support/test_database.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kInserts = 10000;
+
+const QString kInsert = QStringLiteral(
+    "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, DT_ENTRADA, QT_PESO_ENTRADA, "
+    "OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) VALUES (1, 0, 1, 1, CURRENT_TIMESTAMP, 1500, 0, 1, 1, "
+    "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) RETURNING ID_MOVTOCAR_L");
+
+struct Station {
+    TestDatabase db;
+    QTemporaryDir iniDir;
+    Tdm tdm;
+
+    Station()
+    {
+        const QString ini = iniDir.filePath(QStringLiteral("bench.ini"));
+        setStationIniPath(ini);
+        IniFile(ini).writeString(QStringLiteral("Database"), QStringLiteral("HostDB"), db.host());
+        IniFile(ini).writeString(QStringLiteral("Database"), QStringLiteral("PathDB"), db.path());
+        IniFile(ini).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("ID_UNIDADE_ESTACAO"),
+                                 QStringLiteral("1"));
+        tdm.DataModuleCreate();
+    }
+};
+
+bool serverMissing(benchmark::State& state)
+{
+    const QString why = TestDatabase::serverUnavailableReason();
+    if (!why.isEmpty())
+        state.SkipWithError(why.toUtf8().constData());
+    return !why.isEmpty();
+}
+
+void LookupThroughDataModule(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    Station station;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(station.tdm.veire_parametro(ParamKey::pNM_UNIDADE, QString()));
+}
+
+void LookupOnOpenAttachment(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    TestDatabase db;
+    fb::Attachment conn;
+    conn.setParams(db.params());
+    fb::Transaction tr(conn);
+    fb::Query q(conn, tr);
+    for (auto _ : state) {
+        q.setSql(QStringLiteral("SELECT CAST(PAR.DS_PARAMETRO AS VARCHAR(300)) AS DSPAR FROM PARAMETRO PAR "
+                                "WHERE PAR.ID_PARAMETRO = :IDPAR;"));
+        q.paramByName(QStringLiteral("IDPAR")).setText(QString::fromLatin1(ParamKey::pNM_UNIDADE));
+        q.open();
+        benchmark::DoNotOptimize(q.eof() ? QString() : q.fieldByName(QStringLiteral("DSPAR")).asString());
+        q.close();
+    }
+}
+
+void InsertsThroughOurLayer(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TestDatabase>();
+        fb::Attachment conn;
+        conn.setParams(db->params());
+        fb::Transaction tr(conn);
+        fb::Query q(conn, tr);
+        conn.connect();
+        state.ResumeTiming();
+        for (int i = 0; i < kInserts; ++i) {
+            q.setSql(kInsert + u';');
+            q.execSql();
+            benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("ID_MOVTOCAR_L")).asInteger());
+        }
+        tr.commit();
+    }
+}
+
+void InsertsThroughIsql(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    QTemporaryFile script;
+    script.open();
+    {
+        QTextStream out(&script);
+        out << "SET NAMES WIN1252;\n";
+        for (int i = 0; i < kInserts; ++i)
+            out << kInsert << ";\n";
+        out << "COMMIT;\n";
+    }
+    script.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TestDatabase>();
+        QProcess isql;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), db->params().user);
+        env.insert(QStringLiteral("ISC_PASSWORD"), db->params().password);
+        isql.setProcessEnvironment(env);
+        isql.setStandardOutputFile(QProcess::nullDevice());
+        const QString target = db->host().isEmpty() ? db->path() : db->host() + u':' + db->path();
+        state.ResumeTiming();
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName(), target});
+        isql.waitForFinished(-1);
+        if (isql.exitCode() != 0)
+            state.SkipWithError("isql-fb failed");
+    }
+}
+
+BENCHMARK(LookupThroughDataModule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LookupOnOpenAttachment)->Unit(benchmark::kMicrosecond);
+BENCHMARK(InsertsThroughOurLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

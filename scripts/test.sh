@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: installs what is missing, builds the test
+# build (sanitizers on), starts the Firebird server on 127.0.0.1 and runs the
+# suites, the database ones both on the embedded engine and on the server.
+# Idempotent; run as root or with sudo.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-test"
+jobs="$(nproc)"
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQLX_SANITIZE=ON -DQLX_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+bash "$root/scripts/firebird-server.sh" start
+
+# The server suites must not be skipped here: a server that does not answer is a failure.
+export QLX_REQUIRE_SERVER=1
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

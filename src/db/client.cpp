@@ -1,0 +1,58 @@
+#include "db/client.h"
+
+#include "db/error.h"
+
+#include <QString>
+
+namespace fb::client {
+
+Firebird::IMaster* master()
+{
+    static Firebird::IMaster* const instance = Firebird::fb_get_master_interface();
+    return instance;
+}
+
+Firebird::IUtil* util()
+{
+    return master()->getUtilInterface();
+}
+
+namespace {
+
+Error toError(Firebird::IStatus* status)
+{
+    char buffer[2048];
+    util()->formatStatus(buffer, sizeof buffer, status);
+    const ISC_STATUS* errors = status->getErrors();
+    const long code = (errors && errors[0] == isc_arg_gds) ? static_cast<long>(errors[1]) : 0;
+    return Error(QString::fromLocal8Bit(buffer).trimmed(), code);
+}
+
+} // namespace
+
+void call(const std::function<void(Firebird::ThrowStatusWrapper&)>& work)
+{
+    Firebird::IStatus* raw = master()->getStatus();
+    Firebird::ThrowStatusWrapper status(raw);
+    try {
+        work(status);
+    } catch (const Firebird::FbException& e) {
+        Error error = toError(e.getStatus());
+        status.dispose();
+        throw error;
+    } catch (...) {
+        status.dispose();
+        throw;
+    }
+    status.dispose();
+}
+
+void quietly(const std::function<void(Firebird::ThrowStatusWrapper&)>& work)
+{
+    try {
+        call(work);
+    } catch (...) {
+    }
+}
+
+} // namespace fb::client

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace fb {
+
+// A failure of the database layer. what() carries the server's own message
+// (UTF-8); gdsCode() the first error code of the status vector, 0 for
+// failures detected by this layer itself.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message, long gdsCode = 0);
+    QString message() const;
+    long gdsCode() const { return m_gdsCode; }
+
+private:
+    long m_gdsCode;
+};
+
+} // namespace fb

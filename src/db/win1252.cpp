@@ -1,0 +1,59 @@
+#include "db/win1252.h"
+
+#include <QList>
+
+#include <array>
+
+namespace fb {
+namespace {
+
+// 0x80..0x9F differ from Latin-1; the five unassigned bytes map to U+FFFD.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+char encodeOne(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] != 0xFFFD && kHighControls[i] == cp)
+            return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+} // namespace
+
+QByteArray toWin1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (char32_t cp : text.toUcs4())
+        out.append(encodeOne(cp));
+    return out;
+}
+
+QString fromWin1252(const char* data, qsizetype size)
+{
+    QString out;
+    out.reserve(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (byte >= 0x80 && byte < 0xA0)
+            out.append(QChar(kHighControls[byte - 0x80]));
+        else
+            out.append(QChar(byte));
+    }
+    return out;
+}
+
+QString fromWin1252(const QByteArray& bytes)
+{
+    return fromWin1252(bytes.constData(), bytes.size());
+}
+
+} // namespace fb

@@ -1,0 +1,29 @@
+#include "shell/station_settings.h"
+
+#include "shell/station_ini.h"
+
+QString readStationIni(const IniKey& key, const QString& defaultValue)
+{
+    return IniFile(stationIniPath()).readString(QString::fromUtf8(key.section), QString::fromUtf8(key.key), defaultValue);
+}
+
+QString readStationIni(const IniKey& key)
+{
+    return readStationIni(key, QString::fromUtf8(key.defaultValue));
+}
+
+void writeStationIni(const IniKey& key, const QString& value)
+{
+    IniFile(stationIniPath()).writeString(QString::fromUtf8(key.section), QString::fromUtf8(key.key), value);
+}
+
+bool readStationFlag(const IniKey& key)
+{
+    return IniFile::toInteger(readStationIni(key)) != 0;
+}
+
+int readStationInteger(const IniKey& key, int fallback)
+{
+    const QString text = readStationIni(key, QString());
+    return text.isEmpty() ? fallback : IniFile::toInteger(text);
+}

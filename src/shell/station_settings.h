@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/ini_keys.h"
+
+#include <QString>
+
+// One read or write of one key of the station's INI file: opens the file,
+// does it, lets the file go.
+QString readStationIni(const IniKey& key);
+QString readStationIni(const IniKey& key, const QString& defaultValue);
+void writeStationIni(const IniKey& key, const QString& value);
+
+// A flag of the file: the text converted to an integer, non-zero is on. A text
+// that is not a number raises IniConversionError.
+bool readStationFlag(const IniKey& key);
+
+// An integer of the file: a missing or empty value gives the fallback, any
+// other text is converted (IniConversionError when it is not a number).
+int readStationInteger(const IniKey& key, int fallback);

@@ -1,0 +1,183 @@
+#include "db/attachment.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QueryTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        conn.setParams(db->params());
+    }
+
+    fb::Attachment conn;
+    fb::Transaction tr1{conn};
+    fb::Transaction tr2{conn};
+    fb::Query q1{conn, tr1};
+    fb::Query q2{conn, tr2};
+};
+
+TEST_F(QueryTest, TypedBindsReadBackByColumnName)
+{
+    q1.setSql(QStringLiteral(
+        "SELECT CAST(:I AS INTEGER) AS I, CAST(:D AS DOUBLE PRECISION) AS D, CAST(:T AS VARCHAR(40)) AS T, "
+        "CAST(:DT AS DATE) AS DT, CAST(:TS AS TIMESTAMP) AS TS, CAST(:TM AS TIME) AS TM, "
+        "CAST(:N AS VARCHAR(5)) AS N, CAST(12.34 AS NUMERIC(15,2)) AS NUM, CAST(:B AS BLOB SUB_TYPE BINARY) AS B "
+        "FROM RDB$DATABASE;"));
+    q1.paramByName(QStringLiteral("i")).setInteger(-42);
+    q1.paramByName(QStringLiteral("D")).setDouble(1234.5);
+    q1.paramByName(QStringLiteral("T")).setText(QStringLiteral("Ação São João"));
+    q1.paramByName(QStringLiteral("DT")).setDate(QDate(2026, 12, 12));
+    q1.paramByName(QStringLiteral("TS")).setDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    q1.paramByName(QStringLiteral("TM")).setTime(QTime(23, 59, 58));
+    q1.paramByName(QStringLiteral("N")).setNull();
+    q1.paramByName(QStringLiteral("B")).setBlob(QByteArray("\x00\xff\x10", 3));
+    q1.open();
+    ASSERT_FALSE(q1.eof());
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("i")).asInteger(), -42);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("I")).asString(), QStringLiteral("-42"));
+    EXPECT_DOUBLE_EQ(q1.fieldByName(QStringLiteral("D")).asFloat(), 1234.5);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("T")).asString(), QStringLiteral("Ação São João"));
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("DT")).asDate(), QDate(2026, 12, 12));
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("TS")).asString(), QStringLiteral("2026-01-02 03:04:05"));
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("TM")).asTime(), QTime(23, 59, 58));
+    EXPECT_TRUE(q1.fieldByName(QStringLiteral("N")).isNull());
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("N")).asString(), QString());
+    EXPECT_DOUBLE_EQ(q1.fieldByName(QStringLiteral("NUM")).asFloat(), 12.34);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("B")).asBlob(), QByteArray("\x00\xff\x10", 3));
+    q1.next();
+    EXPECT_TRUE(q1.eof());
+    EXPECT_THROW(q1.fieldByName(QStringLiteral("NOPE")), fb::Error);
+    EXPECT_THROW(q1.paramByName(QStringLiteral("NOPE")), fb::Error);
+}
+
+TEST_F(QueryTest, TextOutsideWin1252BecomesQuestionMarkWithoutError)
+{
+    q1.setSql(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES (:ID, :DS) "
+                             "MATCHING (ID_PARAMETRO);"));
+    q1.paramByName(QStringLiteral("ID")).setText(QStringLiteral("pTESTE"));
+    q1.paramByName(QStringLiteral("DS")).setText(QStringLiteral("Peso → 10 kg ≈ €5 中"));
+    q1.execSql();
+    tr1.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pTESTE'")),
+              QStringLiteral("Peso ? 10 kg ? €5 ?"));
+}
+
+TEST_F(QueryTest, SameNameTwiceAndInsertReturning)
+{
+    q1.setSql(QStringLiteral(
+        "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, DT_ENTRADA, "
+        "QT_PESO_ENTRADA, OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) VALUES (1, 0, 1, 1, "
+        "CURRENT_TIMESTAMP, 0, 0, 1, 1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) RETURNING ID_MOVTOCAR_L;"));
+    q1.execSql();
+    const qint64 id = q1.fieldByName(QStringLiteral("ID_MOVTOCAR_L")).asInteger();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(q1.rowsAffected(), 1);
+    tr1.commit();
+
+    q1.setSql(QStringLiteral("UPDATE MOVTOCAR SET ID_MOVTOCAR_LPK = :IDLPK WHERE ID_MOVTOCAR_L = :IDLPK;"));
+    q1.paramByName(QStringLiteral("IDLPK")).setInteger(id);
+    q1.execSql();
+    EXPECT_EQ(q1.rowsAffected(), 1);
+    tr1.commit();
+
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_MOVTOCAR_LPK || '/' || COALESCE(ID_MOVTOCAR_WPK, 0) FROM MOVTOCAR "
+                                        "WHERE ID_MOVTOCAR_L = %1").arg(id)),
+              QStringLiteral("%1/0").arg(id));
+}
+
+TEST_F(QueryTest, TransactionsOnOneAttachmentCommitAndRollBackApart)
+{
+    auto count = [&] {
+        q2.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM EMAIL_DEST;"));
+        q2.open();
+        const qint64 n = q2.fieldByName(QStringLiteral("N")).asInteger();
+        q2.close();
+        return n;
+    };
+    const qint64 before = count();
+
+    q1.setSql(QStringLiteral("INSERT INTO EMAIL_DEST (DS_EMAIL) VALUES (:E);"));
+    q1.paramByName(QStringLiteral("E")).setText(QStringLiteral("a@b.c"));
+    q1.execSql();
+    EXPECT_EQ(count(), before) << "another transaction must not see an uncommitted row";
+    tr1.rollback();
+    EXPECT_EQ(count(), before);
+
+    q1.execSql();
+    tr1.commit();
+    EXPECT_EQ(count(), before + 1);
+}
+
+TEST_F(QueryTest, FailuresCarryTheServersMessage)
+{
+    q1.setSql(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE;"));
+    try {
+        q1.open();
+        FAIL() << "expected an error";
+    } catch (const fb::Error& e) {
+        EXPECT_NE(e.message().indexOf(QStringLiteral("TABELA_QUE_NAO_EXISTE")), -1) << e.what();
+        EXPECT_NE(e.gdsCode(), 0);
+    }
+    EXPECT_FALSE(q1.isOpen());
+
+    fb::Attachment missing;
+    fb::ConnectParams p = db->params();
+    p.path += QStringLiteral(".nao-existe");
+    missing.setParams(p);
+    EXPECT_THROW(missing.connect(), fb::Error);
+    EXPECT_FALSE(missing.connected());
+}
+
+TEST_F(QueryTest, DisconnectClosesQueriesAndAStatementReconnects)
+{
+    q1.setSql(QStringLiteral("INSERT INTO EMAIL_DEST (DS_EMAIL) VALUES ('nao@gravado');"));
+    q1.execSql(); // not committed
+    q2.setSql(QStringLiteral("SELECT ID_PARAMETRO FROM PARAMETRO;"));
+    q2.open();
+    ASSERT_TRUE(q2.isOpen());
+
+    conn.disconnect();
+    EXPECT_FALSE(q2.isOpen());
+    EXPECT_FALSE(tr1.active());
+
+    q2.setSql(QStringLiteral("SELECT COUNT(*) FROM EMAIL_DEST WHERE DS_EMAIL = 'nao@gravado';"));
+    q2.open();
+    EXPECT_TRUE(conn.connected());
+    EXPECT_EQ(q2.field(0).asInteger(), 0) << "disconnecting must not commit";
+}
+
+TEST_F(QueryTest, PtBrCollationIgnoresCaseAndAccentsButTheDefaultDoesNot)
+{
+    q1.setSql(QStringLiteral("SELECT "
+                             "IIF(CAST('JOÃO da Silva' AS VARCHAR(40)) COLLATE WIN_PTBR LIKE '%joao%', 1, 0) AS PTBR, "
+                             "IIF(CAST('JOÃO da Silva' AS VARCHAR(40)) LIKE '%joao%', 1, 0) AS PLAIN "
+                             "FROM RDB$DATABASE;"));
+    q1.open();
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("PTBR")).asInteger(), 1);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("PLAIN")).asInteger(), 0);
+}
+
+TEST_F(QueryTest, TextBlobsAndLongTexts)
+{
+    const QString body = QStringLiteral("<p>Relatório {PERIODO}</p>").repeated(400);
+    q1.setSql(QStringLiteral("INSERT INTO LOGPROC (DT_LOGPROC, ID_UNIDADE_ESTACAO, DS_LOGPROC) "
+                             "VALUES (CURRENT_TIMESTAMP, 1, :DS) RETURNING ID_LOGPROC;"));
+    q1.paramByName(QStringLiteral("DS")).setText(body);
+    q1.execSql();
+    const qint64 id = q1.fieldByName(QStringLiteral("ID_LOGPROC")).asInteger();
+    tr1.commit();
+    q2.setSql(QStringLiteral("SELECT DS_LOGPROC FROM LOGPROC WHERE ID_LOGPROC = :ID;"));
+    q2.paramByName(QStringLiteral("ID")).setInteger(id);
+    q2.open();
+    EXPECT_EQ(q2.fieldByName(QStringLiteral("DS_LOGPROC")).asString(), body);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "shell/ini_keys.h"
+#include "shell/param_keys.h"
+#include "shell/station_ini.h"
+#include "shell/station_settings.h"
+#include "shell/u_dm.h"
+#include "support/recording_prompts.h"
+#include "support/test_database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DataModule = StationTest;
+
+const QString kLongValue = QString(301, u'x');
+
+TEST_F(DataModule, LookupsGiveTheValueOrTheCallersDefault)
+{
+    db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pLONGO', '%1') "
+                            "MATCHING (ID_PARAMETRO)").arg(kLongValue));
+    db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pNULO', NULL) "
+                            "MATCHING (ID_PARAMETRO)"));
+    db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, "
+                            "OP_PARAMETRO_USR, DS_PARAMETRO_USR) VALUES (9001, 77, 'op_ValAuto', '1') "
+                            "MATCHING (ID_PARAMETRO_USR)"));
+    RecordingPrompts shown;
+
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    EXPECT_EQ(tdm->veire_parametro(QStringLiteral("pNAO_EXISTE"), QStringLiteral("padrão")), QStringLiteral("padrão"));
+    EXPECT_EQ(tdm->veire_parametro(QStringLiteral("pLONGO"), QStringLiteral("d")), QStringLiteral("d"))
+        << "a value over 300 characters cannot pass the cast";
+    EXPECT_EQ(tdm->veire_parametro(QStringLiteral("pNULO"), QStringLiteral("d")), QString())
+        << "a Null value reads as an empty text";
+    EXPECT_EQ(tdm->veire_parametro_usr(77, ParamUsrDefault::serviceEditorMoneyMode), QStringLiteral("1"));
+    EXPECT_EQ(tdm->veire_parametro_usr(78, ParamUsrDefault::serviceEditorMoneyMode), QStringLiteral("2"));
+    EXPECT_EQ(tdm->veire_parametro_usr(77, ParamUsrDefault::movementMoneyMode), QStringLiteral("0"));
+    EXPECT_EQ(tdm->veire_parametro_uni(ParamUniDefault::firmNameOnTicket),
+              db->scalar(QStringLiteral("SELECT COALESCE((SELECT DS_PARAMETRO_UNI FROM PARAMETRO_UNI "
+                                        "WHERE OP_PARAMETRO_UNI = 'nmLic'), 'Nome da Empresa') FROM RDB$DATABASE")));
+    EXPECT_EQ(tdm->veire_parametro_uni(QStringLiteral("semChave"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_FALSE(tdm->Conn.connected()) << "every lookup closes its bracket";
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+TEST_F(DataModule, PermissionNeedsItsRow)
+{
+    const QString user = db->scalar(QStringLiteral("SELECT FIRST 1 ID_USUARIO_UNIDADE FROM USUARIO_PERMISSAO "
+                                                   "WHERE ID_PERMISSAO = 9"));
+    ASSERT_FALSE(user.isEmpty()) << "the demo yard grants permission 9 to a user";
+    EXPECT_TRUE(tdm->veire_permissao_usr(user.toInt(), Permission::deleteMovements));
+    EXPECT_FALSE(tdm->veire_permissao_usr(user.toInt(), 4242));
+    EXPECT_FALSE(tdm->veire_permissao_usr(0, Permission::deleteMovements));
+}
+
+TEST_F(DataModule, UnreachableDatabaseGivesDefaultsSilently)
+{
+    fb::ConnectParams p = tdm->Conn.params();
+    p.path += QStringLiteral(".sumiu");
+    tdm->Conn.setParams(p);
+    RecordingPrompts shown;
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(tdm->veire_parametro_uni(QStringLiteral("nmLic"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(tdm->veire_parametro_usr(1, QStringLiteral("op_ValAuto"), QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_FALSE(tdm->veire_permissao_usr(1, 9));
+    EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+TEST_F(DataModule, InnerBracketClosesTheOuterOneAndTheNextStatementReconnects)
+{
+    tdm->conectaire();
+    tdm->MySQL1.setSql(QStringLiteral("SELECT ID_PARAMETRO FROM PARAMETRO ORDER BY ID_PARAMETRO;"));
+    tdm->MySQL1.open();
+    ASSERT_TRUE(tdm->MySQL1.isOpen());
+
+    tdm->veire_parametro(ParamKey::pNM_UNIDADE, QString());
+    EXPECT_FALSE(tdm->Conn.connected());
+    EXPECT_FALSE(tdm->MySQL1.isOpen()) << "the outer routine's open query was closed by the inner bracket";
+
+    tdm->MySQL2.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM PARAMETRO;"));
+    tdm->MySQL2.open();
+    EXPECT_TRUE(tdm->Conn.connected());
+    EXPECT_GT(tdm->MySQL2.fieldByName(QStringLiteral("N")).asInteger(), 0);
+    tdm->desconectaire();
+    tdm->desconectaire(); // already closed: nothing happens
+    EXPECT_FALSE(tdm->Conn.connected());
+}
+
+TEST_F(DataModule, DatabaseCheckOfTheFirstRun)
+{
+    QTemporaryDir iniDir;
+    setStationIniPath(iniDir.filePath(QStringLiteral("first.ini")));
+    const QString file = iniDir.filePath(QStringLiteral("first.ini"));
+
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 13), 2);
+    EXPECT_FALSE(QFile::exists(file)) << "another unit's database leaves the INI file alone";
+    EXPECT_EQ(tdm->Conn.params().path, db->path()) << "the connection stays pointed at it";
+    EXPECT_FALSE(tdm->Conn.connected());
+
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path() + QStringLiteral(".x"), 12), 1);
+    EXPECT_FALSE(QFile::exists(file));
+
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 0);
+    EXPECT_EQ(readStationIni(IniKeys::HostDB), db->host());
+    EXPECT_EQ(readStationIni(IniKeys::PathDB), db->path());
+    EXPECT_FALSE(tdm->Conn.connected());
+
+    db->exec(QStringLiteral("UPDATE PARAMETRO SET DS_PARAMETRO = 'doze' WHERE ID_PARAMETRO = 'pID_UNIDADE'"));
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 1) << "a unit id that is not a number";
+    db->exec(QStringLiteral("DELETE FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE'"));
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 2) << "no unit row: another unit";
+}
+
+TEST_F(DataModule, RegisterRowsAreUpsertedAndMovementsGetTheirKeys)
+{
+    for (const char* name : {"Primeiro Nome", "Segundo Nome"}) {
+        tdm->MySQL2.setSql(QStringLiteral(
+            "UPDATE OR INSERT INTO CLASS_CARGA (ID_CLASS_CARGA, DS_CLASS_CARGA, OP_STATUS, DT_ADD, DT_UPDATE) "
+            "VALUES (:ID, :DS, 1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) MATCHING (ID_CLASS_CARGA);"));
+        tdm->MySQL2.paramByName(QStringLiteral("ID")).setInteger(900);
+        tdm->MySQL2.paramByName(QStringLiteral("DS")).setText(QString::fromUtf8(name));
+        tdm->MySQL2.execSql();
+        tdm->tr2.commit();
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) || ':' || MAX(DS_CLASS_CARGA) FROM CLASS_CARGA "
+                                        "WHERE ID_CLASS_CARGA = 900")),
+              QStringLiteral("1:Segundo Nome"));
+
+    tdm->MySQL3.setSql(QStringLiteral("INSERT INTO SYNC_PATH (ID_UNIDADE_ESTACAO, OP_SENTIDO, NR_PASSADA, "
+                                      "DT_MOVIMENTO, HR_FROM, HR_TO) VALUES (1, 1, 1, CURRENT_DATE, "
+                                      "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) RETURNING ID_SYNC_PATH;"));
+    tdm->MySQL3.execSql();
+    const qint64 step = tdm->MySQL3.fieldByName(QStringLiteral("ID_SYNC_PATH")).asInteger();
+    tdm->tr3.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT OP_ATIVO || '/' || OP_EFETIVADO FROM SYNC_PATH WHERE ID_SYNC_PATH = %1")
+                             .arg(step)),
+              QStringLiteral("1/0"))
+        << "a step inserted without its flags is pending";
+    tdm->desconectaire();
+}
+
+class DataModuleCreate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        setStationIniPath(m_dir.filePath(QStringLiteral("vortqlx.ini")));
+        dm = &tdm;
+    }
+    void TearDown() override
+    {
+        dm = nullptr;
+        setStationIniPath(QString());
+    }
+
+    QTemporaryDir m_dir;
+    Tdm tdm;
+    RecordingPrompts shown;
+};
+
+TEST_F(DataModuleCreate, UnconfiguredStationTriesNoConnection)
+{
+    writeStationIni(IniKeys::FirstAccess, QStringLiteral("0"));
+    writeStationIni(IniKeys::PathDB, QStringLiteral("/nao/existe.fdb"));
+    estado_tela = 2;
+    tdm.DataModuleCreate();
+    EXPECT_EQ(estado_tela, 0);
+    EXPECT_EQ(tdm.tmr_chkweb.interval(), 1800);
+    EXPECT_FALSE(tdm.tmr_chkweb.isActive());
+    EXPECT_EQ(readStationIni(IniKeys::FirstAccess), QStringLiteral("1"));
+    EXPECT_TRUE(shown.messages.isEmpty());
+    EXPECT_FALSE(tdm.terminationRequested());
+    EXPECT_TRUE(tdm.Conn.params().path.isEmpty()) << "no connection was set up";
+}
+
+TEST_F(DataModuleCreate, MissingDatabaseShowsItsMessageAndAsksToEnd)
+{
+    writeStationIni(IniKeys::ID_UNIDADE_ESTACAO, QStringLiteral("1"));
+    writeStationIni(IniKeys::PathDB, m_dir.filePath(QStringLiteral("nao-existe.fdb")));
+    bool asked = false;
+    QObject::connect(&tdm, &Tdm::terminateRequested, [&] { asked = true; });
+    tdm.DataModuleCreate();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(tdm.terminationRequested());
+    EXPECT_EQ(estado_tela, 1);
+    EXPECT_EQ(shown.messages,
+              QStringList{QStringLiteral("Não foi encontrada base de dados \rPor favor, verifique a conexão com a "
+                                         "rede local.\r\rSe necessário, contate o administrador do sistema.")});
+    EXPECT_FALSE(tdm.Conn.connected());
+}
+
+} // namespace
