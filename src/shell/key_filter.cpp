@@ -1,0 +1,350 @@
+#include "shell/key_filter.h"
+
+#include "shell/br_number.h"
+#include "ui/date_edit.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+constexpr int cpfLength = 14;   // ###.###.###-##
+constexpr int cnpjLength = 18;  // ##.###.###/####-##
+constexpr int phoneLength = 15; // (##) #####-####
+constexpr int cepLength = 9;    // #####-###
+constexpr int dateLength = 10;  // dd/mm/yyyy
+constexpr int plateLength = 8;  // AAA-9A99
+constexpr int maxMoneyDigits = 9;
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+int length(const QString& text)
+{
+    return static_cast<int>(text.size());
+}
+
+LineEditState caretAtEnd(const QString& text)
+{
+    return {text, length(text), 0};
+}
+
+KeyFilterResult refused(const LineEditState& edit)
+{
+    return {edit, QChar()};
+}
+
+QString without(QString text, QStringView characters)
+{
+    text.removeIf([characters](QChar c) { return characters.contains(c); });
+    return text;
+}
+
+// The document-number masks rebuild the text from its digits, a separator
+// after every group the digits complete. The one exception is the first group:
+// when it is complete the separator is only appended to whatever the text was.
+QString rebuildDocument(const QString& text, std::initializer_list<int> groups, QStringView separators)
+{
+    const QString digits = without(text, u".-/");
+    const int n = length(digits);
+    int total = 0;
+    for (int group : groups)
+        total += group;
+    const int first = *groups.begin();
+    if (n < first || n > total)
+        return text;
+    if (n == first)
+        return text + separators[0];
+
+    QString rebuilt;
+    int used = 0;
+    int index = 0;
+    for (int group : groups) {
+        if (used >= n)
+            break;
+        rebuilt += digits.mid(used, group);
+        used += group;
+        if (used <= n && index < separators.size())
+            rebuilt += separators[index];
+        ++index;
+    }
+    return rebuilt;
+}
+
+KeyFilterResult documentMask(const LineEditState& edit, QChar key, int maxLength,
+    std::initializer_list<int> groups, QStringView separators)
+{
+    if (key == keyBackspace)
+        return {edit, key};
+    const bool refuse = !isDigit(key) || length(edit.text) >= maxLength;
+    // The text is rebuilt and the caret sent to the end even when the key is
+    // refused; whatever was selected, the digit goes to the end.
+    return {caretAtEnd(rebuildDocument(edit.text, groups, separators)), refuse ? QChar() : key};
+}
+
+KeyFilterResult plateMask(const LineEditState& edit, QChar key, bool lettersOnly, bool hyphenAtThree)
+{
+    if (key == keyBackspace)
+        return {edit, key};
+    const int l = length(edit.text);
+    if (l >= plateLength && !lettersOnly)
+        return refused(edit);
+    if (l == 3 && hyphenAtThree) {
+        if (!isDigit(key))
+            return refused(edit);
+        return {caretAtEnd(edit.text.toUpper() + u'-'), key};
+    }
+    if (l < 3 || lettersOnly)
+        return isLetter(key) ? KeyFilterResult{edit, key} : refused(edit);
+    if (l == 5 || l == 7)
+        return isDigit(key) || isLetter(key) ? KeyFilterResult{edit, key} : refused(edit);
+    if (l == 6) {
+        if (!isDigit(key))
+            return refused(edit);
+        return {caretAtEnd(edit.text.toUpper()), key};
+    }
+    return isDigit(key) ? KeyFilterResult{edit, key} : refused(edit);
+}
+
+} // namespace
+
+LineEditState insertKey(const LineEditState& edit, QChar key)
+{
+    LineEditState out = edit;
+    out.selStart = std::clamp(out.selStart, 0, length(out.text));
+    out.selLength = std::clamp(out.selLength, 0, length(out.text) - out.selStart);
+    if (key.isNull())
+        return out;
+    if (key == keyBackspace) {
+        if (out.selLength > 0) {
+            out.text.remove(out.selStart, out.selLength);
+        } else if (out.selStart > 0) {
+            out.text.remove(out.selStart - 1, 1);
+            --out.selStart;
+        }
+        out.selLength = 0;
+        return out;
+    }
+    if (key.unicode() < u' ' || key.unicode() == 0x7f)
+        return out; // a one-line edit types no control character
+    out.text.replace(out.selStart, out.selLength, key);
+    ++out.selStart;
+    out.selLength = 0;
+    return out;
+}
+
+LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
+{
+    const KeyFilterResult result = filter(edit, key);
+    return insertKey(result.edit, result.key);
+}
+
+MoneyTypingState& moneyTypingState()
+{
+    static MoneyTypingState state;
+    return state;
+}
+
+LineEditState oe_valor(MoneyTypingState& state, const QObject* edit, const LineEditState& current)
+{
+    state.edit = edit;
+    state.digits.clear();
+    state.decimals = QStringLiteral("00");
+    state.comma = 0;
+    // Selected over the length of the trimmed text, counted from the start.
+    return {current.text, 0, length(current.text.trimmed())};
+}
+
+KeyFilterResult kp_valor_centavos(MoneyTypingState& state, const LineEditState& edit, QChar key)
+{
+    if (key != keyBackspace && !isDigit(key))
+        return refused(edit);
+    if (key == keyBackspace) {
+        if (!state.digits.isEmpty())
+            state.digits.chop(1);
+    } else if (state.digits.size() < maxMoneyDigits) {
+        state.digits += key;
+    }
+    // The digits are kept as "000": at least three, no further leading zeros.
+    const qlonglong cents = state.digits.toLongLong(); // no digits count as zero
+    state.digits = QStringLiteral("%1").arg(cents, 3, 10, QChar(u'0'));
+    return {caretAtEnd(formatMoney(static_cast<double>(cents) / 100.0)), QChar()};
+}
+
+KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& edit, QChar key)
+{
+    if (key != keyBackspace && key != u',' && !isDigit(key))
+        return refused(edit);
+
+    if (key == u',') {
+        if (state.comma == 0)
+            state.comma = 1;
+    } else if (key == keyBackspace) {
+        switch (state.comma) {
+        case 0:
+            if (!state.digits.isEmpty())
+                state.digits.chop(1);
+            break;
+        case 1:
+            state.decimals = QStringLiteral("00");
+            state.comma = 0;
+            break;
+        case 2:
+            state.decimals = QStringLiteral("00");
+            state.comma = 1;
+            break;
+        case 3:
+            state.decimals = state.decimals.left(1) + u'0';
+            state.comma = 2;
+            break;
+        }
+    } else {
+        switch (state.comma) {
+        case 0:
+            // Leading zeros stay and count toward the nine digits.
+            if (state.digits.size() < maxMoneyDigits)
+                state.digits += key;
+            break;
+        case 1:
+            state.decimals = QString(key) + u'0';
+            state.comma = 2;
+            break;
+        case 2:
+            state.decimals = state.decimals.left(1) + key;
+            state.comma = 3;
+            break;
+        case 3:
+            break;
+        }
+    }
+    if (state.digits.isEmpty())
+        state.digits = QStringLiteral("0");
+
+    const QString text = formatMoney(parseNumberBr(state.digits + u',' + state.decimals));
+    int caret = length(text);
+    switch (state.comma) {
+    case 0:
+        caret -= 3; // ahead of the comma
+        break;
+    case 1:
+        caret -= 2;
+        break;
+    case 2:
+        caret -= 1;
+        break;
+    }
+    return {LineEditState{text, std::max(caret, 0), 0}, QChar()};
+}
+
+KeyFilterResult kp_data(const LineEditState& edit, QChar key)
+{
+    if (key == keyBackspace)
+        return {edit, key};
+    if (!isDigit(key))
+        return refused(edit);
+    const int l = length(edit.text);
+    const bool wholeSelected = edit.selLength == l;
+    const bool atEnd = edit.selStart == l && l < dateLength;
+    if (!wholeSelected && !atEnd)
+        return refused(edit);
+    if (edit.selStart == 2 || edit.selStart == 5)
+        return {caretAtEnd(edit.text + u'/'), key};
+    if (edit.selStart == dateLength)
+        return refused(edit);
+    return {edit, key};
+}
+
+LineEditState ku_data(const LineEditState& edit, int virtualKey)
+{
+    int days = 0;
+    if (virtualKey == vk::Up || virtualKey == vk::Add || virtualKey == vk::OemPlus)
+        days = 1;
+    else if (virtualKey == vk::Down || virtualKey == vk::Subtract || virtualKey == vk::OemMinus)
+        days = -1;
+    if (days == 0)
+        return edit;
+    const QDate date = dateFromBrText(edit.text).addDays(days);
+    if (!date.isValid())
+        return edit; // an empty or unreadable date is not stepped
+    const QString text = brDateText(date);
+    return {text, 0, length(text)};
+}
+
+KeyFilterResult kp_cpf(const LineEditState& edit, QChar key)
+{
+    return documentMask(edit, key, cpfLength, {3, 3, 3, 2}, u"..-");
+}
+
+KeyFilterResult kp_cnpj(const LineEditState& edit, QChar key)
+{
+    return documentMask(edit, key, cnpjLength, {2, 3, 3, 4, 2}, u"../-");
+}
+
+KeyFilterResult kp_telefone(const LineEditState& edit, QChar key)
+{
+    if (key == keyBackspace) {
+        if (length(edit.text) != phoneLength)
+            return {edit, key};
+        // Back to ten digits: the layout of ten followed by a spare copy of
+        // the tenth, which the Backspace itself then removes. The eleventh
+        // digit goes, wherever the caret was.
+        const QString d = without(edit.text, u" ()-");
+        return {caretAtEnd(u'(' + d.mid(0, 2) + QStringLiteral(") ") + d.mid(2, 4) + u'-' + d.mid(6, 4) + d.mid(9, 1)), key};
+    }
+
+    const bool refuse = !isDigit(key) || length(edit.text) >= phoneLength;
+    // Each step looks at the text as the one before left it; only a step that
+    // acts moves the caret to the end.
+    LineEditState out = edit;
+    if (length(out.text) == 1)
+        out = caretAtEnd(out.text == QStringLiteral("(") ? QString() : u'(' + out.text);
+    if (length(out.text) == 3)
+        out = caretAtEnd(out.text + QStringLiteral(") "));
+    if (length(out.text) == 4)
+        out = caretAtEnd(out.text + u' ');
+    if (length(out.text) == 9)
+        out = caretAtEnd(out.text + u'-');
+    if (length(out.text) == 14) {
+        const QString d = without(out.text, u" ()-");
+        out = caretAtEnd(u'(' + d.mid(0, 2) + QStringLiteral(") ") + d.mid(2, 5) + u'-' + d.mid(7, 3));
+    }
+    return {out, refuse ? QChar() : key};
+}
+
+KeyFilterResult kp_cep(const LineEditState& edit, QChar key)
+{
+    if (key == keyBackspace)
+        return {edit, key};
+    const bool refuse = !isDigit(key) || length(edit.text) >= cepLength;
+    LineEditState out = edit;
+    if (length(out.text) == 5)
+        out = caretAtEnd(out.text + u'-');
+    return {out, refuse ? QChar() : key};
+}
+
+KeyFilterResult kp_placa(const LineEditState& edit, QChar key)
+{
+    // Eight characters selected (the whole plate) may be typed over, letter first.
+    const bool lettersOnly = edit.selLength == plateLength;
+    return plateMask(edit, key, lettersOnly, true);
+}
+
+KeyFilterResult kp_placa_btn(const LineEditState& edit, QChar key)
+{
+    const bool wholeSelected = edit.selLength == length(edit.text);
+    return plateMask(edit, key, wholeSelected, !wholeSelected);
+}
+
+QString limpa_fone(const QString& phone)
+{
+    return without(phone, u"()- ");
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+// The masks of the money, date, document-number, phone, postal-code and plate
+// edits, written as pure functions so they can be checked without a widget:
+// each takes what the edit holds (text, selection start and length) and the
+// character the user typed, and answers with what the edit must hold before
+// the character reaches it and whether the character still reaches it (a null
+// character means it was swallowed). key_filter_binding.h hooks them to a
+// QLineEdit.
+//
+// The behaviour is the one operators have known for years, quirks included:
+// the masks rebuild the text and move the caret to the end even for a key they
+// refuse, and the document-number masks append at the end whatever was
+// selected.
+
+// What a one-line edit holds. A selection of length 0 is the caret at
+// selStart.
+struct LineEditState {
+    QString text;
+    int selStart = 0;
+    int selLength = 0;
+
+    bool operator==(const LineEditState&) const = default;
+};
+
+// The answer of a key-press mask: the edit as the mask leaves it and the key
+// that goes on to the edit (null: swallowed).
+struct KeyFilterResult {
+    LineEditState edit;
+    QChar key;
+
+    bool accepted() const { return !key.isNull(); }
+};
+
+// Backspace as a typed character, the way the key-press masks receive it.
+inline constexpr QChar keyBackspace{u'\b'};
+
+// Key codes of the key releases that step a date (the Windows virtual-key
+// numbers the stepping rules are written in).
+namespace vk {
+inline constexpr int Up = 38;
+inline constexpr int Down = 40;
+inline constexpr int Add = 107;      // numeric keypad "+"
+inline constexpr int Subtract = 109; // numeric keypad "-"
+inline constexpr int OemPlus = 187;  // the "=+" key
+inline constexpr int OemMinus = 189; // the "-_" key
+} // namespace vk
+
+// What the edit itself does with a key that reached it: Backspace deletes the
+// selection or the character before the caret, another printable character
+// replaces the selection, control characters and null change nothing.
+LineEditState insertKey(const LineEditState& edit, QChar key);
+
+// A mask followed by the edit's own handling of the key it let through: the
+// state the user sees after the key.
+using KeyPressFilter = std::function<KeyFilterResult(const LineEditState&, QChar)>;
+LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key);
+
+// The money typing state. Only one money field is typed at a time, so the
+// program keeps one set for all of them; oe_valor resets it when a money field
+// is entered or clicked, nothing else does.
+struct MoneyTypingState {
+    const QObject* edit = nullptr; // the field being typed; identity only
+    QString digits;                // integer digits typed (at most 9)
+    QString decimals = QStringLiteral("00");
+    int comma = 0; // 0 integer part, 1 comma typed, 2 first decimal, 3 second decimal
+};
+
+// The program's one money typing state, used by the bound money edits.
+MoneyTypingState& moneyTypingState();
+
+// Entering or clicking a money field: forgets what was typed before and
+// selects the shown amount, so the first digit starts a new one.
+LineEditState oe_valor(MoneyTypingState& state, const QObject* edit, const LineEditState& current);
+
+// Money typed like a cash register, digits filling from the cents (mode 1).
+// Every key is consumed: the mask writes the text itself.
+KeyFilterResult kp_valor_centavos(MoneyTypingState& state, const LineEditState& edit, QChar key);
+
+// Money typed with the comma (mode 2). Every key is consumed.
+KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& edit, QChar key);
+
+// Date "dd/mm/yyyy": digits only, slashes put in by the mask.
+KeyFilterResult kp_data(const LineEditState& edit, QChar key);
+
+// Date stepping on a key release: one day forward on Up and the plus keys,
+// back on Down and the minus keys, then the whole text is selected. A text
+// that holds no date is left as it is.
+LineEditState ku_data(const LineEditState& edit, int virtualKey);
+
+// CPF "###.###.###-##" and CNPJ "##.###.###/####-##".
+KeyFilterResult kp_cpf(const LineEditState& edit, QChar key);
+KeyFilterResult kp_cnpj(const LineEditState& edit, QChar key);
+
+// Phone "(##) ####-####" or "(##) #####-####".
+KeyFilterResult kp_telefone(const LineEditState& edit, QChar key);
+
+// Postal code "#####-###".
+KeyFilterResult kp_cep(const LineEditState& edit, QChar key);
+
+// Plate "AAA-9999" or "AAA-9A99", in the vehicle editor's plain edit
+// (kp_placa) and in the plate search's edit with a button (kp_placa_btn).
+KeyFilterResult kp_placa(const LineEditState& edit, QChar key);
+KeyFilterResult kp_placa_btn(const LineEditState& edit, QChar key);
+
+// A phone text without its mask: every "(", ")", "-" and blank removed.
+QString limpa_fone(const QString& phone);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/key_filter.h"
+
+class DateEdit;
+class QKeyEvent;
+class QLineEdit;
+
+// Puts the edit masks of key_filter.h on Qt edits. One call per edit: the
+// binding lives as a child of the edit, watches its key presses (the mask
+// decides what the key does), its key releases (date stepping) and, for
+// money, its entry by focus and its clicks (oe_valor, once Qt has placed the
+// caret). Installing again replaces what was there. Keys that type no
+// character (Enter, Esc, Tab, arrows, Delete, Ctrl shortcuts) reach the edit
+// untouched, so default buttons, navigation and the clipboard keep working.
+// A read-only or disabled edit is left alone.
+
+enum class KeyMask {
+    ValorCentavos, // money, mode 1: oe_valor and kp_valor_centavos
+    ValorVirgula,  // money, mode 2: oe_valor and kp_valor_virgula
+    Data,          // kp_data on key press, ku_data on key release
+    Cpf,
+    Cnpj,
+    Telefone,
+    Cep,
+    Placa,    // the vehicle editor's plate
+    PlacaBtn, // the plate search's edit with a button
+};
+
+void installKeyFilter(QLineEdit* edit, KeyMask mask);
+
+// The date masks on the typing part of a date field.
+void installKeyFilter(DateEdit* edit);
+
+// A mask of the caller's own, consulted at every key (for example CPF or
+// CNPJ by the person/company switch of the moment).
+void installKeyFilter(QLineEdit* edit, KeyPressFilter filter);
+
+// Money typing by the user's typing mode: 1 digits fill from the cents, 2 the
+// comma is typed; any other mode takes the keys as typed (and removes a
+// binding installed before). Returns whether a mask was installed.
+bool installMoneyFilter(QLineEdit* edit, int modoValor);
+
+void removeKeyFilter(QLineEdit* edit);
+
+// The Windows virtual-key number of a Qt key event, as the date stepping
+// knows its keys (vk:: in key_filter.h); 0 for any other key.
+int virtualKeyOf(const QKeyEvent& event);
