@@ -1,0 +1,68 @@
+#include "shell/info_estacao.h"
+
+#include "shell/ini_keys.h"
+#include "shell/param_keys.h"
+#include "shell/station_device.h"
+#include "shell/station_ini.h"
+#include "shell/station_settings.h"
+#include "shell/u_dm.h"
+
+datainfo info_estacao;
+
+namespace {
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// A parameter read as an integer: a text that is not one counts as missing.
+qint32 parameterInteger(const ParamRead& read)
+{
+    bool ok = false;
+    const qint32 value = dm->veire_parametro(read).trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+nlohmann::ordered_json identidade_ws(const datainfo& info)
+{
+    nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
+    envelope["ID_UNIDADE"] = info.idUnidade;
+    envelope["CD_KEY_UNIDADE"] = utf8(info.cdKeyUnidade);
+    envelope["ID_UNIDADE_ESTACAO"] = info.idUnidadeEstacao;
+    envelope["CD_KEY_UNIDADE_ESTACAO"] = utf8(info.cdKeyUnidadeEstacao);
+    envelope["ID_ESTACAO"] = utf8(info.idDispositivo);
+    return envelope;
+}
+
+nlohmann::ordered_json identidade_unidade(const datainfo& info)
+{
+    nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
+    envelope["ID_UNIDADE"] = info.idUnidade;
+    envelope["CD_KEY_UNIDADE"] = utf8(info.cdKeyUnidade);
+    return envelope;
+}
+
+void fillStationFromIni(datainfo& info)
+{
+    info.idUnidadeEstacao = IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO));
+    info.cdKeyUnidadeEstacao = readStationIni(IniKeys::CD_KEY_UNIDADE_ESTACAO);
+}
+
+void fillUnitFromParameters(datainfo& info)
+{
+    info.idUnidade = parameterInteger(ParamDefault::unitIdInEnvelope);
+    info.cdKeyUnidade = dm->veire_parametro(ParamDefault::unitKeyInEnvelope);
+    info.idDispositivo = id_dispositivo();
+}
+
+void fillInfoEstacao(datainfo& info)
+{
+    fillStationFromIni(info);
+    fillUnitFromParameters(info);
+    info.idUnidadeDatabase = parameterInteger(ParamDefault::unitDatabaseInSync);
+    info.nmEstacao = readStationIni(IniKeys::NM_ESTACAO);
+    info.dtLastUpdt = dm->veire_parametro(ParamDefault::lastDownloadMark);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/web_settings.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+// Transfers with the maker's file server: plain FTP, passive mode, image
+// type (TYPE I), in the unit's folder "/" + the unit id in five digits. The
+// account's user name and password go to the server only in its login,
+// never into an address or an error text.
+
+class FtpError : public std::runtime_error {
+public:
+    explicit FtpError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// The error of a refused login.
+inline constexpr char kFtpLoginRefused[] = "Dados de login inválidos. Contate o administrador do sistema";
+
+// "/00012" for unit 12.
+QString unitFtpFolder(int idUnidade);
+
+// Stores the local file in the unit's folder under remoteName, replacing a
+// file of that name. Raises FtpError.
+void ftpUpload(const ContaFtp& conta, int idUnidade, const QString& localFile, const QString& remoteName);
+
+// Retrieves remoteName from the unit's folder into the local file. On failure
+// nothing is left at localFile. Raises FtpError.
+void ftpDownload(const ContaFtp& conta, int idUnidade, const QString& remoteName, const QString& localFile);

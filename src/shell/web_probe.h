@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+
+// The reachability probe. It blocks the caller for the whole wait (the
+// interval of the data module's timer tmr_chkweb, 1800 ms) while a worker
+// thread checks the public site's root page again and again; it answers True
+// only when a check finished within the wait and the latest finished check
+// reached the site. Each probe has its own state, so a check of an earlier
+// probe that ends late never answers for a later one.
+bool web_online();
+
+// The same with a given wait.
+bool web_online(std::chrono::milliseconds wait);
+
+// Probe threads that have not ended yet (each ends after the check it has
+// under way when its probe returns).
+int webProbeThreadsRunning();

@@ -1,0 +1,7 @@
+"""The endpoint groups of the stand-in. A new group is a module with ROUTES
+(and, when it keeps something, SCHEMA and DEFAULTS) added to MODULES."""
+
+from .. import envelope
+from . import parametros, probe, usuarios, versao
+
+MODULES = [envelope, probe, usuarios, versao, parametros]

@@ -1,0 +1,57 @@
+#include "shell/station_device.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DeviceId, FormedFromChosenDigitPositions)
+{
+    const struct {
+        quint32 serial;
+        const char* id;
+    } cases[] = {
+        {1234567890u, "890.123.678"}, {4294967295u, "295.429.672"}, {12345u, "345.123.123"},
+        {100000u, "000.100.000"},     {1234u, "234.123.123"},       {7u, "7.7.7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(deviceIdFromSerial(c.serial), QString::fromUtf8(c.id)) << c.serial;
+}
+
+TEST(DeviceId, ThisMachineIsStableAndWellFormed)
+{
+    const QString id = id_dispositivo();
+    EXPECT_EQ(id, id_dispositivo());
+    const bool identityReadable = machineSerial(QStringLiteral("/etc/machine-id")).has_value()
+        || machineSerial(QStringLiteral("/var/lib/dbus/machine-id")).has_value();
+    if (identityReadable)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3}\\.\\d{3}\\.\\d{3}$")).match(id).hasMatch()) << id.toStdString();
+    else
+        EXPECT_EQ(id, QStringLiteral("*err*"));
+}
+
+TEST(DeviceId, FollowsTheMachineIdentityAndFailsWithoutIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& content) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    const QString a = write(QStringLiteral("a"), "3d1219c7c4c5404aaa1f6d2a48adfda4\n");
+    const QString sameAsA = write(QStringLiteral("b"), "3d1219c7c4c5404aaa1f6d2a48adfda4");
+    const QString other = write(QStringLiteral("c"), "0f5e7c2b9a8d4e61b3c2a1f0e9d8c7b6\n");
+    const QString empty = write(QStringLiteral("d"), "\n");
+
+    EXPECT_EQ(deviceIdFromFile(a), deviceIdFromFile(sameAsA));
+    EXPECT_NE(deviceIdFromFile(a), deviceIdFromFile(other));
+    EXPECT_EQ(deviceIdFromFile(empty), QStringLiteral("*err*"));
+    EXPECT_EQ(deviceIdFromFile(dir.filePath(QStringLiteral("missing"))), QStringLiteral("*err*"));
+}
+
+} // namespace

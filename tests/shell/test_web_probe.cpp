@@ -1,0 +1,133 @@
+#include "shell/station_ini.h"
+#include "shell/web_probe.h"
+#include "support/standin_fixture.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kRoot = QStringLiteral("/");
+
+// A loopback port nobody listens on: taken from the system, then let go.
+int unusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), size);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class WebProbe : public StandInTest {
+protected:
+    void setProbeUrl(const QString& url)
+    {
+        IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("UrlProbe"), url);
+    }
+
+    // Probes as the program does, and checks it waited the timer's interval.
+    bool probe()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const bool online = web_online();
+        EXPECT_GE(clock.elapsed(), dm->tmr_chkweb.interval());
+        return online;
+    }
+
+    static void waitForProbeThreadsToEnd()
+    {
+        for (int i = 0; i < 3000 && webProbeThreadsRunning() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(webProbeThreadsRunning(), 0);
+    }
+
+    void TearDown() override
+    {
+        waitForProbeThreadsToEnd();
+        StandInTest::TearDown();
+    }
+};
+
+TEST_F(WebProbe, WaitsTheDataModuleTimerInterval)
+{
+    EXPECT_EQ(dm->tmr_chkweb.interval(), 1800);
+}
+
+TEST_F(WebProbe, SiteUpAnswersTrue)
+{
+    EXPECT_TRUE(probe());
+    EXPECT_FALSE(standin().requests(kRoot).empty());
+}
+
+TEST_F(WebProbe, ConnectionClosedAnswersFalse)
+{
+    standin().script(kRoot, {{{"kind", "close"}}}, true);
+    EXPECT_FALSE(probe());
+}
+
+TEST_F(WebProbe, NothingListeningAnswersFalse)
+{
+    setProbeUrl(QStringLiteral("https://127.0.0.1:%1/").arg(unusedPort()));
+    EXPECT_FALSE(probe());
+}
+
+TEST_F(WebProbe, UntrustedSiteAnswersFalse)
+{
+    IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("CaFile"), QString());
+    EXPECT_FALSE(probe());
+}
+
+TEST_F(WebProbe, CheckSlowerThanTheWaitAnswersFalse)
+{
+    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 2500}}}, true);
+    EXPECT_FALSE(probe());
+}
+
+TEST_F(WebProbe, HttpErrorPageStillMeansOnline)
+{
+    standin().script(kRoot, {{{"kind", "status"}, {"status", 503}, {"body", "manutenção"}}}, true);
+    EXPECT_TRUE(probe());
+}
+
+TEST_F(WebProbe, TwoProbesInARowEachAnswerForThemselves)
+{
+    EXPECT_TRUE(probe());
+    standin().script(kRoot, {{{"kind", "close"}}}, true);
+    EXPECT_FALSE(probe());
+    standin().clearScript(kRoot);
+    EXPECT_TRUE(probe());
+}
+
+TEST_F(WebProbe, LateAnswerOfAnEarlierProbeIsNotTaken)
+{
+    // The first probe's check is answered after 2.5 s, when the second probe
+    // is already waiting; every check of the second probe hangs. A shared
+    // answer would let the first probe's success through.
+    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 2500}}});
+    EXPECT_FALSE(probe());
+    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 4000}}}, true);
+    EXPECT_FALSE(probe());
+}
+
+TEST_F(WebProbe, ShorterTimerShortensTheWait)
+{
+    dm->tmr_chkweb.setInterval(300);
+    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 1000}}}, true);
+    EXPECT_FALSE(probe());
+}
+
+} // namespace
