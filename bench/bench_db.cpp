@@ -2,6 +2,7 @@
 // a parameter lookup that connects, queries and disconnects every time, and
 // movement inserts with RETURNING through our layer against isql-fb running
 // the same statements. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+#include "bench_support.h"
 #include "db/attachment.h"
 #include "db/query.h"
 #include "shell/param_keys.h"
@@ -35,23 +36,10 @@ struct Station {
 
     Station()
     {
-        const QString ini = iniDir.filePath(QStringLiteral("bench.ini"));
-        setStationIniPath(ini);
-        IniFile(ini).writeString(QStringLiteral("Database"), QStringLiteral("HostDB"), db.host());
-        IniFile(ini).writeString(QStringLiteral("Database"), QStringLiteral("PathDB"), db.path());
-        IniFile(ini).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("ID_UNIDADE_ESTACAO"),
-                                 QStringLiteral("1"));
+        configureStation(iniDir.filePath(QStringLiteral("bench.ini")), db);
         tdm.DataModuleCreate();
     }
 };
-
-bool serverMissing(benchmark::State& state)
-{
-    const QString why = TestDatabase::serverUnavailableReason();
-    if (!why.isEmpty())
-        state.SkipWithError(why.toUtf8().constData());
-    return !why.isEmpty();
-}
 
 void LookupThroughDataModule(benchmark::State& state)
 {
@@ -121,14 +109,9 @@ void InsertsThroughIsql(benchmark::State& state)
         state.PauseTiming();
         auto db = std::make_unique<TestDatabase>();
         QProcess isql;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ISC_USER"), db->params().user);
-        env.insert(QStringLiteral("ISC_PASSWORD"), db->params().password);
-        isql.setProcessEnvironment(env);
         isql.setStandardOutputFile(QProcess::nullDevice());
-        const QString target = db->host().isEmpty() ? db->path() : db->host() + u':' + db->path();
         state.ResumeTiming();
-        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-i"), script.fileName(), target});
+        startIsql(isql, *db, script.fileName());
         isql.waitForFinished(-1);
         if (isql.exitCode() != 0)
             state.SkipWithError("isql-fb failed");

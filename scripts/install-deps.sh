@@ -17,7 +17,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib python3-aiosmtpd openssl ca-certificates
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core tango-icon-theme
 )
 
 missing=()

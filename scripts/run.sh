@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Sets up and runs the program on a demo yard: installs what is missing,
 # builds the optimised program, creates the demo database as an embedded
-# Firebird file (no server needed) and a station INI file for it, and starts
-# the program. Everything the demo writes stays under .run/ in the checkout.
-# Idempotent; run as root or with sudo. "--fresh" recreates the demo database.
+# Firebird file (no server needed), starts the stand-in of the central web
+# service on loopback and starts the program with a station INI file of its
+# own. Everything the demo writes stays under .run/ in the checkout.
+#
+# The first start shows the first-run panel (the station has no identity
+# yet): leave "Host" empty, type the database file printed below into
+# "Arquivo" and press "Iniciar configuração"; then log in as
+# operador@demo.vort / demo123. Later starts go straight to the login.
+#
+# Idempotent; run as root or with sudo. "--fresh" recreates the demo
+# database and forgets the station (first run again).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-run"
 demo="$root/.run/demo"
+standin_state="$root/.run/standin"
+PY=/usr/bin/python3
 
 fresh=0
 if [ "${1:-}" = "--fresh" ]; then fresh=1; shift; fi
@@ -18,20 +28,54 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLX_BUILD_TES
 cmake --build "$build" -j "$(nproc)"
 
 mkdir -p "$demo"
+ini="$demo/vortqlx.ini"
+if [ "$fresh" = 1 ]; then rm -f "$ini"; fi
 if [ "$fresh" = 1 ] || [ ! -f "$demo/yard.fdb" ]; then
   "$root/scripts/create-db.sh" --force --demo "$demo/yard.fdb"
 fi
-
-ini="$demo/vortqlx.ini"
+# A station without identity: the program starts on its first-run panel.
 if [ ! -f "$ini" ]; then
-  cat >"$ini" <<INI
-[Database]
-HostDB=
-PathDB=$demo/yard.fdb
+  printf '[Preferences]\nsyncOnStart=0\n' >"$ini"
+fi
 
-[InfoDispositivo]
-ID_UNIDADE_ESTACAO=1
-INI
+# The stand-in web service ends together with the program (this shell's
+# process becomes the program below, so its pid is the program's).
+export QLX_STANDIN_OWNER_PID=$$
+"$root/scripts/standin.sh" start "$standin_state" >/dev/null
+# shellcheck disable=SC1091
+. "$standin_state/ports.env"
+
+# The station talks to the stand-in: its [WebService] section is replaced
+# by the stand-in's settings of this start (the ports change every time).
+tmp="$ini.tmp"
+awk 'BEGIN { skip = 0 }
+     /^[[:space:]]*\[/ { skip = (tolower($0) ~ /^[[:space:]]*\[webservice\][[:space:]]*$/) }
+     !skip { print }' "$ini" >"$tmp"
+{ echo; cat "$STANDIN_INI_FRAGMENT"; } >>"$tmp"
+mv "$tmp" "$ini"
+
+# The stand-in knows the demo unit's users, so the login's web fallback
+# and the password mail have someone to answer for.
+"$PY" - "$STANDIN_CONTROL_PORT" <<'PY'
+import json, sys, urllib.request
+users = [
+    {"id_usuario_unidade": 1, "id_unidade": 12, "ds_email": "operador@demo.vort", "ds_senha": "demo123",
+     "nm_usuario": "Operador Demo"},
+    {"id_usuario_unidade": 2, "id_unidade": 12, "ds_email": "gerente@demo.vort", "ds_senha": "demo123",
+     "nm_usuario": "Gerente Demo"},
+]
+request = urllib.request.Request("http://127.0.0.1:%s/seed" % sys.argv[1],
+                                 data=json.dumps({"tables": {"usuarios": users}}).encode("utf-8"),
+                                 method="POST")
+urllib.request.urlopen(request, timeout=10).read()
+PY
+
+if ! grep -qi '^[[:space:]]*ID_UNIDADE_ESTACAO[[:space:]]*=' "$ini"; then
+  cat <<EOF
+Primeira execução: deixe "Host" vazio e informe em "Arquivo":
+  $demo/yard.fdb
+Depois entre com operador@demo.vort / demo123.
+EOF
 fi
 
 # Without a display the windows are drawn offscreen.

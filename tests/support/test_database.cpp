@@ -132,6 +132,15 @@ QString TestDatabase::scalar(const QString& sql) const
     return q.eof() ? QString() : q.field(0).asString();
 }
 
+void configureStation(const QString& iniPath, const TestDatabase& db)
+{
+    setStationIniPath(iniPath);
+    IniFile ini(iniPath);
+    ini.writeString(QStringLiteral("Database"), QStringLiteral("HostDB"), db.host());
+    ini.writeString(QStringLiteral("Database"), QStringLiteral("PathDB"), db.path());
+    ini.writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("ID_UNIDADE_ESTACAO"), QStringLiteral("1"));
+}
+
 void DatabaseTest::SetUp()
 {
     if (const QString why = TestDatabase::serverUnavailableReason(); !why.isEmpty()) {
@@ -153,11 +162,7 @@ void StationTest::SetUp()
     if (IsSkipped() || HasFatalFailure())
         return;
     ASSERT_TRUE(m_iniDir.isValid());
-    setStationIniPath(iniPath());
-    IniFile ini(iniPath());
-    ini.writeString(QStringLiteral("Database"), QStringLiteral("HostDB"), db->host());
-    ini.writeString(QStringLiteral("Database"), QStringLiteral("PathDB"), db->path());
-    ini.writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("ID_UNIDADE_ESTACAO"), QStringLiteral("1"));
+    configureStation(iniPath(), *db);
     tdm = std::make_unique<Tdm>();
     dm = tdm.get();
     tdm->DataModuleCreate();

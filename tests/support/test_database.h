@@ -37,6 +37,10 @@ private:
     QString m_path;
 };
 
+// Writes a station INI file that names the database and station 1, and makes
+// it the station's file.
+void configureStation(const QString& iniPath, const TestDatabase& db);
+
 // A test on a fresh database. Against the server it is skipped when no server
 // answers, unless QLX_REQUIRE_SERVER=1 (as in the project's test command),
 // which makes that a failure.

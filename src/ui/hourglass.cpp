@@ -1,0 +1,46 @@
+#include "ui/hourglass.h"
+
+#include "ui/prompts.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QString>
+
+#include <exception>
+
+HourglassGuard::HourglassGuard()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+HourglassGuard::~HourglassGuard()
+{
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void restoreDefaultCursor()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+QString currentExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido");
+    }
+}
+
+void runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        prompts().showError(currentExceptionText());
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+class QString;
+
+// The hourglass pointer for the length of a scope: work that takes time
+// shows it, and leaving the scope restores the pointer also when an
+// exception passes through.
+class HourglassGuard {
+public:
+    HourglassGuard();
+    ~HourglassGuard();
+    HourglassGuard(const HourglassGuard&) = delete;
+    HourglassGuard& operator=(const HourglassGuard&) = delete;
+
+};
+
+// Back to the default pointer, whatever was set before (the main window's
+// message line does this when it hides itself).
+void restoreDefaultCursor();
+
+// Runs a handler of a window: an exception it raises does not cross the event
+// loop but shows in the error box with its message, as an uncaught error of
+// an event handler would.
+void runGuarded(const std::function<void()>& handler);
+
+// The text of the exception being handled (inside a catch block).
+QString currentExceptionText();

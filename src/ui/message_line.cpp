@@ -1,0 +1,84 @@
+#include "ui/message_line.h"
+
+#include <QLabel>
+#include <QTimer>
+
+MessageLine::MessageLine(QLabel* label, QTimer* timer, QObject* parent)
+    : QObject(parent)
+    , m_label(label)
+    , m_timer(timer)
+{
+    m_label->setTextFormat(Qt::PlainText);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(kHideAfterMs);
+    m_timer->stop();
+    connect(m_timer, &QTimer::timeout, this, &MessageLine::onTimeout);
+}
+
+void MessageLine::apply(const QString& text, const QColor& color)
+{
+    m_label->setText(text);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    m_label->setPalette(palette);
+    QFont font = m_label->font();
+    font.setBold(false);
+    m_label->setFont(font);
+}
+
+void MessageLine::show(const QString& text, const QColor& color)
+{
+    apply(text, color);
+    m_label->setVisible(true);
+    m_timer->stop();
+    m_timer->setInterval(kHideAfterMs);
+    m_timer->start();
+}
+
+void MessageLine::clear()
+{
+    m_timer->stop();
+    if (m_notice.isEmpty()) {
+        m_label->clear();
+        m_label->setVisible(false);
+    } else {
+        apply(m_notice, m_noticeColor);
+        m_label->setVisible(true);
+    }
+}
+
+void MessageLine::onTimeout()
+{
+    clear();
+    emit expired();
+}
+
+void MessageLine::setStandingNotice(const QString& text, const QColor& color)
+{
+    m_notice = text;
+    m_noticeColor = color;
+    if (!m_timer->isActive())
+        clear();
+}
+
+void MessageLine::clearStandingNotice()
+{
+    m_notice.clear();
+    if (!m_timer->isActive())
+        clear();
+}
+
+QString MessageLine::text() const
+{
+    return m_label->text();
+}
+
+QColor MessageLine::color() const
+{
+    return m_label->palette().color(QPalette::WindowText);
+}
+
+bool MessageLine::isShown() const
+{
+    return !m_label->isHidden() && !m_label->text().isEmpty();
+}

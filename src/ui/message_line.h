@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QTimer;
+
+// The message line of a window: its label (or panel) lbl_msg and its one-shot
+// timer Timer1. A message sets the text, red for an error or blue for a
+// success, never bold, shows the line and restarts the 4000 ms timer, so the
+// latest message always gets its full time; when several checks fail in one
+// action, each overwrites the text and the last one stays. When the timer
+// fires the line is emptied and hidden, or, in a window that has a standing
+// notice (an editor off line), the notice comes back instead.
+class MessageLine : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kHideAfterMs = 4000;
+
+    // Colour values as the window designs give them: red 0000FF and blue
+    // FF0000 in blue-green-red order.
+    static QColor errorColor() { return QColor(0xff, 0x00, 0x00); }
+    static QColor successColor() { return QColor(0x00, 0x00, 0xff); }
+
+    // The label shows plain text only: messages may carry what a peer said.
+    // The timer becomes single-shot with the 4000 ms interval.
+    MessageLine(QLabel* label, QTimer* timer, QObject* parent = nullptr);
+
+    void showError(const QString& text) { show(text, errorColor()); }
+    void showSuccess(const QString& text) { show(text, successColor()); }
+    void show(const QString& text, const QColor& color);
+
+    // Empties and hides the line now (or shows the standing notice), as the
+    // timer does when it fires.
+    void clear();
+
+    void setStandingNotice(const QString& text, const QColor& color);
+    void clearStandingNotice();
+
+    QLabel* label() const { return m_label; }
+    QTimer* timer() const { return m_timer; }
+    QString text() const;
+    QColor color() const;
+    bool isShown() const;
+
+signals:
+    // The timer fired and the line went back to rest.
+    void expired();
+
+private:
+    void apply(const QString& text, const QColor& color);
+    void onTimeout();
+
+    QLabel* m_label;
+    QTimer* m_timer;
+    QString m_notice;
+    QColor m_noticeColor;
+};

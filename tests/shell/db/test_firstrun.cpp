@@ -1,0 +1,182 @@
+#include "shell/fmmenu_firstrun.h"
+#include "shell/ini_keys.h"
+#include "shell/opener.h"
+#include "shell/station_device.h"
+#include "shell/station_ini.h"
+#include "shell/station_settings.h"
+#include "shell/u_dm.h"
+#include "shell/u_fmmenu.h"
+#include "support/main_window_support.h"
+#include "support/recording_prompts.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A station whose INI file has no identity yet, and a prepared database it
+// may be tied to.
+class FirstRun : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_dir.isValid());
+        setStationIniPath(m_dir.filePath(QStringLiteral("vortqlx.ini")));
+        m_hadName = qEnvironmentVariableIsSet("COMPUTERNAME");
+        m_name = qEnvironmentVariable("COMPUTERNAME");
+        qputenv("COMPUTERNAME", "  PATIO-BALANCA-01 ");
+        tdm = std::make_unique<Tdm>();
+        dm = tdm.get();
+        tdm->DataModuleCreate();
+        ASSERT_EQ(estado_tela, 0);
+    }
+    void TearDown() override
+    {
+        setSyncRunner(nullptr);
+        dm = nullptr;
+        tdm.reset();
+        if (m_hadName)
+            qputenv("COMPUTERNAME", m_name.toLocal8Bit());
+        else
+            qunsetenv("COMPUTERNAME");
+        setStationIniPath(QString());
+        DatabaseTest::TearDown();
+    }
+
+    QString ini(const IniKey& key) { return readStationIni(key, QStringLiteral("<nada>")); }
+    int stationRows() { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM UNIDADE_ESTACAO")).toInt(); }
+    void expectNothingWritten()
+    {
+        for (const IniKey& key : {IniKeys::HostDB, IniKeys::PathDB, IniKeys::ID_UNIDADE_ESTACAO,
+                                  IniKeys::CD_KEY_UNIDADE_ESTACAO, IniKeys::NM_ESTACAO, IniKeys::ID_DISPOSITIVO})
+            EXPECT_EQ(ini(key), QStringLiteral("<nada>")) << key.key;
+        EXPECT_EQ(stationRows(), 0);
+    }
+
+    std::unique_ptr<Tdm> tdm;
+    QTemporaryDir m_dir;
+    bool m_hadName = false;
+    QString m_name;
+};
+
+TEST_F(FirstRun, StationWithoutIdentityShowsTheFirstRunPanel)
+{
+    auto w = makeMainWindow();
+    EXPECT_TRUE(shownIn(w->pn_First));
+    EXPECT_TRUE(w->pn_First->isEnabled());
+    EXPECT_TRUE(shownIn(w->mnu_first));
+    EXPECT_FALSE(shownIn(w->mnu_start));
+    EXPECT_FALSE(shownIn(w->mnu_logado));
+    EXPECT_FALSE(shownIn(w->pn_Signin));
+    EXPECT_FALSE(shownIn(w->pn_Cars));
+    EXPECT_FALSE(shownIn(w->pn_tb_left));
+    EXPECT_TRUE(w->ed_HOST->isEnabled());
+    EXPECT_TRUE(w->ed_HOST->text().isEmpty());
+    EXPECT_TRUE(w->StatusBar1->panelText(4).isEmpty());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("QLEX"));
+    EXPECT_EQ(w->minimumSize(), QSize(971, 550));
+    EXPECT_EQ(w->StatusBar1->panelText(0), QStringLiteral("Versão " QLX_VERSION));
+    EXPECT_EQ(w->StatusBar1->panelWidth(4), 180);
+    EXPECT_EQ(w->StatusBar1->panelWidth(5), 0);
+    EXPECT_EQ(w->StatusBar1->panelWidth(6), 0);
+
+    // Ctrl is not watched before the station is set up.
+    w->FormKeyDown(Qt::Key_Control);
+    EXPECT_FALSE(w->ctrlHeld());
+}
+
+TEST_F(FirstRun, RefusalsWriteNothing)
+{
+    auto w = makeMainWindow();
+    struct Case {
+        QString host;
+        QString file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {db->host(), QStringLiteral("   "), "INFORME O ARQUIVO PARA A BASE DE DADOS"},
+        {db->host(), db->path() + QStringLiteral(".nao-existe"), "ERRO: ARQUIVO INVÁLIDO"},
+    };
+    for (const Case& c : cases) {
+        w->ed_HOST->setText(c.host);
+        w->ed_DATABASEFILE->setText(c.file);
+        w->btn_Iniciar->click();
+        EXPECT_EQ(w->lbl_msg->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(estado_tela, 0);
+        EXPECT_TRUE(shownIn(w->pn_First)) << "the panel stays for a new attempt";
+    }
+    expectNothingWritten();
+
+    // A prepared database without the station's identity.
+    db->exec(QStringLiteral("DELETE FROM PARAMETRO WHERE ID_PARAMETRO = 'pCD_KEY_UNIDADE_ESTACAO'"));
+    w->ed_HOST->setText(db->host());
+    w->ed_DATABASEFILE->setText(db->path());
+    w->btn_Iniciar->click();
+    EXPECT_EQ(w->lbl_msg->text(),
+              QStringLiteral("ERRO! A base de dados não traz a identificação da estação (pCD_KEY_UNIDADE_ESTACAO)"));
+    expectNothingWritten();
+}
+
+TEST_F(FirstRun, DatabaseOfAnotherUnitWritesNothing)
+{
+    // The identity names unit 13; the database belongs to unit 12.
+    const IdentitySource otherUnit = [](Tdm& dm) {
+        IdentidadeEstacao id = le_identidade_estacao(dm);
+        id.idUnidade = 13;
+        return id;
+    };
+    const PrimeiraExecucao r = primeira_execucao(*tdm, db->host(), db->path(), otherUnit);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("ERRO: Base de dados inválida"));
+    expectNothingWritten();
+}
+
+TEST_F(FirstRun, RegistersTheStationThenShowsTheLogin)
+{
+    int runs = 0;
+    bool panelHiddenDuringRun = false;
+    setSyncRunner([&](TfMMenu& owner) {
+        ++runs;
+        panelHiddenDuringRun = owner.pn_First->isHidden();
+        return SyncOutcome{};
+    });
+    writeStationIni(IniKeys::syncOnStart, QStringLiteral("1"));
+    auto w = makeMainWindow();
+    w->ed_HOST->setText(QStringLiteral(" ") + db->host() + QStringLiteral(" "));
+    w->ed_DATABASEFILE->setText(QStringLiteral("  ") + db->path());
+    w->btn_Iniciar->click();
+
+    EXPECT_TRUE(w->lbl_msg->text().isEmpty()) << w->lbl_msg->text().toStdString();
+    EXPECT_EQ(runs, 1) << "the first synchronisation";
+    EXPECT_TRUE(panelHiddenDuringRun);
+    EXPECT_EQ(estado_tela, 1);
+    EXPECT_EQ(ini(IniKeys::HostDB), db->host());
+    EXPECT_EQ(ini(IniKeys::PathDB), db->path());
+    EXPECT_EQ(ini(IniKeys::ID_UNIDADE_ESTACAO), QStringLiteral("1"));
+    EXPECT_EQ(ini(IniKeys::CD_KEY_UNIDADE_ESTACAO), QStringLiteral("QLXDEMO12E1H8P5X3Z"));
+    EXPECT_EQ(ini(IniKeys::NM_ESTACAO), QStringLiteral("PATIO-BALANCA-01"));
+    EXPECT_EQ(ini(IniKeys::ID_DISPOSITIVO), id_dispositivo());
+    EXPECT_EQ(ini(IniKeys::syncOnStart), QStringLiteral("0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_UNIDADE_ESTACAO || '|' || ID_MODULO || '|' || NM_ESTACAO || '|' || "
+                                        "ID_DISPOSITIVO FROM UNIDADE_ESTACAO")),
+              QStringLiteral("1|4|PATIO-BALANCA-01|") + id_dispositivo());
+    EXPECT_TRUE(shownIn(w->mnu_start));
+    EXPECT_FALSE(shownIn(w->pn_First));
+    EXPECT_FALSE(w->pn_First->isEnabled());
+    // The login panel was asked for while syncOnStart was still on: it comes after the start-up run.
+    EXPECT_TRUE(w->tmr_refreshaire->isActive());
+    fireTimer(w->tmr_refreshaire);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(shownIn(w->pn_Signin));
+    EXPECT_EQ(w->StatusBar1->panelText(2), QStringLiteral("00001-PATIO-BALANCA-01"));
+}
+
+} // namespace

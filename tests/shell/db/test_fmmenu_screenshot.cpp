@@ -1,0 +1,72 @@
+#include "shell/ini_keys.h"
+#include "shell/station_settings.h"
+#include "shell/u_dm.h"
+#include "shell/u_fmmenu.h"
+#include "support/main_window_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pictures of the three screens, written into the build tree
+// (screenshots/first_run.png, login.png, yard.png; against the server into
+// screenshots/server/); the README shows the yard.
+class Screenshots : public StationTest {
+protected:
+    static QString folder()
+    {
+        QString path = QStringLiteral(QLX_BINARY_DIR "/screenshots");
+        if (!qEnvironmentVariable("QLX_TEST_DB_HOST").isEmpty())
+            path += QStringLiteral("/server");
+        QDir().mkpath(path);
+        return path;
+    }
+
+    static void save(TfMMenu& w, const char* name)
+    {
+        w.show();
+        QApplication::processEvents();
+        const QPixmap shot = w.grab();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.size(), w.size());
+        const QString file = QDir(folder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
+        ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    }
+};
+
+TEST_F(Screenshots, ThreeScreens)
+{
+    writeStationIni(IniKeys::MainForm_Width, QStringLiteral("1100"));
+    writeStationIni(IniKeys::MainForm_Height, QStringLiteral("640"));
+    writeStationIni(IniKeys::NM_ESTACAO, QStringLiteral("BALANCA-01"));
+
+    estado_tela = 0;
+    {
+        auto w = makeMainWindow();
+        w->ed_DATABASEFILE->setText(QStringLiteral("/srv/vortqlx/patio.fdb"));
+        save(*w, "first_run");
+    }
+    estado_tela = 1;
+    {
+        auto w = makeMainWindow();
+        w->ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
+        save(*w, "login");
+    }
+    {
+        auto w = makeMainWindow();
+        id_usuario_logado = 1;
+        estado_tela = 2;
+        w->refresha_tela_inicial();
+        save(*w, "yard");
+        id_usuario_logado = 0;
+    }
+    for (const char* name : {"first_run", "login", "yard"})
+        EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"))));
+}
+
+} // namespace

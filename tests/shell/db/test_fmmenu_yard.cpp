@@ -1,0 +1,308 @@
+#include "shell/fmmenu_yard.h"
+#include "shell/ini_keys.h"
+#include "shell/opener.h"
+#include "shell/station_settings.h"
+#include "shell/u_dm.h"
+#include "shell/u_fmmenu.h"
+#include "support/main_window_support.h"
+#include "support/recording_prompts.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The logged-in screen of the demo yard.
+class Yard : public StationTest {
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The demo's exits may share a moment (they never lie in the future):
+        // spread them so that "latest exit first" has one answer.
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_SAIDA = DATEADD(ID_MOVTOCAR_L SECOND TO "
+                                "CAST(CURRENT_DATE AS TIMESTAMP)) WHERE OP_STATUSMOV = 1"));
+        window = makeMainWindow();
+        id_usuario_logado = 1;
+        estado_tela = 2;
+        window->refresha_tela_inicial();
+    }
+    void TearDown() override
+    {
+        setSyncRunner(nullptr);
+        window.reset();
+        id_usuario_logado = 0;
+        StationTest::TearDown();
+    }
+
+    // A finished movement of vehicle 1 (ABC-1234) of client 4, its entry and
+    // exit given as SQL timestamps.
+    void finished(const QString& entrada, const QString& saida, int status, int changed)
+    {
+        db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, "
+                                "DT_ENTRADA, DT_SAIDA, OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) "
+                                "VALUES (1, 0, 4, 1, %1, %2, 1, %3, %4, %1, %2)")
+                     .arg(entrada, saida)
+                     .arg(status)
+                     .arg(changed));
+    }
+
+    QStringList captions(QWidget* bar, const QString& prefix)
+    {
+        QStringList list;
+        for (int i = 0;; ++i) {
+            auto* b = bar->findChild<QToolButton*>(prefix + QString::number(i));
+            if (!b)
+                return list;
+            list.append(b->text());
+        }
+    }
+
+    QStringList column(int c)
+    {
+        QStringList list;
+        for (int r = 0; r < window->sg1->rowCount(); ++r)
+            list.append(window->sg1->item(r, c)->text());
+        return list;
+    }
+
+    std::unique_ptr<TfMMenu> window;
+};
+
+TEST_F(Yard, ButtonsFollowTheQueriesOrder)
+{
+    EXPECT_EQ(captions(window->ToolBar3, QStringLiteral("btn_plt_")),
+              (QStringList{QStringLiteral("ABC-1234"), QStringLiteral("DEF-5678"), QStringLiteral("BRA-2E19")}))
+        << "in the yard, oldest movement first";
+    const QString exits = db->scalar(QStringLiteral(
+        "SELECT LIST(DS_PLACAS, ',') FROM (SELECT CV.DS_PLACAS FROM MOVTOCAR M JOIN VEICULOCLI CV ON "
+        "M.ID_VEICULOCLI = CV.ID_VEICULOCLI WHERE M.OP_STATUSMOV = 1 ORDER BY M.DT_SAIDA DESC)"));
+    EXPECT_EQ(captions(window->ToolBar4, QStringLiteral("btn_plt_out_")).join(u','), exits)
+        << "closed today, latest exit first";
+    ASSERT_EQ(window->noPatio().size(), 3);
+    EXPECT_EQ(window->noPatio()[0].idVeiculo, 1);
+    auto* first = window->ToolBar3->findChild<QToolButton*>(QStringLiteral("btn_plt_0"));
+    EXPECT_EQ(first->property("tag").toInt(), 0);
+    EXPECT_EQ(first->size(), QSize(90, 25));
+    EXPECT_TRUE(first->font().bold());
+    EXPECT_FALSE(first->isEnabled()) << "the movement window does not exist yet";
+
+    // Yesterday's entry that left today is not among the day's buttons; a
+    // deleted movement still in the yard keeps its button.
+    finished(QStringLiteral("DATEADD(-1 DAY TO CURRENT_TIMESTAMP)"), QStringLiteral("CURRENT_TIMESTAMP"), 1, 1);
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 0 WHERE ID_VEICULOCLI = 3 AND OP_STATUSMOV = 0"));
+    window->refresha_ti(0);
+    EXPECT_EQ(captions(window->ToolBar4, QStringLiteral("btn_plt_out_")).join(u','), exits);
+    EXPECT_EQ(captions(window->ToolBar3, QStringLiteral("btn_plt_")).size(), 3);
+    EXPECT_EQ(window->ToolBar3->findChildren<QToolButton*>().size(), 3) << "the previous buttons are gone";
+}
+
+TEST_F(Yard, LastTenGridWithGreyDeletedRowsAndTheUploadMark)
+{
+    for (int i = 1; i <= 12; ++i)
+        finished(QStringLiteral("DATEADD(%1 MINUTE TO TIMESTAMP '2024-03-01 08:00:00')").arg(i * 10),
+                 QStringLiteral("DATEADD(%1 MINUTE TO TIMESTAMP '2024-03-01 08:05:00')").arg(i * 10), i % 4 == 0 ? 0 : 1,
+                 i % 3 == 0 ? 0 : 1);
+    // Newer than all of those: today's demo movements lead the grid.
+    window->refresha_ti(0);
+    const int today = db->scalar(QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR WHERE OP_STATUSMOV = 1 AND "
+                                                "CAST(DT_ENTRADA AS DATE) = CURRENT_DATE")).toInt();
+    ASSERT_EQ(window->sg1->rowCount(), 10);
+    ASSERT_EQ(window->registrosSg1().size(), 10);
+
+    const QString sql = QStringLiteral(
+        "SELECT LPAD(M.ID_MOVTOCAR_L, 6, '0') || '|' || CV.DS_PLACAS || '|' || M.OP_STATUS || '|' || "
+        "M.OP_CHANGED_L FROM MOVTOCAR M JOIN VEICULOCLI CV ON CV.ID_VEICULOCLI = M.ID_VEICULOCLI "
+        "WHERE M.OP_STATUSMOV = 1 ORDER BY M.DT_SAIDA DESC ROWS %1 TO %1");
+    for (int r = 0; r < 10; ++r) {
+        SCOPED_TRACE(r);
+        const QStringList expected = db->scalar(sql.arg(r + 1)).split(u'|');
+        EXPECT_EQ(window->sg1->item(r, 0)->text(), expected[0]);
+        EXPECT_EQ(window->sg1->item(r, 2)->text(), expected[1]);
+        const bool deleted = expected[2] == QStringLiteral("0");
+        EXPECT_EQ(window->sg1->item(r, 3)->foreground().color(), deleted ? QColor(0x8c, 0x8c, 0x8c) : QColor(Qt::black));
+        EXPECT_EQ(window->registrosSg1()[r].cor, deleted ? QStringLiteral("8c8c8c") : QStringLiteral("000000"));
+        EXPECT_EQ(window->sg1->item(r, 4)->data(Qt::UserRole + 1).toInt(), expected[3] == QStringLiteral("1") ? 40 : 143);
+        EXPECT_TRUE(window->sg1->item(r, 4)->text().isEmpty());
+    }
+    EXPECT_GE(today, 1);
+    // The oldest two of the twelve fell off the grid; the latest exit shows "dd/mm hh:nn".
+    EXPECT_FALSE(column(1).contains(QStringLiteral("01/03 08:15")));
+    EXPECT_FALSE(column(1).contains(QStringLiteral("01/03 08:25")));
+    EXPECT_TRUE(column(1).contains(QStringLiteral("01/03 10:05")));
+    EXPECT_EQ(window->sg1->columnWidth(0), 44);
+    EXPECT_EQ(window->sg1->columnWidth(4), 23);
+    EXPECT_EQ(window->sg1->currentRow(), 0);
+}
+
+TEST_F(Yard, DeletedRowIsRefusedOthersOpenTheMovementWindow)
+{
+    RegisteredTestWindow movement(QlxWindow::Movimento, true);
+    window->refresha_ti(0);
+    int deleted = -1;
+    int valid = -1;
+    for (int r = static_cast<int>(window->registrosSg1().size()) - 1; r >= 0; --r)
+        (window->registrosSg1()[r].opStatus == 0 ? deleted : valid) = r;
+    ASSERT_GE(deleted, 0) << "the demo yard has a deleted movement";
+    ASSERT_GE(valid, 0);
+
+    window->sg1->selectRow(deleted);
+    window->sg1DblClick();
+    EXPECT_EQ(window->lbl_msg->text(), QStringLiteral("ERRO! ESTE MOVIMENTO FOI EXCLUÍDO"));
+    EXPECT_TRUE(movement.openings.isEmpty());
+
+    window->sg1->selectRow(valid);
+    pressKey(window->sg1, Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\r"));
+    ASSERT_EQ(movement.openings.size(), 1);
+    EXPECT_EQ(movement.openings[0].request.id, window->registrosSg1()[valid].idMovimento);
+    EXPECT_EQ(movement.openings[0].caption, QStringLiteral("MOVIMENTAÇÃO DE VEÍCULO"));
+    EXPECT_EQ(movement.openings[0].position, window->pos() + QPoint(5, 78));
+    EXPECT_TRUE(movement.openings[0].loaded);
+    EXPECT_EQ(window->sg1->currentRow(), valid) << "a stored movement rebuilds the grid on the same row";
+
+    window->sg1->clearSelection();
+    window->sg1DblClick();
+    EXPECT_EQ(movement.openings.size(), 1) << "no row selected: nothing";
+
+    // The yard buttons open their own movement.
+    auto* button = window->ToolBar3->findChild<QToolButton*>(QStringLiteral("btn_plt_1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    button->click();
+    ASSERT_EQ(movement.openings.size(), 2);
+    EXPECT_EQ(movement.openings[1].request.id, window->noPatio()[1].idMovimento);
+    window->ToolBar4->findChild<QToolButton*>(QStringLiteral("btn_plt_out_0"))->click();
+    ASSERT_EQ(movement.openings.size(), 3);
+    EXPECT_EQ(movement.openings[2].request.id, window->saidasHoje()[0].idMovimento);
+}
+
+TEST_F(Yard, FullResynchronisationAsksAndOnYesResetsTheMarks)
+{
+    db->exec(QStringLiteral("INSERT INTO SYNC_PATH (ID_UNIDADE_ESTACAO, OP_SENTIDO, NR_PASSADA, DT_MOVIMENTO, HR_FROM, HR_TO) "
+                            "VALUES (1, 1, 0, '2024-03-01', '2024-03-01 00:00:01', '2024-03-01 23:59:59')"));
+    db->exec(QStringLiteral("INSERT INTO SYNC_PATH (ID_UNIDADE_ESTACAO, OP_SENTIDO, NR_PASSADA, DT_MOVIMENTO, HR_FROM, HR_TO) "
+                            "VALUES (2, 1, 0, '2024-03-01', '2024-03-01 00:00:01', '2024-03-01 23:59:59')"));
+    int runs = 0;
+    setSyncRunner([&](TfMMenu&) {
+        ++runs;
+        return SyncOutcome{};
+    });
+    const int x = window->StatusBar1->panelRect(4).center().x();
+    auto pending = [&](int station) {
+        return db->scalar(QStringLiteral("SELECT OP_ATIVO || '/' || OP_EFETIVADO FROM SYNC_PATH WHERE ID_UNIDADE_ESTACAO = %1")
+                              .arg(station));
+    };
+
+    // Without Ctrl: a plain run.
+    window->StatusBar1DblClick(x);
+    EXPECT_EQ(runs, 1);
+
+    {
+        RecordingPrompts shown;
+        shown.answerYesNo(false);
+        window->FormKeyDown(Qt::Key_Control);
+        ASSERT_TRUE(window->ctrlHeld());
+        window->StatusBar1DblClick(x);
+        ASSERT_EQ(shown.questions.size(), 1);
+        EXPECT_EQ(shown.questions[0].title, QStringLiteral("PROCESSAR ATUALIZAÇÃO COMPLETA"));
+        EXPECT_EQ(shown.questions[0].text,
+                  QStringLiteral("Esta ação irá executar o sincronismo das informações web de forma COMPLETA.\r"
+                                 "Este processo poderá ser demorado.\r\rConfirma?"));
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(window->ctrlHeld());
+        EXPECT_EQ(pending(1), QStringLiteral("1/0"));
+        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pDT_LAST_UPDT'"))
+                        .isEmpty());
+    }
+    {
+        RecordingPrompts shown;
+        shown.answerYesNo(true);
+        window->FormKeyDown(Qt::Key_Control);
+        window->StatusBar1DblClick(x);
+        EXPECT_EQ(runs, 2);
+        EXPECT_FALSE(window->ctrlHeld());
+        EXPECT_EQ(pending(1), QStringLiteral("0/1"));
+        EXPECT_EQ(pending(2), QStringLiteral("1/0")) << "another station's steps are not touched";
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pDT_LAST_UPDT'")),
+                  QStringLiteral("2006-01-10 00:00:01"));
+    }
+    window->FormKeyDown(Qt::Key_Control);
+    window->FormActivate();
+    EXPECT_FALSE(window->ctrlHeld()) << "activation forgets a held Ctrl";
+}
+
+TEST_F(Yard, F5HandlerReportsAFailedRunAndOpensTheVersionWindowWhenAsked)
+{
+    RegisteredTestWindow version(QlxWindow::VersaoUpdate);
+    setSyncRunner([](TfMMenu&) { return SyncOutcome{false, false}; });
+    window->findChild<QAction*>(QStringLiteral("mnu_log_refreshar"))->trigger();
+    EXPECT_EQ(window->lbl_msg->text(), QStringLiteral("HOUVE FALHA NA ATUALIZAÇÃO"));
+    EXPECT_TRUE(version.openings.isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // A good run rebuilds the yard; the run may ask for the version window.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUSMOV = 1, DT_SAIDA = CURRENT_TIMESTAMP WHERE ID_VEICULOCLI = 1"));
+    setSyncRunner([](TfMMenu&) { return SyncOutcome{true, true}; });
+    window->mnu_log_refresharClick();
+    EXPECT_EQ(window->noPatio().size(), 2);
+    ASSERT_EQ(version.openings.size(), 1);
+    EXPECT_EQ(version.openings[0].position, window->pos() + QPoint(10, 77));
+}
+
+TEST_F(Yard, ListWindowsOpenWithTheirCaptionIconAndPlace)
+{
+    struct Case {
+        QlxWindow janela;
+        const char* item;
+        const char* caption;
+        bool loads;
+    };
+    const Case cases[] = {
+        {QlxWindow::Clientes, "mnu_cad_cli", "CADASTRO DE CLIENTES", true},
+        {QlxWindow::Veiculos, "mnu_cad_vei", "CADASTRO DE VEÍCULOS", true},
+        {QlxWindow::Servicos, "mnu_cad_serv", "CADASTRO DE SERVIÇOS", true},
+        {QlxWindow::ClassesCarga, "mnu_cad_classcargs", "CLASSIFICAÇÕES DE CARGAS", true},
+        {QlxWindow::UltimosLancamentos, "mnu_show_ut", "ÚLTIMOS LANÇAMENTOS", true},
+        {QlxWindow::Relatorios, "mnu_tools_rep", "RELATÓRIOS", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QAction* item = window->findChild<QAction*>(QString::fromUtf8(c.item));
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->isEnabled()) << "disabled until its subsystem registers the window";
+        RegisteredTestWindow list(c.janela);
+        window->refresha_tela_inicial();
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        ASSERT_EQ(list.openings.size(), 1);
+        EXPECT_EQ(list.openings[0].caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(list.openings[0].position, window->pos() + QPoint(2, 77));
+        EXPECT_TRUE(list.openings[0].iconSet);
+        EXPECT_EQ(list.openings[0].loaded, c.loads);
+    }
+}
+
+TEST_F(Yard, LatestEntriesRebuildTheYardOnlyWhenSomethingChanged)
+{
+    {
+        RegisteredTestWindow browser(QlxWindow::UltimosLancamentos, false);
+        window->refresha_tela_inicial();
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUSMOV = 1, DT_SAIDA = CURRENT_TIMESTAMP WHERE ID_VEICULOCLI = 1"));
+        window->btn_todas->click();
+        ASSERT_EQ(browser.openings.size(), 1);
+    }
+    EXPECT_EQ(window->noPatio().size(), 3) << "unchanged: not rebuilt";
+    {
+        RegisteredTestWindow browser(QlxWindow::UltimosLancamentos, true);
+        window->mnu_show_utClick();
+    }
+    EXPECT_EQ(window->noPatio().size(), 2);
+}
+
+} // namespace
