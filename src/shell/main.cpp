@@ -1,3 +1,4 @@
+#include "shell/opener.h"
 #include "shell/single_instance.h"
 #include "shell/station_ini.h"
 #include "shell/u_dm.h"
@@ -42,6 +43,8 @@ int main(int argc, char* argv[])
         prompts().showError(QString::fromUtf8(e.what()));
         return 1;
     }
+
+    registerQlxWindows();
 
     int exitCode = 0;
     {

@@ -68,3 +68,6 @@ void setSyncRunner(SyncRunner runner);
 bool syncRunnerSet();
 SyncOutcome runSync(TfMMenu& owner);
 
+// Registers every window that exists in this build; the program entry calls
+// it once, before the main window is made. Each subsystem adds its windows here.
+void registerQlxWindows();
