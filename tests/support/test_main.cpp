@@ -7,11 +7,12 @@
 #include <cstdlib>
 
 // The Firebird client library keeps some allocations for the life of the
-// process (character set converters, its big-number library); they are not
-// ours to free, so the leak checker ignores what only they hold.
+// process (character set converters, its big-number library), and so does
+// D-Bus under Qt's X11 platform; they are not ours to free, so the leak
+// checker ignores what only they hold.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfbclient.so\nleak:libtommath.so\nleak:libEngine12.so\n";
+    return "leak:libfbclient.so\nleak:libtommath.so\nleak:libEngine12.so\nleak:libdbus-1.so\n";
 }
 
 int main(int argc, char** argv)

@@ -5,6 +5,7 @@
 #include "support/main_window_support.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -15,7 +16,8 @@ namespace {
 
 // Pictures of the three screens, written into the build tree
 // (screenshots/first_run.png, login.png, yard.png; against the server into
-// screenshots/server/); the README shows the yard.
+// screenshots/server/, on a real display such as Xvfb into screenshots/xcb/);
+// the README shows the yard.
 class Screenshots : public StationTest {
 protected:
     static QString folder()
@@ -23,6 +25,8 @@ protected:
         QString path = QStringLiteral(QLX_BINARY_DIR "/screenshots");
         if (!qEnvironmentVariable("QLX_TEST_DB_HOST").isEmpty())
             path += QStringLiteral("/server");
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            path += u'/' + QGuiApplication::platformName();
         QDir().mkpath(path);
         return path;
     }
