@@ -15,6 +15,17 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfbclient.so\nleak:libtommath.so\nleak:libEngine12.so\nleak:libdbus-1.so\n";
 }
 
+// The leak check stops every thread at exit. A remote attachment leaves the
+// Firebird client's own threads that may still be ending then, and the
+// checker itself crashes on them now and again (the test had passed). The
+// server runs of the database suites therefore skip it; the embedded runs of
+// the very same tests keep it.
+extern "C" const char* __asan_default_options()
+{
+    const char* host = std::getenv("QLX_TEST_DB_HOST");
+    return (host && *host) ? "detect_leaks=0" : "";
+}
+
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
