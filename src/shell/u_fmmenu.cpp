@@ -129,13 +129,13 @@ QVariant marcaUpload(int opChangedL)
     return QVariant();
 }
 
-struct ListaSpec {
+struct AparenciaLista {
     QString caption;
     int icon;
     bool carregaLista;
 };
 
-ListaSpec especificacao(QlxWindow janela)
+AparenciaLista aparenciaDaLista(QlxWindow janela)
 {
     switch (janela) {
     case QlxWindow::Clientes:
@@ -1089,11 +1089,11 @@ void TfMMenu::Timer1_sb_pn4_rstTimer()
 
 void TfMMenu::abreLista(QlxWindow janela)
 {
-    const ListaSpec spec = especificacao(janela);
+    const AparenciaLista aparencia = aparenciaDaLista(janela);
     const auto alterou = abreModal(
-        janela, spec.carregaLista ? std::optional<OpenRequest>(OpenRequest{}) : std::nullopt, [&](QDialog* d) {
-            d->setWindowTitle(spec.caption);
-            d->setWindowIcon(Icons::general(spec.icon));
+        janela, aparencia.carregaLista ? std::optional<OpenRequest>(OpenRequest{}) : std::nullopt, [&](QDialog* d) {
+            d->setWindowTitle(aparencia.caption);
+            d->setWindowIcon(Icons::general(aparencia.icon));
             d->move(x() + 2, y() + 77);
         });
     if (janela == QlxWindow::UltimosLancamentos && alterou.value_or(false))
