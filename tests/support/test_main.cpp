@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 // The Firebird client library keeps some allocations for the life of the
@@ -15,21 +16,22 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfbclient.so\nleak:libtommath.so\nleak:libEngine12.so\nleak:libdbus-1.so\n";
 }
 
-// The leak check stops every thread at exit. A remote attachment leaves the
-// Firebird client's own threads that may still be ending then, and the
-// checker itself crashes on them now and again (the test had passed). The
-// server runs of the database suites therefore skip it; the embedded runs of
-// the very same tests keep it.
-extern "C" const char* __asan_default_options()
-{
-    const char* host = std::getenv("QLX_TEST_DB_HOST");
-    return (host && *host) ? "detect_leaks=0" : "";
-}
-
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The leak check runs at exit and stops every thread. A remote attachment
+    // leaves the Firebird client's own threads, which may still be ending
+    // then, and the checker itself now and again crashes on them after the
+    // tests have passed. The server runs of the database suites therefore
+    // leave without the exit handlers; the embedded runs of the very same
+    // tests keep the leak check.
+    const char* host = std::getenv("QLX_TEST_DB_HOST");
+    if (host && *host) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
 }
