@@ -1,5 +1,7 @@
 #include "shell/config_apply.h"
 
+#include "shell/dm_bracket.h"
+
 #include "shell/info_estacao.h"
 #include "shell/password_hash.h"
 #include "shell/u_dm.h"
@@ -94,22 +96,15 @@ int itemOfRow(const TrackedItems& items, const CadParamRow& row)
 
 void writeEmailParams(Tdm& dm, const EmailTexts& texts)
 {
-    dm.conectaire();
-    try {
-        for (int i = 0; i < EmailParams::kCount; ++i)
-            exec2(dm,
-                  QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES (:ID, :DS) "
-                                 "MATCHING (ID_PARAMETRO);"),
-                  [&](fb::Query& q) {
-                      q.paramByName(QStringLiteral("ID")).setText(QString::fromLatin1(EmailParams::kKeys[i]));
-                      q.paramByName(QStringLiteral("DS")).setText(texts[i].trimmed());
-                  });
-    } catch (...) {
-        dm.MySQL2.close();
-        dm.desconectaire();
-        throw;
-    }
-    dm.desconectaire();
+    DmBracket bracket(dm);
+    for (int i = 0; i < EmailParams::kCount; ++i)
+        exec2(dm,
+              QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES (:ID, :DS) "
+                             "MATCHING (ID_PARAMETRO);"),
+              [&](fb::Query& q) {
+                  q.paramByName(QStringLiteral("ID")).setText(QString::fromLatin1(EmailParams::kKeys[i]));
+                  q.paramByName(QStringLiteral("DS")).setText(texts[i].trimmed());
+              });
 }
 
 void refreshItemValues(TrackedItems& items, bool casasDecimaisDiretas, const std::array<QString, 7>& firmTexts)
@@ -222,8 +217,8 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
     // item marked: the apply reports it, and the next apply sends it again.
     QStringList uploadErrors;
     std::vector<int> written;
-    dm.conectaire();
     try {
+        DmBracket bracket(dm);
         for (const CadParamRow& row : rows) {
             const int item = itemOfRow(items, row);
             if (row.owner == static_cast<int>(ItemOwner::Unidade)) {
@@ -250,13 +245,10 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
                 written.push_back(item);
         }
     } catch (...) {
-        dm.MySQL2.close();
-        dm.desconectaire();
         for (int i : written)
             items[i].changed = false;
         throw;
     }
-    dm.desconectaire();
 
     if (!uploadErrors.isEmpty()) {
         for (int i : written)

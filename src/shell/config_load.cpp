@@ -1,5 +1,7 @@
 #include "shell/config_load.h"
 
+#include "shell/dm_bracket.h"
+
 #include "shell/config_images.h"
 #include "shell/config_items.h"
 #include "shell/param_keys.h"
@@ -61,53 +63,46 @@ bool casasDecimaisDiretas(const QString& opValAuto)
 ConfigDbValues loadConfigDb(Tdm& dm, int idUsuario)
 {
     ConfigDbValues v;
-    dm.conectaire();
-    try {
-        fb::Query& q = dm.MySQL1;
-        q.close();
-        q.setSql(QString::fromLatin1(kLoadSql).arg(firmColumns()));
-        q.paramByName(QStringLiteral("IDUSR")).setInteger(idUsuario);
-        q.paramByName(QStringLiteral("KVALAUTO")).setText(QString::fromLatin1(ParamUsrKey::op_ValAuto));
-        q.paramByName(QStringLiteral("KDIASSEM")).setText(QString::fromLatin1(ParamUsrKey::shw_DiasSem));
-        const TrackedItems items = buildTrackedItems();
-        for (int i = 0; i < 7; ++i)
-            q.paramByName(QStringLiteral("KUNI%1").arg(i)).setText(items[ConfigItem::kFirstFirmText + i].key);
-        q.open();
-        v.opValAuto = q.fieldByName(QStringLiteral("OPVALAUTO")).asString();
-        v.shwDiasSem = q.fieldByName(QStringLiteral("SHWDIASSEM")).asString();
-        v.email = q.fieldByName(QStringLiteral("DSEMAIL")).asString();
-        v.nome = q.fieldByName(QStringLiteral("NMUSUARIO")).asString();
-        v.senha = q.fieldByName(QStringLiteral("DSSENHA")).asString();
-        for (int i = 0; i < 7; ++i)
-            v.firm[i] = q.fieldByName(QStringLiteral("UNI%1").arg(i)).asString();
-        q.close();
+    DmBracket bracket(dm);
+    fb::Query& q = dm.MySQL1;
+    q.close();
+    q.setSql(QString::fromLatin1(kLoadSql).arg(firmColumns()));
+    q.paramByName(QStringLiteral("IDUSR")).setInteger(idUsuario);
+    q.paramByName(QStringLiteral("KVALAUTO")).setText(QString::fromLatin1(ParamUsrKey::op_ValAuto));
+    q.paramByName(QStringLiteral("KDIASSEM")).setText(QString::fromLatin1(ParamUsrKey::shw_DiasSem));
+    const TrackedItems items = buildTrackedItems();
+    for (int i = 0; i < 7; ++i)
+        q.paramByName(QStringLiteral("KUNI%1").arg(i)).setText(items[ConfigItem::kFirstFirmText + i].key);
+    q.open();
+    v.opValAuto = q.fieldByName(QStringLiteral("OPVALAUTO")).asString();
+    v.shwDiasSem = q.fieldByName(QStringLiteral("SHWDIASSEM")).asString();
+    v.email = q.fieldByName(QStringLiteral("DSEMAIL")).asString();
+    v.nome = q.fieldByName(QStringLiteral("NMUSUARIO")).asString();
+    v.senha = q.fieldByName(QStringLiteral("DSSENHA")).asString();
+    for (int i = 0; i < 7; ++i)
+        v.firm[i] = q.fieldByName(QStringLiteral("UNI%1").arg(i)).asString();
+    q.close();
 
-        q.setSql(emailSql());
+    q.setSql(emailSql());
+    for (int i = 0; i < EmailParams::kCount; ++i)
+        q.paramByName(QStringLiteral("KMAIL%1").arg(i)).setText(QString::fromLatin1(EmailParams::kKeys[i]));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString key = q.field(0).asString();
         for (int i = 0; i < EmailParams::kCount; ++i)
-            q.paramByName(QStringLiteral("KMAIL%1").arg(i)).setText(QString::fromLatin1(EmailParams::kKeys[i]));
-        q.open();
-        for (; !q.eof(); q.next()) {
-            const QString key = q.field(0).asString();
-            for (int i = 0; i < EmailParams::kCount; ++i)
-                if (key == QLatin1String(EmailParams::kKeys[i]))
-                    v.emailTexts[i] = q.field(1).asString();
-        }
-        q.close();
-
-        for (std::size_t i = 0; i < ImagePickers::kAll.size(); ++i) {
-            q.setSql(QStringLiteral("SELECT FIRST 1 PU.FL_PARAMETRO_FILE FROM PARAMETRO_UNI PU"
-                                    " WHERE PU.OP_PARAMETRO_UNI = :OPPAR;"));
-            q.paramByName(QStringLiteral("OPPAR")).setText(items[ImagePickers::kAll[i].item].key);
-            q.open();
-            if (!q.eof())
-                v.images[i] = q.field(0).asBlob();
-            q.close();
-        }
-    } catch (...) {
-        dm.MySQL1.close();
-        dm.desconectaire();
-        throw;
+            if (key == QLatin1String(EmailParams::kKeys[i]))
+                v.emailTexts[i] = q.field(1).asString();
     }
-    dm.desconectaire();
+    q.close();
+
+    for (std::size_t i = 0; i < ImagePickers::kAll.size(); ++i) {
+        q.setSql(QStringLiteral("SELECT FIRST 1 PU.FL_PARAMETRO_FILE FROM PARAMETRO_UNI PU"
+                                " WHERE PU.OP_PARAMETRO_UNI = :OPPAR;"));
+        q.paramByName(QStringLiteral("OPPAR")).setText(items[ImagePickers::kAll[i].item].key);
+        q.open();
+        if (!q.eof())
+            v.images[i] = q.field(0).asBlob();
+        q.close();
+    }
     return v;
 }
