@@ -156,7 +156,13 @@ void Transaction::rollback()
     closeQueries();
     Firebird::ITransaction* handle = m_handle;
     m_handle = nullptr;
-    client::call([&](Firebird::ThrowStatusWrapper& st) { handle->rollback(&st); });
+    try {
+        client::call([&](Firebird::ThrowStatusWrapper& st) { handle->rollback(&st); });
+    } catch (...) {
+        // The transaction is gone for us either way; its interface must not leak.
+        handle->release();
+        throw;
+    }
 }
 
 void Transaction::abandon()
