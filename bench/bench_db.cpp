@@ -3,11 +3,11 @@
 // movement inserts with RETURNING through our layer against isql-fb running
 // the same statements. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
 #include "bench_support.h"
+#include "core/param_keys.h"
+#include "core/station_ini.h"
+#include "core/u_dm.h"
 #include "db/attachment.h"
 #include "db/query.h"
-#include "shell/param_keys.h"
-#include "shell/station_ini.h"
-#include "shell/u_dm.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>

@@ -6,11 +6,11 @@
 // does, and on an attachment kept open. Read the ratios, not the times.
 // Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
 #include "bench_support.h"
+#include "core/station_ini.h"
+#include "core/u_dm.h"
 #include "db/attachment.h"
 #include "db/query.h"
 #include "shell/fmmenu_yard.h"
-#include "shell/station_ini.h"
-#include "shell/u_dm.h"
 #include "shell/u_fmmenu.h"
 #include "support/test_database.h"
 

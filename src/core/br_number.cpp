@@ -1,4 +1,4 @@
-#include "shell/br_number.h"
+#include "core/br_number.h"
 
 #include <QLocale>
 #include <QRegularExpression>

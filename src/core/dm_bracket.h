@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/u_dm.h"
+#include "core/u_dm.h"
 
 // The connection bracket around a unit of work: connects when it begins and
 // disconnects when the scope ends, also when an exception passes through.

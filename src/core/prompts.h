@@ -40,6 +40,5 @@ Prompts& prompts();
 // The caller keeps ownership.
 void setPrompts(Prompts* implementation);
 
-// The real dialogs, parented to the active window and titled with the
-// application's name.
-Prompts& widgetPrompts();
+// A text with every "\r" (alone or before "\n") made a line break.
+QString withLineBreaks(const QString& text);

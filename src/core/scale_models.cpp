@@ -1,4 +1,4 @@
-#include "shell/scale_models.h"
+#include "core/scale_models.h"
 
 namespace ScaleModels {
 

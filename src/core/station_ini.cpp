@@ -1,4 +1,4 @@
-#include "shell/station_ini.h"
+#include "core/station_ini.h"
 
 #include <QCoreApplication>
 #include <QFile>

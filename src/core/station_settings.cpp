@@ -1,6 +1,9 @@
-#include "shell/station_settings.h"
+#include "core/station_settings.h"
 
-#include "shell/station_ini.h"
+#include "core/station_ini.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 QString readStationIni(const IniKey& key, const QString& defaultValue)
 {
@@ -26,4 +29,9 @@ int readStationInteger(const IniKey& key, int fallback)
 {
     const QString text = readStationIni(key, QString());
     return text.isEmpty() ? fallback : IniFile::toInteger(text);
+}
+
+QString pasta_backup_padrao()
+{
+    return QDir(QFileInfo(stationIniPath()).absolutePath()).filePath(QStringLiteral("bak"));
 }

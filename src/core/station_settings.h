@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ini_keys.h"
+#include "core/ini_keys.h"
 
 #include <QString>
 
@@ -17,3 +17,6 @@ bool readStationFlag(const IniKey& key);
 // An integer of the file: a missing or empty value gives the fallback, any
 // other text is converted (IniConversionError when it is not a number).
 int readStationInteger(const IniKey& key, int fallback);
+
+// The default backup folder: "bak" beside the station's INI file.
+QString pasta_backup_padrao();

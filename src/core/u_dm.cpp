@@ -1,11 +1,12 @@
-#include "shell/u_dm.h"
+#include "core/u_dm.h"
 
-#include "shell/ini_keys.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
-#include "ui/prompts.h"
+#include "core/ini_keys.h"
+#include "core/prompts.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
 
 int estado_tela = 0;
+int id_usuario_logado = 0;
 Tdm* dm = nullptr;
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/param_keys.h"
 #include "db/attachment.h"
 #include "db/query.h"
-#include "shell/param_keys.h"
 
 #include <QObject>
 #include <QString>
@@ -13,6 +13,9 @@
 // The screen the main window shows: 0 station not configured (first run),
 // 1 configured and logged out (login), 2 logged in (yard).
 extern int estado_tela;
+
+// The logged user's ID_USUARIO_UNIDADE; 0 while nobody is logged in.
+extern int id_usuario_logado;
 
 // The data module: the program's one database connection and the shared
 // statement objects every window uses. Each unit of work opens the

@@ -1,4 +1,4 @@
-#include "shell/u_utils.h"
+#include "core/u_utils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,11 @@
 #pragma once
 
-// The utility routines every window shares: the edit masks (key_filter.h), the
+// The utility routines every window shares: the edit masks (ui/key_filter.h), the
 // Brazilian number texts (br_number.h), and below the validators, the flag and
 // rounding conversions, accent removal and colours. None of them touches the
 // database, a file or the screen, and none throws: each answers with a value.
 
-#include "shell/br_number.h"
-#include "shell/key_filter.h"
+#include "core/br_number.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "shell/vinfo.h"
+#include "core/vinfo.h"
 
 #include <QStringList>
 

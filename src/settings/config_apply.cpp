@@ -1,15 +1,15 @@
-#include "shell/config_apply.h"
+#include "settings/config_apply.h"
 
-#include "shell/dm_bracket.h"
+#include "core/dm_bracket.h"
 
-#include "shell/info_estacao.h"
-#include "shell/password_hash.h"
-#include "shell/u_dm.h"
-#include "shell/u_ftp.h"
-#include "shell/web_probe.h"
-#include "shell/web_reply.h"
-#include "shell/web_settings.h"
-#include "shell/web_transport.h"
+#include "core/password_hash.h"
+#include "core/u_dm.h"
+#include "web/info_estacao.h"
+#include "web/u_ftp.h"
+#include "web/web_probe.h"
+#include "web/web_reply.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/config_ini.h"
-#include "shell/config_items.h"
-#include "shell/config_load.h"
+#include "settings/config_ini.h"
+#include "settings/config_items.h"
+#include "settings/config_load.h"
 
 #include <QString>
 

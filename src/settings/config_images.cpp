@@ -1,6 +1,6 @@
-#include "shell/config_images.h"
+#include "settings/config_images.h"
 
-#include "shell/config_items.h"
+#include "settings/config_items.h"
 
 #include <QFile>
 #include <QFileInfo>

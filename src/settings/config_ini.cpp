@@ -1,8 +1,8 @@
-#include "shell/config_ini.h"
+#include "settings/config_ini.h"
 
-#include "shell/backup.h"
-#include "shell/ini_keys.h"
-#include "shell/station_ini.h"
+#include "core/ini_keys.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
 
 #include <QDir>
 #include <QPrinterInfo>

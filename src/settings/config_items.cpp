@@ -1,6 +1,6 @@
-#include "shell/config_items.h"
+#include "settings/config_items.h"
 
-#include "shell/param_keys.h"
+#include "core/param_keys.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "shell/config_load.h"
+#include "settings/config_load.h"
 
-#include "shell/dm_bracket.h"
+#include "core/dm_bracket.h"
 
-#include "shell/config_images.h"
-#include "shell/config_items.h"
-#include "shell/param_keys.h"
-#include "shell/u_dm.h"
+#include "core/param_keys.h"
+#include "core/u_dm.h"
+#include "settings/config_images.h"
+#include "settings/config_items.h"
 
 namespace EmailParams {
 const std::array<const char*, kCount> kKeys{

@@ -1,18 +1,17 @@
-#include "shell/u_fconfigqlx.h"
+#include "settings/u_fconfigqlx.h"
 
-#include "shell/config_apply.h"
-#include "shell/config_images.h"
-#include "shell/config_ini.h"
-#include "shell/config_load.h"
-#include "shell/opener.h"
-#include "shell/scale_models.h"
-#include "shell/u_dm.h"
-#include "shell/u_fmmenu.h"
-#include "shell/u_ftrocasenha.h"
+#include "core/prompts.h"
+#include "core/scale_models.h"
+#include "core/u_dm.h"
+#include "settings/config_apply.h"
+#include "settings/config_images.h"
+#include "settings/config_ini.h"
+#include "settings/config_load.h"
+#include "settings/u_ftrocasenha.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
-#include "ui/prompts.h"
+#include "ui/opener.h"
 
 #include <QCheckBox>
 #include <QComboBox>

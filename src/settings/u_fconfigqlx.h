@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/config_items.h"
+#include "settings/config_items.h"
 
 #include <QDialog>
 #include <QString>

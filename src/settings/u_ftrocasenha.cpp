@@ -1,6 +1,6 @@
-#include "shell/u_ftrocasenha.h"
+#include "settings/u_ftrocasenha.h"
 
-#include "shell/password_hash.h"
+#include "core/password_hash.h"
 #include "ui/message_line.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "shell/backup.h"
 
-#include "shell/ini_keys.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
+#include "core/ini_keys.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +21,6 @@ const QString kDatabaseUser = QStringLiteral("SYSDBA");
 }
 
 } // namespace
-
-QString pasta_backup_padrao()
-{
-    return QDir(QFileInfo(stationIniPath()).absolutePath()).filePath(QStringLiteral("bak"));
-}
 
 BackupSettings le_configuracao_backup()
 {

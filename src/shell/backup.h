@@ -21,9 +21,6 @@ struct BackupSettings {
     QString database; // HostDB:PathDB, or PathDB alone when HostDB is empty
 };
 
-// The default folder: "bak" beside the station's INI file.
-QString pasta_backup_padrao();
-
 // Reads section Backup and the database keys. An empty ExecPath or KeepPath
 // takes its default, which is written back; a default folder is created when
 // missing (a folder the user set is used as it is). An empty NumBakKeep is

@@ -1,10 +1,10 @@
 #include "shell/fmmenu_firstrun.h"
 
-#include "shell/dm_bracket.h"
-#include "shell/ini_keys.h"
-#include "shell/station_device.h"
-#include "shell/station_settings.h"
-#include "shell/u_dm.h"
+#include "core/dm_bracket.h"
+#include "core/ini_keys.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
+#include "web/station_device.h"
 
 #include <QSysInfo>
 

@@ -1,13 +1,13 @@
 #include "shell/fmmenu_login.h"
 
-#include "shell/dm_bracket.h"
-#include "shell/password_hash.h"
-#include "shell/station_device.h"
-#include "shell/u_dm.h"
-#include "shell/u_utils.h"
-#include "shell/web_reply.h"
-#include "shell/web_settings.h"
-#include "shell/web_transport.h"
+#include "core/dm_bracket.h"
+#include "core/password_hash.h"
+#include "core/u_dm.h"
+#include "core/u_utils.h"
+#include "web/station_device.h"
+#include "web/web_reply.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/info_estacao.h"
+#include "web/info_estacao.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "shell/fmmenu_yard.h"
 
-#include "shell/dm_bracket.h"
-#include "shell/param_keys.h"
-#include "shell/u_dm.h"
-#include "shell/u_utils.h"
+#include "core/dm_bracket.h"
+#include "core/param_keys.h"
+#include "core/u_dm.h"
+#include "core/u_utils.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "shell/opener.h"
-#include "shell/single_instance.h"
-#include "shell/station_ini.h"
-#include "shell/u_dm.h"
+#include "core/single_instance.h"
+#include "core/station_ini.h"
+#include "core/u_dm.h"
 #include "shell/u_fmmenu.h"
+#include "shell/window_registry.h"
 #include "ui/icons.h"
-#include "ui/prompts.h"
+#include "ui/opener.h"
+#include "ui/widget_prompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

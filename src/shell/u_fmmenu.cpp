@@ -1,25 +1,26 @@
 #include "shell/u_fmmenu.h"
 
+#include "core/ini_keys.h"
+#include "core/param_keys.h"
+#include "core/prompts.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
+#include "core/u_utils.h"
+#include "core/vinfo.h"
 #include "shell/backup.h"
 #include "shell/fmmenu_firstrun.h"
 #include "shell/fmmenu_login.h"
 #include "shell/fmmenu_progress.h"
-#include "shell/ini_keys.h"
-#include "shell/param_keys.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
-#include "shell/u_dm.h"
+#include "shell/sync_runner.h"
 #include "shell/u_frecuperarsenha.h"
-#include "shell/u_utils.h"
 #include "shell/version_check.h"
-#include "shell/vinfo.h"
-#include "shell/web_probe.h"
 #include "ui/flow_layout.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
 #include "ui/panel_status_bar.h"
-#include "ui/prompts.h"
+#include "web/web_probe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +50,6 @@
 #include <cmath>
 #include <optional>
 
-int id_usuario_logado = 0;
 TfMMenu* fMMenu = nullptr;
 
 namespace {

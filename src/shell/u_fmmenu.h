@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/fmmenu_yard.h"
-#include "shell/opener.h"
+#include "ui/opener.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -24,9 +24,6 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 class QWidget;
-
-// The logged user's ID_USUARIO_UNIDADE; 0 while nobody is logged in.
-extern int id_usuario_logado;
 
 // The main window. It shows one of three screens by estado_tela: the
 // first-run panel of a station without identity (0), the login panel (1) and

@@ -1,10 +1,10 @@
 #include "shell/u_frecuperarsenha.h"
 
+#include "core/prompts.h"
+#include "core/u_dm.h"
 #include "shell/fmmenu_login.h"
-#include "shell/u_dm.h"
 #include "ui/hourglass.h"
 #include "ui/message_line.h"
-#include "ui/prompts.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "shell/version_check.h"
 
-#include "shell/param_keys.h"
-#include "shell/station_ini.h"
-#include "shell/u_dm.h"
-#include "shell/web_reply.h"
-#include "shell/web_settings.h"
-#include "shell/web_transport.h"
+#include "core/param_keys.h"
+#include "core/station_ini.h"
+#include "core/u_dm.h"
+#include "web/web_reply.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
 
 nlohmann::ordered_json corpo_consulta_versao(const VersionQuery& query)
 {

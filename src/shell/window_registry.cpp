@@ -1,5 +1,6 @@
-#include "shell/opener.h"
-#include "shell/u_fconfigqlx.h"
+#include "shell/window_registry.h"
+#include "settings/u_fconfigqlx.h"
+#include "ui/opener.h"
 
 void registerQlxWindows()
 {

@@ -1,6 +1,6 @@
 #include "ui/hourglass.h"
 
-#include "ui/prompts.h"
+#include "core/prompts.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "shell/key_filter.h"
+#include "ui/key_filter.h"
 
-#include "shell/br_number.h"
+#include "core/br_number.h"
 #include "ui/date_edit.h"
 
 #include <QObject>

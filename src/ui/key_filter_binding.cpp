@@ -1,4 +1,4 @@
-#include "shell/key_filter_binding.h"
+#include "ui/key_filter_binding.h"
 
 #include "ui/date_edit.h"
 

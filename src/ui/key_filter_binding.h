@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/key_filter.h"
+#include "ui/key_filter.h"
 
 class DateEdit;
 class QKeyEvent;

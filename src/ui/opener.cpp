@@ -1,4 +1,4 @@
-#include "shell/opener.h"
+#include "ui/opener.h"
 
 #include <map>
 
@@ -8,12 +8,6 @@ std::map<QlxWindow, WindowFactory>& factories()
 {
     static std::map<QlxWindow, WindowFactory> table;
     return table;
-}
-
-SyncRunner& syncRunner()
-{
-    static SyncRunner runner;
-    return runner;
 }
 
 } // namespace
@@ -42,21 +36,4 @@ std::unique_ptr<OpenedWindow> createWindow(QlxWindow window, QWidget* owner)
     if (it == factories().end())
         return nullptr;
     return it->second(owner);
-}
-
-void setSyncRunner(SyncRunner runner)
-{
-    syncRunner() = std::move(runner);
-}
-
-bool syncRunnerSet()
-{
-    return static_cast<bool>(syncRunner());
-}
-
-SyncOutcome runSync(TfMMenu& owner)
-{
-    if (!syncRunner())
-        return SyncOutcome{};
-    return syncRunner()(owner);
 }

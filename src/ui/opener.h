@@ -5,10 +5,9 @@
 
 class QDialog;
 class QWidget;
-class TfMMenu;
 
-// The windows the main window opens, and the synchronisation run it starts,
-// as one table that each subsystem fills when its windows exist. Until a
+// The windows the main window (and a window of another subsystem) opens, as
+// one table that each subsystem fills when its windows exist. Until a
 // window is registered, the menu items and buttons that open it stay
 // disabled; the main window itself sets each window's caption, icon and
 // place, shows it modally and acts on its result.
@@ -55,19 +54,3 @@ void unregisterWindow(QlxWindow window);
 bool windowAvailable(QlxWindow window);
 // Null when the window is not registered.
 std::unique_ptr<OpenedWindow> createWindow(QlxWindow window, QWidget* owner);
-
-// One synchronisation run (the engine behind the F5 handler). Without an
-// engine a run has nothing to do and succeeds.
-struct SyncOutcome {
-    bool ok = true;               // the run ended without failure
-    bool atualizarVersao = false; // the user chose to update when the planning reported an outdated version
-};
-using SyncRunner = std::function<SyncOutcome(TfMMenu& owner)>;
-
-void setSyncRunner(SyncRunner runner);
-bool syncRunnerSet();
-SyncOutcome runSync(TfMMenu& owner);
-
-// Registers every window that exists in this build; the program entry calls
-// it once, before the main window is made. Each subsystem adds its windows here.
-void registerQlxWindows();

@@ -1,11 +1,11 @@
-#include "shell/info_estacao.h"
+#include "web/info_estacao.h"
 
-#include "shell/ini_keys.h"
-#include "shell/param_keys.h"
-#include "shell/station_device.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
-#include "shell/u_dm.h"
+#include "core/ini_keys.h"
+#include "core/param_keys.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
+#include "web/station_device.h"
 
 datainfo info_estacao;
 

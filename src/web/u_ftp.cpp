@@ -1,6 +1,6 @@
-#include "shell/u_ftp.h"
+#include "web/u_ftp.h"
 
-#include "shell/web_transport.h"
+#include "web/web_transport.h"
 
 #include <QFile>
 #include <QUrl>

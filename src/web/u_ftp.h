@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/web_settings.h"
+#include "web/web_settings.h"
 
 #include <QString>
 

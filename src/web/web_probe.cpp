@@ -1,7 +1,7 @@
-#include "shell/web_probe.h"
+#include "web/web_probe.h"
 
-#include "shell/u_dm.h"
-#include "shell/web_transport.h"
+#include "core/u_dm.h"
+#include "web/web_transport.h"
 
 #include <atomic>
 #include <list>

@@ -1,4 +1,4 @@
-#include "shell/web_reply.h"
+#include "web/web_reply.h"
 
 #include <cmath>
 #include <limits>

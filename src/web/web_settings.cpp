@@ -1,6 +1,6 @@
-#include "shell/web_settings.h"
+#include "web/web_settings.h"
 
-#include "shell/station_ini.h"
+#include "core/station_ini.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ini_keys.h"
+#include "core/ini_keys.h"
 
 #include <QString>
 

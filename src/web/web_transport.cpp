@@ -1,4 +1,4 @@
-#include "shell/web_transport.h"
+#include "web/web_transport.h"
 
 #include <mutex>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // Numbers shown and read the Brazilian way whatever the workstation says.
-#include "shell/br_number.h"
+#include "core/br_number.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "shell/single_instance.h"
+#include "core/single_instance.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "shell/ini_keys.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
+#include "core/ini_keys.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -110,7 +110,7 @@ TEST(StationIniPath, ExecutablePathWithIniUnlessPointedElsewhere)
 {
     setStationIniPath(QString());
     ::unsetenv("QLX_INI");
-    EXPECT_TRUE(stationIniPath().endsWith(QStringLiteral("/test_shell.ini"))) << stationIniPath().toStdString();
+    EXPECT_TRUE(stationIniPath().endsWith(QStringLiteral("/test_core.ini"))) << stationIniPath().toStdString();
     ::setenv("QLX_INI", "/tmp/other.ini", 1);
     EXPECT_EQ(stationIniPath(), QStringLiteral("/tmp/other.ini"));
     setStationIniPath(QStringLiteral("/tmp/option.ini"));

@@ -1,5 +1,5 @@
 // Validators, conversions and colours of the utility unit.
-#include "shell/u_utils.h"
+#include "core/u_utils.h"
 
 #include <gtest/gtest.h>
 

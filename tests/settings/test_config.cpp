@@ -1,13 +1,13 @@
-#include "shell/config_apply.h"
-#include "shell/config_images.h"
-#include "shell/config_ini.h"
-#include "shell/config_items.h"
-#include "shell/config_load.h"
-#include "shell/info_estacao.h"
-#include "shell/scale_models.h"
-#include "shell/u_fconfigqlx.h"
+#include "core/scale_models.h"
+#include "settings/config_apply.h"
+#include "settings/config_images.h"
+#include "settings/config_ini.h"
+#include "settings/config_items.h"
+#include "settings/config_load.h"
+#include "settings/u_fconfigqlx.h"
 #include "support/recording_prompts.h"
 #include "support/test_images.h"
+#include "web/info_estacao.h"
 
 #include <QApplication>
 #include <QCheckBox>

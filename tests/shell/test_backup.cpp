@@ -1,7 +1,7 @@
+#include "core/ini_keys.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
 #include "shell/backup.h"
-#include "shell/ini_keys.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
 
 #include <QDir>
 #include <QFile>

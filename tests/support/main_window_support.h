@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/opener.h"
 #include "shell/u_fmmenu.h"
 #include "support/standin_fixture.h"
 #include "support/test_database.h"
 #include "ui/message_line.h"
+#include "ui/opener.h"
 #include "ui/panel_status_bar.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "support/standin_fixture.h"
 
-#include "shell/station_ini.h"
+#include "core/station_ini.h"
 
 #include <QFile>
 #include <QTextStream>

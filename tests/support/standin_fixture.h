@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/u_dm.h"
+#include "core/u_dm.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "support/test_database.h"
 
+#include "core/ini_keys.h"
+#include "core/station_ini.h"
 #include "db/query.h"
-#include "shell/ini_keys.h"
-#include "shell/station_ini.h"
 
 #include <QFile>
 #include <QProcess>

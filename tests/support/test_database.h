@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/u_dm.h"
 #include "db/attachment.h"
-#include "shell/u_dm.h"
 
 #include <QString>
 #include <QTemporaryDir>

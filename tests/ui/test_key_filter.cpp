@@ -1,6 +1,7 @@
 // The edit masks as pure functions: keys typed into an edit state, checked
 // against what the operator must see.
-#include "shell/u_utils.h"
+#include "core/u_utils.h"
+#include "ui/key_filter.h"
 
 #include <gtest/gtest.h>
 

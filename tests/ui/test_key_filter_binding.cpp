@@ -1,7 +1,7 @@
 // The masks on real Qt edits: focus, clicks and keys as an operator gives them.
-#include "shell/key_filter_binding.h"
-#include "shell/u_utils.h"
+#include "core/u_utils.h"
 #include "ui/date_edit.h"
+#include "ui/key_filter_binding.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

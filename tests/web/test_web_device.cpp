@@ -1,4 +1,4 @@
-#include "shell/station_device.h"
+#include "web/station_device.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "shell/station_ini.h"
-#include "shell/u_ftp.h"
-#include "shell/web_settings.h"
+#include "core/station_ini.h"
 #include "support/standin_fixture.h"
+#include "web/u_ftp.h"
+#include "web/web_settings.h"
 
 #include <QDir>
 #include <QFile>

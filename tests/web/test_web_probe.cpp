@@ -1,6 +1,6 @@
-#include "shell/station_ini.h"
-#include "shell/web_probe.h"
+#include "core/station_ini.h"
 #include "support/standin_fixture.h"
+#include "web/web_probe.h"
 
 #include <QElapsedTimer>
 

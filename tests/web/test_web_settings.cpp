@@ -1,5 +1,5 @@
-#include "shell/station_ini.h"
-#include "shell/web_settings.h"
+#include "core/station_ini.h"
+#include "web/web_settings.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "shell/info_estacao.h"
-#include "shell/web_reply.h"
-#include "shell/web_settings.h"
-#include "shell/web_transport.h"
 #include "support/standin_fixture.h"
+#include "web/info_estacao.h"
+#include "web/web_reply.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
 
 #include <gtest/gtest.h>
 

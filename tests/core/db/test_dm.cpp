@@ -1,8 +1,8 @@
-#include "shell/ini_keys.h"
-#include "shell/param_keys.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
-#include "shell/u_dm.h"
+#include "core/ini_keys.h"
+#include "core/param_keys.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
 

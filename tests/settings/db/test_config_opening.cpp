@@ -1,8 +1,8 @@
-#include "shell/opener.h"
-#include "shell/u_fconfigqlx.h"
+#include "settings/u_fconfigqlx.h"
 #include "shell/u_fmmenu.h"
 #include "support/config_fixture.h"
 #include "support/recording_prompts.h"
+#include "ui/opener.h"
 #include "ui/panel_status_bar.h"
 
 #include <QAction>

@@ -1,14 +1,14 @@
-#include "shell/config_ini.h"
-#include "shell/config_items.h"
-#include "shell/opener.h"
-#include "shell/password_hash.h"
-#include "shell/station_ini.h"
-#include "shell/u_fconfigqlx.h"
+#include "core/password_hash.h"
+#include "core/station_ini.h"
+#include "settings/config_ini.h"
+#include "settings/config_items.h"
+#include "settings/u_fconfigqlx.h"
+#include "settings/u_ftrocasenha.h"
 #include "shell/u_fmmenu.h"
-#include "shell/u_ftrocasenha.h"
-#include "support/recording_prompts.h"
 #include "support/config_fixture.h"
+#include "support/recording_prompts.h"
 #include "support/test_images.h"
+#include "ui/opener.h"
 
 #include <QApplication>
 #include <QCheckBox>

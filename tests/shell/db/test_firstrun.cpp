@@ -1,13 +1,14 @@
+#include "core/ini_keys.h"
+#include "core/station_ini.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
 #include "shell/fmmenu_firstrun.h"
-#include "shell/ini_keys.h"
-#include "shell/opener.h"
-#include "shell/station_device.h"
-#include "shell/station_ini.h"
-#include "shell/station_settings.h"
-#include "shell/u_dm.h"
+#include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
+#include "ui/opener.h"
+#include "web/station_device.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,10 +1,11 @@
-#include "shell/ini_keys.h"
-#include "shell/opener.h"
-#include "shell/station_settings.h"
-#include "shell/u_dm.h"
+#include "core/ini_keys.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
+#include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
+#include "ui/opener.h"
 
 #include <QAction>
 #include <QDir>

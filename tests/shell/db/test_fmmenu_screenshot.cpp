@@ -1,6 +1,6 @@
-#include "shell/ini_keys.h"
-#include "shell/station_settings.h"
-#include "shell/u_dm.h"
+#include "core/ini_keys.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
 

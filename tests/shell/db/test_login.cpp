@@ -1,11 +1,11 @@
+#include "core/password_hash.h"
+#include "core/u_dm.h"
 #include "shell/fmmenu_login.h"
-#include "shell/password_hash.h"
-#include "shell/station_device.h"
-#include "shell/u_dm.h"
 #include "shell/u_fmmenu.h"
 #include "shell/u_frecuperarsenha.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
+#include "web/station_device.h"
 
 #include <QApplication>
 #include <QFrame>

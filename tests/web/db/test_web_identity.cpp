@@ -1,10 +1,10 @@
-#include "shell/info_estacao.h"
-#include "shell/station_device.h"
-#include "shell/station_ini.h"
-#include "shell/web_settings.h"
-#include "shell/web_transport.h"
+#include "core/station_ini.h"
 #include "support/standin_fixture.h"
 #include "support/test_database.h"
+#include "web/info_estacao.h"
+#include "web/station_device.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
 
 #include <gtest/gtest.h>
 
