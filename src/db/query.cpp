@@ -58,9 +58,13 @@ ISC_TIME encodeTime(const QTime& t)
                                       static_cast<unsigned>(t.second()), static_cast<unsigned>(t.msec() * 10));
 }
 
+// A NUMERIC/DECIMAL keeps an integer and a negative scale. Dividing by the
+// power of ten (exact as a double up to 10^22) gives the double nearest the
+// decimal value; multiplying by the inexact 10^scale does not (0.35 would
+// read as 0.35000000000000003).
 double scaled(qint64 v, int scale)
 {
-    return scale == 0 ? static_cast<double>(v) : static_cast<double>(v) * std::pow(10.0, scale);
+    return scale == 0 ? static_cast<double>(v) : static_cast<double>(v) / std::pow(10.0, -scale);
 }
 
 QByteArray readBlob(ThrowStatusWrapper& st, Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)

@@ -43,14 +43,14 @@ TEST_F(QueryTest, TypedBindsReadBackByColumnName)
     ASSERT_FALSE(q1.eof());
     EXPECT_EQ(q1.fieldByName(QStringLiteral("i")).asInteger(), -42);
     EXPECT_EQ(q1.fieldByName(QStringLiteral("I")).asString(), QStringLiteral("-42"));
-    EXPECT_DOUBLE_EQ(q1.fieldByName(QStringLiteral("D")).asFloat(), 1234.5);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("D")).asFloat(), 1234.5);
     EXPECT_EQ(q1.fieldByName(QStringLiteral("T")).asString(), QStringLiteral("Ação São João"));
     EXPECT_EQ(q1.fieldByName(QStringLiteral("DT")).asDate(), QDate(2026, 12, 12));
     EXPECT_EQ(q1.fieldByName(QStringLiteral("TS")).asString(), QStringLiteral("2026-01-02 03:04:05"));
     EXPECT_EQ(q1.fieldByName(QStringLiteral("TM")).asTime(), QTime(23, 59, 58));
     EXPECT_TRUE(q1.fieldByName(QStringLiteral("N")).isNull());
     EXPECT_EQ(q1.fieldByName(QStringLiteral("N")).asString(), QString());
-    EXPECT_DOUBLE_EQ(q1.fieldByName(QStringLiteral("NUM")).asFloat(), 12.34);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("NUM")).asFloat(), 12.34);
     EXPECT_EQ(q1.fieldByName(QStringLiteral("B")).asBlob(), QByteArray("\x00\xff\x10", 3));
     q1.next();
     EXPECT_TRUE(q1.eof());
@@ -178,6 +178,35 @@ TEST_F(QueryTest, TextBlobsAndLongTexts)
     q2.paramByName(QStringLiteral("ID")).setInteger(id);
     q2.open();
     EXPECT_EQ(q2.fieldByName(QStringLiteral("DS_LOGPROC")).asString(), body);
+}
+
+// Scaled numbers are the integer the engine keeps divided by a power of ten,
+// so they read as the same double the decimal literal gives.
+TEST_F(QueryTest, ScaledNumbersReadExactly)
+{
+    struct Case {
+        const char* expression; // SMALLINT, INTEGER and BIGINT storage, both signs
+        double expected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"CAST(0.35 AS NUMERIC(15,2))", 0.35, "0.35"},
+        {"CAST(-0.35 AS DECIMAL(18,2))", -0.35, "-0.35"},
+        {"CAST(1.1 AS NUMERIC(4,1))", 1.1, "1.1"},
+        {"CAST(0.3 AS NUMERIC(9,1))", 0.3, "0.3"},
+        {"CAST(-2.675 AS NUMERIC(9,3))", -2.675, "-2.675"},
+        {"CAST(1234567.8901 AS NUMERIC(18,4))", 1234567.8901, "1234567.8901"},
+        {"CAST(0.07 AS DECIMAL(4,2))", 0.07, "0.07"},
+        {"CAST(12 AS NUMERIC(15,2))", 12.0, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        q1.setSql(QStringLiteral("SELECT %1 AS V FROM RDB$DATABASE;").arg(QLatin1String(c.expression)));
+        q1.open();
+        const fb::Field& v = q1.fieldByName(QStringLiteral("V"));
+        EXPECT_EQ(v.asFloat(), c.expected); // exactly, not within a tolerance
+        EXPECT_EQ(v.asString(), QLatin1String(c.text));
+    }
 }
 
 } // namespace
