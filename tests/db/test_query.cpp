@@ -5,7 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+// The error the work raises; a test failure when it raises none.
+fb::Error raisedBy(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const fb::Error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "expected an fb::Error";
+    return fb::Error(QString());
+}
 
 class QueryTest : public DatabaseTest {
 protected:
@@ -119,13 +133,9 @@ TEST_F(QueryTest, TransactionsOnOneAttachmentCommitAndRollBackApart)
 TEST_F(QueryTest, FailuresCarryTheServersMessage)
 {
     q1.setSql(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE;"));
-    try {
-        q1.open();
-        FAIL() << "expected an error";
-    } catch (const fb::Error& e) {
-        EXPECT_NE(e.message().indexOf(QStringLiteral("TABELA_QUE_NAO_EXISTE")), -1) << e.what();
-        EXPECT_NE(e.gdsCode(), 0);
-    }
+    const fb::Error e = raisedBy([&] { q1.open(); });
+    EXPECT_NE(e.message().indexOf(QStringLiteral("TABELA_QUE_NAO_EXISTE")), -1) << e.what();
+    EXPECT_NE(e.gdsCode(), 0);
     EXPECT_FALSE(q1.isOpen());
 
     fb::Attachment missing;
@@ -167,18 +177,22 @@ TEST_F(QueryTest, PtBrCollationIgnoresCaseAndAccentsButTheDefaultDoesNot)
 
 TEST_F(QueryTest, TextBlobsAndLongTexts)
 {
-    const QString body = QStringLiteral("<p>Relatório {PERIODO}</p>").repeated(400);
-    q1.setSql(QStringLiteral("INSERT INTO LOGPROC (DT_LOGPROC, ID_UNIDADE_ESTACAO, DS_LOGPROC) "
-                             "VALUES (CURRENT_TIMESTAMP, 1, :DS) RETURNING ID_LOGPROC;"));
-    q1.paramByName(QStringLiteral("DS")).setText(body);
-    q1.execSql();
-    const qint64 id = q1.fieldByName(QStringLiteral("ID_LOGPROC")).asInteger();
-    tr1.commit();
-    q2.setSql(QStringLiteral("SELECT DS_LOGPROC FROM LOGPROC WHERE ID_LOGPROC = :ID;"));
-    q2.paramByName(QStringLiteral("ID")).setInteger(id);
-    q2.open();
-    EXPECT_EQ(q2.fieldByName(QStringLiteral("DS_LOGPROC")).asString(), body);
+    // The second is longer than any text parameter and than one blob segment.
+    for (const QString& body : {QStringLiteral("<p>Relatório {PERIODO}</p>").repeated(400), QString(65540, u'x')}) {
+        SCOPED_TRACE(body.size());
+        q1.setSql(QStringLiteral("INSERT INTO LOGPROC (DT_LOGPROC, ID_UNIDADE_ESTACAO, DS_LOGPROC) "
+                                 "VALUES (CURRENT_TIMESTAMP, 1, :DS) RETURNING ID_LOGPROC;"));
+        q1.paramByName(QStringLiteral("DS")).setText(body);
+        q1.execSql();
+        const qint64 id = q1.fieldByName(QStringLiteral("ID_LOGPROC")).asInteger();
+        tr1.commit();
+        q2.setSql(QStringLiteral("SELECT DS_LOGPROC FROM LOGPROC WHERE ID_LOGPROC = :ID;"));
+        q2.paramByName(QStringLiteral("ID")).setInteger(id);
+        q2.open();
+        EXPECT_EQ(q2.fieldByName(QStringLiteral("DS_LOGPROC")).asString(), body);
+    }
 }
+
 
 // Scaled numbers are the integer the engine keeps divided by a power of ten,
 // so they read as the same double the decimal literal gives.
@@ -206,6 +220,26 @@ TEST_F(QueryTest, ScaledNumbersReadExactly)
         const fb::Field& v = q1.fieldByName(QStringLiteral("V"));
         EXPECT_EQ(v.asFloat(), c.expected); // exactly, not within a tolerance
         EXPECT_EQ(v.asString(), QLatin1String(c.text));
+    }
+}
+
+// A text parameter holds at most 32,765 bytes; a longer text must not be cut
+// to what fits in the length word (a blob parameter takes any length: see
+// TextBlobsAndLongTexts).
+TEST_F(QueryTest, TextTooLongForATextParameterIsRefused)
+{
+    q1.setSql(QStringLiteral("SELECT CHAR_LENGTH(CAST(:T AS VARCHAR(32765))) AS N FROM RDB$DATABASE;"));
+    q1.paramByName(QStringLiteral("T")).setText(QString(32765, u'a'));
+    q1.open();
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("N")).asInteger(), 32765);
+
+    for (const qsizetype length : {qsizetype(32766), qsizetype(65540)}) {
+        SCOPED_TRACE(length);
+        q1.paramByName(QStringLiteral("T")).setText(QString(length, u'a'));
+        const fb::Error e = raisedBy([&] { q1.open(); });
+        EXPECT_EQ(std::string(e.what()), "Parameter \"T\": a text of " + std::to_string(length)
+                                             + " bytes is longer than the 32765 a text parameter holds");
+        EXPECT_FALSE(q1.isOpen());
     }
 }
 
