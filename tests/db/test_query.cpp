@@ -243,4 +243,20 @@ TEST_F(QueryTest, TextTooLongForATextParameterIsRefused)
     }
 }
 
+// The engine quotes values and names in the connection's character set,
+// WIN1252, and file names in UTF-8, as it keeps them.
+TEST_F(QueryTest, ServerMessagesKeepTheirAccents)
+{
+    q1.setSql(QStringLiteral("SELECT CAST('São Paulo' AS INTEGER) AS N FROM RDB$DATABASE;"));
+    const fb::Error conversion = raisedBy([&] { q1.open(); });
+    EXPECT_NE(conversion.message().indexOf(QStringLiteral("\"São Paulo\"")), -1) << conversion.what();
+
+    fb::Attachment missing;
+    fb::ConnectParams p = db->params();
+    p.path += QStringLiteral(".pátio-não.fdb");
+    missing.setParams(p);
+    const fb::Error noFile = raisedBy([&] { missing.connect(); });
+    EXPECT_NE(noFile.message().indexOf(p.path), -1) << noFile.what();
+}
+
 } // namespace
