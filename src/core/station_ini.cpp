@@ -45,14 +45,14 @@ void IniFile::save() const
 {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar \"%1\"").arg(m_path).toStdString());
+        throw IniFileError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(m_path, file.errorString()));
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     for (const QString& line : m_lines)
         out << line << '\n';
     out.flush();
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar \"%1\"").arg(m_path).toStdString());
+        throw IniFileError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(m_path, file.errorString()));
 }
 
 int IniFile::findSection(const QString& section) const
@@ -98,6 +98,9 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        throw IniFileError(QStringLiteral("O valor de %1 na seção [%2] de \"%3\" tem uma quebra de linha e não foi gravado")
+                               .arg(key, section, m_path));
     const QString entry = key + u'=' + value;
     int s = findSection(section);
     if (s < 0) {

@@ -21,6 +21,16 @@ public:
     }
 };
 
+// The file cannot be read or written, or a value cannot be written as it is.
+// The message names the file.
+class IniFileError : public std::runtime_error {
+public:
+    explicit IniFileError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -28,6 +38,8 @@ public:
     const QString& path() const { return m_path; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // A value holding a line break would end the line early and could add
+    // keys or sections of its own: IniFileError, and the file is untouched.
     void writeString(const QString& section, const QString& key, const QString& value);
 
     // A missing or empty value gives the default; anything else that is not

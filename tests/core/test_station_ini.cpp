@@ -10,6 +10,24 @@
 
 namespace {
 
+// What a write of one key gives: "written", or the IniFileError's message.
+QString writeOutcome(const IniKey& key, const QString& value)
+{
+    try {
+        writeStationIni(key, value);
+        return QStringLiteral("written");
+    } catch (const IniFileError& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// Texts compared as std::string, which a failed expectation prints as text.
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+
 class StationIniTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,6 +122,25 @@ TEST_F(StationIniTest, NewKeyGoesIntoItsSectionBeforeTheBlankLines)
     writeStationIni(IniKeys::NM_ESTACAO, QStringLiteral("BALANCA-01"));
     EXPECT_EQ(readRaw(), QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\nNM_ESTACAO=BALANCA-01\n\n"
                                         "[Sobre]\nvAtual=01000000\n"));
+}
+
+TEST_F(StationIniTest, ValueWithALineBreakIsRefusedAndTheFileKept)
+{
+    const QString original = QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\n");
+    writeRaw(original);
+    const QString values[] = {
+        QStringLiteral("2026-01-01 00:00:00\n[InfoDispositivo]\nID_UNIDADE_ESTACAO=99"),
+        QStringLiteral("2026-01-01\r00:00:00"),
+        QStringLiteral("2026-01-01 00:00:00\r\n"),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(text(writeOutcome(IniKeys::pDT_LAST_UPDT, value)),
+                  text(QStringLiteral("O valor de pDT_LAST_UPDT na seção [Controls] de \"%1\" tem uma quebra de linha "
+                                      "e não foi gravado").arg(path())));
+        EXPECT_EQ(text(readRaw()), text(original));
+    }
+    EXPECT_EQ(readStationIni(IniKeys::ID_UNIDADE_ESTACAO), QStringLiteral("3"));
 }
 
 TEST(StationIniPath, ExecutablePathWithIniUnlessPointedElsewhere)
