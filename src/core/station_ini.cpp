@@ -33,12 +33,19 @@ IniFile::IniFile(QString path)
 void IniFile::load()
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.exists())
         return; // a missing file reads as an empty one
+    const auto unreadable = [&] {
+        return IniFileError(QStringLiteral("Não foi possível ler \"%1\": %2").arg(m_path, file.errorString()));
+    };
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw unreadable();
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd())
         m_lines.append(in.readLine());
+    if (file.error() != QFileDevice::NoError)
+        throw unreadable();
 }
 
 void IniFile::save() const

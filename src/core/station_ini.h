@@ -10,7 +10,9 @@
 // exactly as written between the "=" and the end of the line (surrounding
 // blanks aside), no escaping. Every use opens the file, reads or writes, and
 // lets it go; a write reaches the disk at once. A missing file reads as an
-// empty one and is created by the first write.
+// empty one and is created by the first write; a file that is there but
+// cannot be read is an error, never an empty file that the next write would
+// put in its place.
 
 // A value that is not a number where one is read.
 class IniConversionError : public std::runtime_error {
@@ -33,6 +35,7 @@ public:
 
 class IniFile {
 public:
+    // Reads the file; IniFileError when it is there but cannot be read.
     explicit IniFile(QString path);
 
     const QString& path() const { return m_path; }
