@@ -51,6 +51,10 @@ void IniFile::load()
 void IniFile::save() const
 {
     QSaveFile file(m_path);
+    // The safe save writes a new file beside the old one and renames it; a
+    // file the station may write in a folder it may not (an installation
+    // folder) is written in place instead.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw IniFileError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(m_path, file.errorString()));
     QTextStream out(&file);

@@ -77,7 +77,6 @@ std::string text(const QString& s)
     return s.toStdString();
 }
 
-
 class StationIniTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -233,6 +232,33 @@ TEST_F(StationIniTest, FileThatIsThereButCannotBeReadIsAnError)
     EXPECT_TRUE(outcomes.value(0).startsWith(unreadable)) << byMode->toStdString();
     EXPECT_TRUE(outcomes.value(1).startsWith(unreadable)) << byMode->toStdString();
     EXPECT_EQ(text(readRaw()), text(identity));
+}
+
+// The safe save needs a new file beside the old one; where the folder refuses
+// that, a file the station may write is written in place.
+TEST_F(StationIniTest, WritableFileInAFolderThatIsNotIsWrittenInPlace)
+{
+    writeRaw(QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\n"));
+    const QString absent = folder() + QStringLiteral("/outra.ini");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther));
+    const std::optional<QString> outcome = asOrdinaryUser([&] {
+        const QString existing = writeOutcome(IniKeys::NM_ESTACAO, QStringLiteral("BALANCA-01"));
+        setStationIniPath(absent);
+        const QString missing = writeOutcome(IniKeys::NM_ESTACAO, QStringLiteral("BALANCA-01"));
+        return existing + u'|' + missing;
+    });
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    if (!outcome)
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    const QStringList outcomes = outcome->split(u'|');
+    EXPECT_EQ(text(outcomes.value(0)), "written");
+    EXPECT_EQ(text(readRaw()), "[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\nNM_ESTACAO=BALANCA-01\n");
+    EXPECT_TRUE(outcomes.value(1).startsWith(QStringLiteral("Não foi possível gravar \"%1\"").arg(absent)))
+        << "a file that is not there cannot be made in such a folder: " << outcomes.value(1).toStdString();
+    EXPECT_EQ(text(QDir(folder()).entryList(QDir::Files).join(u',')), "vortqlx.ini") << "no file left behind";
 }
 
 TEST(StationIniPath, ExecutablePathWithIniUnlessPointedElsewhere)
