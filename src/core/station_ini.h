@@ -10,7 +10,9 @@
 // exactly as written between the "=" and the end of the line (surrounding
 // blanks aside), no escaping. Every use opens the file, reads or writes, and
 // lets it go; a write reaches the disk at once. A missing file reads as an
-// empty one and is created by the first write.
+// empty one and is created by the first write; a file that is there but
+// cannot be read is an error, never an empty file that the next write would
+// put in its place.
 
 // A value that is not a number where one is read.
 class IniConversionError : public std::runtime_error {
@@ -21,13 +23,26 @@ public:
     }
 };
 
+// The file cannot be read or written, or a value cannot be written as it is.
+// The message names the file.
+class IniFileError : public std::runtime_error {
+public:
+    explicit IniFileError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
 class IniFile {
 public:
+    // Reads the file; IniFileError when it is there but cannot be read.
     explicit IniFile(QString path);
 
     const QString& path() const { return m_path; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // A value holding a line break would end the line early and could add
+    // keys or sections of its own: IniFileError, and the file is untouched.
     void writeString(const QString& section, const QString& key, const QString& value);
 
     // A missing or empty value gives the default; anything else that is not

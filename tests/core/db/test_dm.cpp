@@ -113,6 +113,26 @@ TEST_F(DataModule, DatabaseCheckOfTheFirstRun)
     EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 2) << "no unit row: another unit";
 }
 
+// The password of the station file is the one the engine checks: a wrong
+// one fails the start-up connection and the first run's database check.
+TEST_F(DataModule, WrongPassDBFailsTheConnection)
+{
+    writeStationIni(IniKeys::PassDB, QStringLiteral("senha-errada"));
+    Tdm started;
+    RecordingPrompts shown;
+    started.DataModuleCreate();
+    EXPECT_EQ(started.Conn.params().password, QStringLiteral("senha-errada"));
+    if (db->host().isEmpty())
+        GTEST_SKIP() << "the embedded engine opens the file without checking a password";
+
+    EXPECT_TRUE(started.terminationRequested());
+    EXPECT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 1);
+
+    writeStationIni(IniKeys::PassDB, QString::fromUtf8(IniKeys::PassDB.defaultValue));
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 0) << "the right one connects again";
+}
+
 TEST_F(DataModule, RegisterRowsAreUpsertedAndMovementsGetTheirKeys)
 {
     for (const char* name : {"Primeiro Nome", "Segundo Nome"}) {
