@@ -3,6 +3,7 @@
 #include "web/web_transport.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ size_t readFile(char* buffer, size_t size, size_t count, void* userData)
 
 size_t writeFile(char* data, size_t size, size_t count, void* userData)
 {
-    auto* file = static_cast<QFile*>(userData);
+    auto* file = static_cast<QIODevice*>(userData);
     const qint64 bytes = static_cast<qint64>(size * count);
     return file->write(data, bytes) == bytes ? size * count : 0;
 }
@@ -86,19 +87,20 @@ void ftpUpload(const ContaFtp& conta, int idUnidade, const QString& localFile, c
 void ftpDownload(const ContaFtp& conta, int idUnidade, const QString& remoteName, const QString& localFile)
 {
     const QByteArray url = fileUrl(conta, idUnidade, remoteName);
-    QFile file(localFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The transfer goes into a temporary file beside the target, which takes
+    // the target's place only once the whole file has arrived: a transfer
+    // cut short leaves the previous good copy as it was.
+    QSaveFile file(localFile);
+    if (!file.open(QIODevice::WriteOnly))
         throw FtpError(QStringLiteral("Não foi possível gravar \"%1\"").arg(localFile));
     CurlEasy curl(webSettings(), "ftp");
     setAccount(curl, conta, url);
     curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, writeFile);
-    curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, static_cast<QIODevice*>(&file));
     if (!curl.perform()) {
-        file.remove();
+        file.cancelWriting();
         fail(curl);
     }
-    if (!file.flush()) {
-        file.remove();
+    if (!file.commit())
         throw FtpError(QStringLiteral("Não foi possível gravar \"%1\"").arg(localFile));
-    }
 }

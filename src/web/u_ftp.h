@@ -29,6 +29,8 @@ QString unitFtpFolder(int idUnidade);
 // file of that name. Raises FtpError.
 void ftpUpload(const ContaFtp& conta, int idUnidade, const QString& localFile, const QString& remoteName);
 
-// Retrieves remoteName from the unit's folder into the local file. On failure
-// nothing is left at localFile. Raises FtpError.
+// Retrieves remoteName from the unit's folder into the local file, replacing
+// it only when the whole file arrived. On failure the local file is as it
+// was (absent, or the previous copy) and no partial file is left beside it.
+// Raises FtpError.
 void ftpDownload(const ContaFtp& conta, int idUnidade, const QString& remoteName, const QString& localFile);

@@ -89,6 +89,33 @@ TEST_F(WebFtp, DownloadBringsTheFileBack)
     EXPECT_EQ(f.readAll(), picture(3));
 }
 
+TEST_F(WebFtp, FailedDownloadKeepsThePreviousGoodCopy)
+{
+    ftpUpload(conta_ftp(), 12, localFile(QStringLiteral("s.jpg"), picture(4)), QStringLiteral("Signat_Aterr.jpg"));
+    const QString target = localFile(QStringLiteral("TMP_Signat_Aterr.jpg"), picture(5));
+    const QStringList before = QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden);
+    const auto keptAsItWas = [&](const char* why) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << why;
+        EXPECT_EQ(f.readAll(), picture(5)) << why;
+        EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), before) << why << ": a partial file was left";
+    };
+
+    EXPECT_NE(errorOf([&] { ftpDownload(conta_ftp(), 12, QStringLiteral("nada.jpg"), target); }), "no error");
+    keptAsItWas("file missing on the server");
+    standin().refuseFtpLogin(true);
+    EXPECT_EQ(errorOf([&] { ftpDownload(conta_ftp(), 12, QStringLiteral("Signat_Aterr.jpg"), target); }),
+              std::string(kFtpLoginRefused));
+    keptAsItWas("login refused");
+
+    standin().refuseFtpLogin(false);
+    ftpDownload(conta_ftp(), 12, QStringLiteral("Signat_Aterr.jpg"), target);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), picture(4));
+    EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
 TEST_F(WebFtp, RefusedLoginRaisesItsMessage)
 {
     standin().refuseFtpLogin(true);
