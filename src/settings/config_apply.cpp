@@ -4,6 +4,7 @@
 
 #include "core/password_hash.h"
 #include "core/u_dm.h"
+#include "db/win1252.h"
 #include "web/info_estacao.h"
 #include "web/u_ftp.h"
 #include "web/web_probe.h"
@@ -94,6 +95,24 @@ int itemOfRow(const TrackedItems& items, const CadParamRow& row)
 
 } // namespace
 
+QString emailTextTooLong(const EmailTexts& texts)
+{
+    for (int i = 0; i < EmailParams::kCount; ++i) {
+        // Measured as the column receives it: one byte per character.
+        const qsizetype length = fb::toWin1252(texts[i].trimmed()).size();
+        if (length > EmailParams::kMaxLength) {
+            QString caption = text(EmailParams::kCaptions[i]);
+            if (caption.endsWith(u':'))
+                caption.chop(1);
+            return QStringLiteral("ERRO: \"%1\" tem %2 caracteres; o máximo é %3. Nada foi gravado.")
+                .arg(caption)
+                .arg(length)
+                .arg(EmailParams::kMaxLength);
+        }
+    }
+    return QString();
+}
+
 void writeEmailParams(Tdm& dm, const EmailTexts& texts)
 {
     DmBracket bracket(dm);
@@ -182,7 +201,9 @@ QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedIt
 
 bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, TrackedItems& items, QString& erro)
 {
-    erro.clear();
+    erro = emailTextTooLong(input.emailTexts);
+    if (!erro.isEmpty())
+        return false;
     writeConfigIni(input.ini);
     writeEmailParams(dm, input.emailTexts);
     if (!anyItemChanged(items))

@@ -50,8 +50,13 @@ struct CadParamRow {
     int idUsuario = 0;
 };
 
+// Empty when each of the nine e-mail texts, trimmed, fits PARAMETRO;
+// otherwise the message naming the first that does not.
+QString emailTextTooLong(const EmailTexts& texts);
+
 // Writes the nine e-mail settings, trimmed, one committed statement each.
 void writeEmailParams(Tdm& dm, const EmailTexts& texts);
+
 
 // Items 0 to 7 take their values from the controls; the others keep theirs.
 void refreshItemValues(TrackedItems& items, bool casasDecimaisDiretas, const std::array<QString, 7>& firmTexts);
@@ -70,7 +75,8 @@ std::vector<CadParamRow> cadParamRows(const nlohmann::ordered_json& retorno);
 QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedItems& items, int idUsuario);
 
 // The whole apply (TfConfigQLX.aplica_alteracoes without the window): true
-// when nothing failed, otherwise erro holds the message. Items whose rows
+// when nothing failed, otherwise erro holds the message. An e-mail text too
+// long for its column stops it before anything is written. Items whose rows
 // were written become unchanged, and on success all of them do; items that
 // failed stay marked, so a later apply sends them again. Database errors and
 // replies that are not JSON are raised.

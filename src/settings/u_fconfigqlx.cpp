@@ -50,17 +50,6 @@ const char* const kFirmCaptions[7] = {
     "Razão Social:", "CNPJ/CPF:", "Telefone:", "Endereço:", "CEP:", "Cidade/UF:", "Website (url):",
 };
 
-// The first eight e-mail keys have edits "edp_" + key, with these captions.
-const char* const kEmailCaptions[8] = {
-    "Servidor SMTP",
-    "Porta:",
-    "Conta email (remetente):",
-    "Senha:",
-    "Nome remetente (exibição):",
-    "Destinatário padrão:",
-    "Enviar cópia para:",
-    "Assunto:",
-};
 constexpr int kSorPASS = 3;
 constexpr int kSorSUBJ = 7;
 
@@ -282,10 +271,10 @@ QWidget* TfConfigQLX::pageEmail()
         if (i == kSorPASS)
             edit->setEchoMode(QLineEdit::Password);
         m_emailEdits[i] = edit;
-        (i == kSorSUBJ ? mensagem : conta)->addRow(u8(kEmailCaptions[i]), edit);
+        (i == kSorSUBJ ? mensagem : conta)->addRow(u8(EmailParams::kCaptions[i]), edit);
     }
     mmp_sorBODY = named(new QPlainTextEdit, "mmp_sorBODY");
-    mensagem->addRow(QStringLiteral("Corpo do email:"), mmp_sorBODY);
+    mensagem->addRow(u8(EmailParams::kCaptions[EmailParams::kBody]), mmp_sorBODY);
     return page("ts_email", {group("Parâmetros para envio de email", conta), group("Mensagem", mensagem)});
 }
 

@@ -173,6 +173,38 @@ TEST(ConfigReply, RowsTheProgramDoesNotTake)
     }
 }
 
+// ---------------------------------------------------------------- e-mail texts against their column
+
+TEST(ConfigEmail, TextLongerThanTheColumnIsNamedBeforeAnythingIsWritten)
+{
+    const auto texts = [](int index, const QString& value) {
+        EmailTexts t;
+        t[index] = value;
+        return t;
+    };
+    const QString fits = QString(EmailParams::kMaxLength, u'x');
+    struct Case {
+        const char* name;
+        EmailTexts texts;
+        QString refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {"body of exactly the column's size", texts(EmailParams::kBody, fits), QString()},
+        {"blanks around it are not stored", texts(EmailParams::kBody, QStringLiteral("  \n") + fits + QStringLiteral("\n ")),
+         QString()},
+        {"accented letters are one byte each", texts(EmailParams::kBody, QString(EmailParams::kMaxLength, u'ç')), QString()},
+        {"body one character longer", texts(EmailParams::kBody, fits + u'x'),
+         QStringLiteral("ERRO: \"Corpo do email\" tem 4001 caracteres; o máximo é 4000. Nada foi gravado.")},
+        {"a character outside WIN1252 is one byte too",
+         texts(EmailParams::kBody, fits.left(3999) + QStringLiteral("\U0001F69B\U0001F69B")),
+         QStringLiteral("ERRO: \"Corpo do email\" tem 4001 caracteres; o máximo é 4000. Nada foi gravado.")},
+        {"subject too", texts(7, QString(5000, u'a')),
+         QStringLiteral("ERRO: \"Assunto\" tem 5000 caracteres; o máximo é 4000. Nada foi gravado.")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(emailTextTooLong(c.texts), c.refusal) << c.name;
+}
+
 // ---------------------------------------------------------------- image pickers
 
 struct PickCase {

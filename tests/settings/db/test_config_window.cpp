@@ -1,5 +1,6 @@
 #include "core/password_hash.h"
 #include "core/station_ini.h"
+#include "settings/config_load.h"
 #include "settings/config_ini.h"
 #include "settings/config_items.h"
 #include "settings/u_fconfigqlx.h"
@@ -326,6 +327,42 @@ TEST_F(ConfigQLX, LongEmailBodyLoadsWholeAndSurvivesAnApply)
     aplicar();
     EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
     EXPECT_EQ(param("sorBODY"), body.trimmed());
+}
+
+TEST_F(ConfigQLX, EmailTextsMatchTheColumnTheyGoTo)
+{
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF "
+                                        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                        "WHERE RF.RDB$RELATION_NAME = 'PARAMETRO' AND RF.RDB$FIELD_NAME = 'DS_PARAMETRO'")),
+              QString::number(EmailParams::kMaxLength));
+}
+
+TEST_F(ConfigQLX, EmailBodyTooLongStopsTheApplyBeforeAnythingIsWritten)
+{
+    open();
+    child<QCheckBox>("cb_syncOnStart")->setChecked(true);
+    child<QLineEdit>("edp_sorSMTPhost")->setText(QStringLiteral("smtp.novo.vort"));
+    child<QLineEdit>("ed_nmLic")->setText(QStringLiteral("Firma Nova"));
+    child<QPlainTextEdit>("mmp_sorBODY")->setPlainText(QString(EmailParams::kMaxLength + 1, u'é'));
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO: \"Corpo do email\" tem 4001 caracteres; o máximo é 4000. Nada foi gravado."));
+    EXPECT_EQ(child<QLabel>("lbl_msg")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_EQ(ini("Preferences", "syncOnStart"), QStringLiteral("(none)"));
+    EXPECT_EQ(param("sorSMTPhost"), QString());
+    EXPECT_EQ(param("sorBODY"), QString());
+    EXPECT_TRUE(requests(kCadParam).empty());
+    EXPECT_TRUE(window->itens()[ConfigItem::nmLic].changed);
+    EXPECT_TRUE(aplicarEnabled());
+
+    // Cut to the column's size, the same apply goes through.
+    child<QPlainTextEdit>("mmp_sorBODY")->setPlainText(QString(EmailParams::kMaxLength, u'é'));
+    aplicar();
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    EXPECT_EQ(param("sorBODY"), QString(EmailParams::kMaxLength, u'é'));
+    EXPECT_EQ(ini("Preferences", "syncOnStart"), QStringLiteral("1"));
 }
 
 TEST_F(ConfigQLX, FirmNameChangeSendsExactlyThatItem)
