@@ -388,7 +388,8 @@ void TfConfigQLX::FormCreate()
 
 void TfConfigQLX::carrega_dados()
 {
-    const ConfigIniValues ini = readConfigIni();
+    QString keepPathError;
+    const ConfigIniValues ini = readConfigIni(keepPathError);
     cb_syncOnStart->setChecked(ini.syncOnStart);
     cb_syncOnQuit->setChecked(ini.syncOnQuit);
     cb_verNVini->setChecked(ini.verNVini);
@@ -407,6 +408,8 @@ void TfConfigQLX::carrega_dados()
     if (ini.modoBalLei >= 0 && ini.modoBalLei < 3)
         rb_opml[ini.modoBalLei]->setChecked(true);
     ed_KeepPath->setText(ini.keepPath);
+    if (!keepPathError.isEmpty())
+        m_msg->showError(keepPathError);
 
     const ConfigDbValues db = loadConfigDb(*dm, m_idUsuario);
     lbl_usr_email->setText(db.email.trimmed());

@@ -1,4 +1,5 @@
 #include "core/scale_models.h"
+#include "core/station_ini.h"
 #include "settings/config_apply.h"
 #include "settings/config_images.h"
 #include "settings/config_ini.h"
@@ -6,12 +7,15 @@
 #include "settings/config_load.h"
 #include "settings/u_fconfigqlx.h"
 #include "support/recording_prompts.h"
+#include "support/station_ini_fixture.h"
 #include "support/test_images.h"
 #include "web/info_estacao.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +207,44 @@ TEST(ConfigEmail, TextLongerThanTheColumnIsNamedBeforeAnythingIsWritten)
     };
     for (const Case& c : cases)
         EXPECT_EQ(emailTextTooLong(c.texts), c.refusal) << c.name;
+}
+
+// ---------------------------------------------------------------- the station settings the window reads
+
+class ConfigIniReading : public StationIniFileTest {
+protected:
+    void writeRaw(const QByteArray& text)
+    {
+        QFile f(stationIniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    QByteArray readRaw()
+    {
+        QFile f(stationIniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ConfigIniReading, DefaultBackupFolderThatCannotBeMadeStaysBlankAndIsReported)
+{
+    // A file where the folder should be: no folder can be made there.
+    const QString bak = QDir(folder()).filePath(QStringLiteral("bak"));
+    QFile blocker(bak);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    writeRaw("[Backup]\nKeepPath=  \n");
+
+    QString keepPathError;
+    EXPECT_EQ(readConfigIni(keepPathError).keepPath, QString());
+    EXPECT_EQ(keepPathError, QStringLiteral("ERRO: Não foi possível criar a pasta de backup \"%1\"").arg(bak));
+    EXPECT_EQ(readRaw(), QByteArray("[Backup]\nKeepPath=  \n")) << "nothing is written back";
+
+    ASSERT_TRUE(QFile::remove(bak));
+    EXPECT_EQ(readConfigIni(keepPathError).keepPath, bak);
+    EXPECT_TRUE(keepPathError.isEmpty());
+    EXPECT_TRUE(QDir(bak).exists());
 }
 
 // ---------------------------------------------------------------- image pickers

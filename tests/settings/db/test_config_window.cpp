@@ -221,6 +221,24 @@ TEST_F(ConfigQLX, BlankKeepPathBecomesTheDefaultFolderAndExists)
     EXPECT_EQ(ini("Backup", "KeepPath"), expected);
 }
 
+TEST_F(ConfigQLX, BackupFolderThatCannotBeMadeIsReportedNotShownOrStored)
+{
+    const QString expected = QDir(QFileInfo(iniPath()).absolutePath()).filePath(QStringLiteral("bak"));
+    QDir(expected).removeRecursively();
+    QFile blocker(expected);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    open();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO: Não foi possível criar a pasta de backup \"%1\"").arg(expected));
+    EXPECT_FALSE(child<QLabel>("lbl_msg")->isHidden());
+    EXPECT_EQ(child<QLineEdit>("ed_KeepPath")->text(), QString());
+    EXPECT_EQ(ini("Backup", "KeepPath"), QStringLiteral("(none)"));
+    EXPECT_FALSE(aplicarEnabled());
+    QFile::remove(expected);
+}
+
 TEST_F(ConfigQLX, FlagThatIsNoNumberStopsTheOpening)
 {
     IniFile(iniPath()).writeString(QStringLiteral("Preferences"), QStringLiteral("verNVini"), QStringLiteral("sim"));
