@@ -185,6 +185,8 @@ QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedIt
             }
             break;
         case static_cast<int>(ItemOwner::Usuario):
+            if (row.idUsuario != idUsuario)
+                return text(ConfigApplyError::parametroOutroUsuario);
             break;
         case static_cast<int>(ItemOwner::Senha):
             if (row.idUsuario != idUsuario)

@@ -33,6 +33,7 @@ inline constexpr char semConexao[] = "ERRO: Sem conexão web. Tente novamente";
 inline constexpr char apiWeb[] = "ERRO API WEB";
 // Replies the program does not take: nothing of such a reply is written.
 inline constexpr char senhaOutroUsuario[] = "ERRO API WEB (senha de outro usuário)";
+inline constexpr char parametroOutroUsuario[] = "ERRO API WEB (parâmetro de outro usuário)";
 inline constexpr char senhaVazia[] = "ERRO API WEB (senha vazia)";
 inline constexpr char arquivoInvalido[] = "ERRO API WEB (arquivo inválido)";
 inline constexpr char parametroInvalido[] = "ERRO API WEB (parâmetro inválido)";
@@ -69,9 +70,9 @@ nlohmann::ordered_json cadParamRequest(const datainfo& info, int idUsuario, cons
 std::vector<CadParamRow> cadParamRows(const nlohmann::ordered_json& retorno);
 
 // Whether the program takes the reply's rows: empty when it does, otherwise
-// the apply's error text. A password row must be the logged user's; a file
-// row must name an image item the user picked, under that item's own fixed
-// file name; owners other than 0, 1 and 2 are refused.
+// the apply's error text. A user parameter or password row must be the
+// logged user's; a file row must name an image item the user picked, under
+// that item's own fixed file name; owners other than 0, 1 and 2 are refused.
 QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedItems& items, int idUsuario);
 
 // The whole apply (TfConfigQLX.aplica_alteracoes without the window): true

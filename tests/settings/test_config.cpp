@@ -160,6 +160,8 @@ TEST(ConfigReply, RowsTheProgramDoesNotTake)
         {"own password", row(2, "DS_SENHA", "nova", 0, logged), ""},
         {"signature under its fixed name", row(0, "Signat_Aterr", "Signat_Aterr.jpg", 1, 0), ""},
         {"password of another user", row(2, "DS_SENHA", "nova", 0, 2), ConfigApplyError::senhaOutroUsuario},
+        {"user option of another user", row(1, "op_ValAuto", "2", 0, 2), ConfigApplyError::parametroOutroUsuario},
+        {"user option of no user", row(1, "op_ValAuto", "2", 0, 0), ConfigApplyError::parametroOutroUsuario},
         {"empty password", row(2, "DS_SENHA", "", 0, logged), ConfigApplyError::senhaVazia},
         {"file climbing out of the folder", row(0, "Signat_Aterr", "../Signat_Aterr.jpg", 1, 0),
          ConfigApplyError::arquivoInvalido},

@@ -459,6 +459,23 @@ TEST_F(ConfigQLX, SignaturePickStoresTheBlobAndLandsOnTheFileServer)
     expectImageLanded("Signat_Aterr", "Signat_Aterr.jpg", signature);
 }
 
+TEST_F(ConfigQLX, UserParameterRowOfAnotherUserIsRefused)
+{
+    open(TfConfigQLX::noUsuario);
+    child<QCheckBox>("cb_opValAutoCD")->click();
+    const std::string reply
+        = R"([{"ID_ERRO":0,"DS_ERRO":"","PARAMETROS":[)"
+          R"({"OP_OWNER":1,"ID_PARAMETRO":90,"OP_PARAMETRO":"op_ValAuto","DS_PARAMETRO":"1","OP_HAS_FILE":0,"ID_USUARIO_UNIDADE":2}]}])";
+    standin().script(kCadParam, {{{"kind", "raw"}, {"text", reply}}});
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO API WEB (parâmetro de outro usuário)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO_USR WHERE OP_PARAMETRO_USR = 'op_ValAuto'")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(window->itens()[ConfigItem::op_ValAuto].changed);
+}
+
 TEST_F(ConfigQLX, OfflineKeepsTheWindowOpenWithIniWrittenAndItemsMarked)
 {
     open();
