@@ -248,12 +248,16 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
                 if (row.hasFile != 0) {
                     const QString& localFile = items[item].localFile;
                     const QByteArray content = readWholeFile(localFile);
-                    try {
-                        ftpUpload(conta_ftp(), info_estacao.idUnidade, localFile, row.value);
-                    } catch (const std::exception& e) {
-                        uploadErrors.append(QStringLiteral("%1 %2: %3")
-                                                .arg(text(ConfigApplyError::upload), row.value, text(e.what())));
-                        continue;
+                    // Only 1 sends the file to the file server; another
+                    // non-zero value stores it in the row alone.
+                    if (row.hasFile == 1) {
+                        try {
+                            ftpUpload(conta_ftp(), info_estacao.idUnidade, localFile, row.value);
+                        } catch (const std::exception& e) {
+                            uploadErrors.append(QStringLiteral("%1 %2: %3")
+                                                    .arg(text(ConfigApplyError::upload), row.value, text(e.what())));
+                            continue;
+                        }
                     }
                     writeUnitRow(dm, row, &content);
                 } else {

@@ -459,6 +459,34 @@ TEST_F(ConfigQLX, SignaturePickStoresTheBlobAndLandsOnTheFileServer)
     expectImageLanded("Signat_Aterr", "Signat_Aterr.jpg", signature);
 }
 
+TEST_F(ConfigQLX, FileFlagOtherThanOneStoresTheRowWithoutUploading)
+{
+    const QByteArray signature = TestImages::encode("jpeg", 190, 57);
+    open(TfConfigQLX::noImagens);
+    pick("img_logolic_mod5", TestImages::write(m_files, QStringLiteral("a.jpg"), signature));
+    const std::string reply
+        = R"([{"ID_ERRO":0,"DS_ERRO":"","PARAMETROS":[)"
+          R"({"OP_OWNER":0,"ID_PARAMETRO":9,"OP_PARAMETRO":"Signat_Aterr","DS_PARAMETRO":"Signat_Aterr.jpg","OP_HAS_FILE":2,"ID_USUARIO_UNIDADE":1}]}])";
+    standin().script(kCadParam, {{{"kind", "raw"}, {"text", reply}}});
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    EXPECT_TRUE(QDir(standin().ftpRoot() + QStringLiteral("/00012")).entryList(QDir::Files).isEmpty())
+        << "only OP_HAS_FILE 1 sends the file";
+    EXPECT_EQ(uni("Signat_Aterr"), QStringLiteral("Signat_Aterr.jpg"));
+    fb::Attachment a;
+    a.setParams(db->params());
+    fb::Transaction tr(a);
+    fb::Query q(a, tr);
+    q.setSql(QStringLiteral("SELECT OP_HAS_FILE, FL_PARAMETRO_FILE FROM PARAMETRO_UNI WHERE ID_PARAMETRO_UNI = 9"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+    EXPECT_EQ(q.field(1).asBlob(), signature);
+    EXPECT_FALSE(window->itens()[ConfigItem::Signat_Aterr].changed);
+}
+
 TEST_F(ConfigQLX, UserParameterRowOfAnotherUserIsRefused)
 {
     open(TfConfigQLX::noUsuario);
