@@ -5,6 +5,7 @@
 #include "core/password_hash.h"
 #include "core/u_dm.h"
 #include "db/win1252.h"
+#include "settings/config_images.h"
 #include "web/info_estacao.h"
 #include "web/u_ftp.h"
 #include "web/web_probe.h"
@@ -12,9 +13,7 @@
 #include "web/web_settings.h"
 #include "web/web_transport.h"
 
-#include <QFile>
-
-#include <stdexcept>
+#include <optional>
 
 namespace {
 
@@ -33,14 +32,6 @@ void exec2(Tdm& dm, const QString& sql, Bind&& bind)
     bind(q);
     q.execSql();
     dm.tr2.commit();
-}
-
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler \"%1\"").arg(path).toStdString());
-    return file.readAll();
 }
 
 void writeUnitRow(Tdm& dm, const CadParamRow& row, const QByteArray* file)
@@ -133,6 +124,26 @@ void refreshItemValues(TrackedItems& items, bool casasDecimaisDiretas, const std
         items[ConfigItem::kFirstFirmText + i].value = firmTexts[i].trimmed();
 }
 
+CheckedImages recheckPickedImages(const TrackedItems& items)
+{
+    // The file may have changed since it was picked; what is sent, stored and
+    // uploaded is what passes the tests now, read once.
+    CheckedImages checked;
+    for (int i = 0; i < ConfigItem::kCount; ++i) {
+        if (!items[i].changed || !items[i].hasFile)
+            continue;
+        const ImagePicker* picker = ImagePickers::byItem(i);
+        std::optional<QByteArray> bytes = picker ? readAcceptableImage(items[i].localFile, *picker) : std::nullopt;
+        if (!bytes) {
+            checked.bytes.clear();
+            checked.erro = picker ? text(picker->errorText) : text(ConfigApplyError::arquivoInvalido);
+            return checked;
+        }
+        checked.bytes.emplace(i, std::move(*bytes));
+    }
+    return checked;
+}
+
 nlohmann::ordered_json cadParamRequest(const datainfo& info, int idUsuario, const TrackedItems& items)
 {
     nlohmann::ordered_json body = identidade_ws(info);
@@ -180,7 +191,8 @@ QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedIt
         case static_cast<int>(ItemOwner::Unidade):
             if (row.hasFile != 0) {
                 const int i = itemOfRow(items, row);
-                if (i < 0 || !items[i].hasFile || row.value != items[i].value || items[i].localFile.isEmpty())
+                if (i < 0 || !items[i].hasFile || !items[i].changed || row.value != items[i].value
+                    || items[i].localFile.isEmpty())
                     return text(ConfigApplyError::arquivoInvalido);
             }
             break;
@@ -210,6 +222,12 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
     writeEmailParams(dm, input.emailTexts);
     if (!anyItemChanged(items))
         return true;
+
+    const CheckedImages images = recheckPickedImages(items);
+    if (!images.erro.isEmpty()) {
+        erro = images.erro;
+        return false;
+    }
 
     fillStationFromIni(info_estacao);
     if (!web_online()) {
@@ -246,13 +264,12 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
             const int item = itemOfRow(items, row);
             if (row.owner == static_cast<int>(ItemOwner::Unidade)) {
                 if (row.hasFile != 0) {
-                    const QString& localFile = items[item].localFile;
-                    const QByteArray content = readWholeFile(localFile);
+                    const QByteArray& content = images.bytes.at(item);
                     // Only 1 sends the file to the file server; another
                     // non-zero value stores it in the row alone.
                     if (row.hasFile == 1) {
                         try {
-                            ftpUpload(conta_ftp(), info_estacao.idUnidade, localFile, row.value);
+                            ftpUploadBytes(conta_ftp(), info_estacao.idUnidade, content, row.value);
                         } catch (const std::exception& e) {
                             uploadErrors.append(QStringLiteral("%1 %2: %3")
                                                     .arg(text(ConfigApplyError::upload), row.value, text(e.what())));

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -529,15 +530,15 @@ void TfConfigQLX::img_logolicClick(const ImagePicker& picker)
     const QString path = prompts().openFileName(u8(picker.title), QString(), u8(picker.filter));
     if (path.isEmpty())
         return;
-    bool ok = false;
+    std::optional<QByteArray> bytes;
     QImage image;
     {
         HourglassGuard hourglass;
-        ok = imageFileAcceptable(path, picker);
-        if (ok)
-            image.load(path, picker.format);
+        bytes = readAcceptableImage(path, picker);
+        if (bytes)
+            image.loadFromData(*bytes, picker.format);
     }
-    if (!ok) {
+    if (!bytes) {
         m_msg->showError(u8(picker.errorText));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "web/web_settings.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -28,6 +29,9 @@ QString unitFtpFolder(int idUnidade);
 // Stores the local file in the unit's folder under remoteName, replacing a
 // file of that name. Raises FtpError.
 void ftpUpload(const ContaFtp& conta, int idUnidade, const QString& localFile, const QString& remoteName);
+
+// The same with the file's content already in memory.
+void ftpUploadBytes(const ContaFtp& conta, int idUnidade, const QByteArray& content, const QString& remoteName);
 
 // Retrieves remoteName from the unit's folder into the local file, replacing
 // it only when the whole file arrived. On failure the local file is as it

@@ -145,6 +145,7 @@ TEST(ConfigReply, RowsTheProgramDoesNotTake)
     TrackedItems items = buildTrackedItems();
     items[ConfigItem::Signat_Aterr].changed = true;
     items[ConfigItem::Signat_Aterr].localFile = QStringLiteral("/tmp/assinatura.jpg");
+    items[ConfigItem::logoLic_L].localFile = QStringLiteral("/tmp/logo.jpg"); // sent already, no longer marked
     const int logged = 1;
     auto row = [](int owner, const char* key, const char* value, int hasFile, int user) {
         return CadParamRow{owner, 40, QString::fromLatin1(key), QString::fromLatin1(value), hasFile, user};
@@ -168,6 +169,8 @@ TEST(ConfigReply, RowsTheProgramDoesNotTake)
         {"file under another item's name", row(0, "Signat_Aterr", "logoLic_S.png", 1, 0),
          ConfigApplyError::arquivoInvalido},
         {"file of an image not picked", row(0, "logoLic_S", "logoLic_S.png", 1, 0), ConfigApplyError::arquivoInvalido},
+        {"file of an image picked for an earlier apply", row(0, "logoLic_L", "logoLic_L.jpg", 1, 0),
+         ConfigApplyError::arquivoInvalido},
         {"file of a text item", row(0, "nmLic", "nmLic.jpg", 1, 0), ConfigApplyError::arquivoInvalido},
         {"file of an unknown key", row(0, "outro", "outro.jpg", 1, 0), ConfigApplyError::arquivoInvalido},
         {"unknown owner", row(3, "nmLic", "Firma", 0, 0), ConfigApplyError::parametroInvalido},
@@ -288,6 +291,49 @@ TEST(ConfigImages, FormatSizeAndByteLimitOfEachPicker)
     for (const PickCase& c : pickCases()) {
         const QString path = TestImages::write(dir, QString::fromLatin1(c.fileName), c.bytes);
         EXPECT_EQ(imageFileAcceptable(path, ImagePickers::kAll[c.picker]), c.accepted) << c.name;
+    }
+}
+
+TEST(ConfigImages, PickedImagesAreCheckedAgainWhenApplied)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    using namespace TestImages;
+    const QByteArray good = encode("png", 130, 60);
+    struct Case {
+        const char* name;
+        QByteArray now; // the file's content at the apply; empty: the file is gone
+        bool taken;
+    };
+    const Case cases[] = {
+        {"unchanged", good, true},
+        {"replaced by another size", encode("png", 130, 61), false},
+        {"replaced by another format", encode("jpeg", 130, 60), false},
+        {"grown to 1 000 000 bytes", pngOfBytes(130, 60, 1000000), false},
+        {"no picture any more", QByteArray("not a picture"), false},
+        {"removed", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        TrackedItems items = buildTrackedItems();
+        items[ConfigItem::nmLic].changed = true;
+        items[ConfigItem::logoLic_S].changed = true;
+        items[ConfigItem::logoLic_S].localFile = write(dir, QStringLiteral("logo.png"), good);
+        ASSERT_TRUE(imageFileAcceptable(items[ConfigItem::logoLic_S].localFile, ImagePickers::kAll[0]));
+        if (c.now.isEmpty())
+            QFile::remove(items[ConfigItem::logoLic_S].localFile);
+        else
+            write(dir, QStringLiteral("logo.png"), c.now);
+
+        const CheckedImages checked = recheckPickedImages(items);
+        if (c.taken) {
+            EXPECT_TRUE(checked.erro.isEmpty()) << c.name;
+            ASSERT_EQ(checked.bytes.size(), 1u) << c.name;
+            EXPECT_EQ(checked.bytes.at(ConfigItem::logoLic_S), good) << c.name;
+        } else {
+            EXPECT_EQ(checked.erro, QStringLiteral("ERRO! Selecione um arquivo válido (PNG <1MB e 130x60 pixels)"))
+                << c.name;
+            EXPECT_TRUE(checked.bytes.empty()) << c.name;
+        }
     }
 }
 

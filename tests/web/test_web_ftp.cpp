@@ -76,6 +76,9 @@ TEST_F(WebFtp, UploadLandsInTheUnitFolderAndReplaces)
 
     ftpUpload(conta_ftp(), 12, localFile(QStringLiteral("b.png"), picture(2)), QStringLiteral("logoLic_S.png"));
     EXPECT_EQ(onServer(QStringLiteral("00012/logoLic_S.png")), picture(2));
+
+    ftpUploadBytes(conta_ftp(), 12, picture(6), QStringLiteral("logoLic_S.png"));
+    EXPECT_EQ(onServer(QStringLiteral("00012/logoLic_S.png")), picture(6));
     EXPECT_FALSE(QFile::exists(standin().ftpRoot() + QStringLiteral("/logoLic_S.png")));
 }
 

@@ -459,6 +459,31 @@ TEST_F(ConfigQLX, SignaturePickStoresTheBlobAndLandsOnTheFileServer)
     expectImageLanded("Signat_Aterr", "Signat_Aterr.jpg", signature);
 }
 
+TEST_F(ConfigQLX, ImageChangedSincePickedIsRefusedBeforeTheWebServiceIsAsked)
+{
+    const QByteArray logo = TestImages::encode("jpeg", 480, 220);
+    open(TfConfigQLX::noImagens);
+    const QString path = TestImages::write(m_files, QStringLiteral("logo.jpg"), logo);
+    pick("img_logolic_mod2", path);
+    ASSERT_TRUE(window->itens()[ConfigItem::logoLic_L].changed);
+    TestImages::write(m_files, QStringLiteral("logo.jpg"), TestImages::encode("jpeg", 480, 221));
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO! Selecione um arquivo válido (JPG <1MB e 480x220 pixels)"));
+    EXPECT_TRUE(requests(kCadParam).empty());
+    EXPECT_TRUE(requests(QStringLiteral("/")).empty()) << "no probe either";
+    EXPECT_TRUE(window->itens()[ConfigItem::logoLic_L].changed);
+    EXPECT_TRUE(aplicarEnabled());
+    EXPECT_EQ(uni("logoLic_L"), QString());
+
+    // Put right again, the apply sends what it checked.
+    TestImages::write(m_files, QStringLiteral("logo.jpg"), logo);
+    aplicar();
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    expectImageLanded("logoLic_L", "logoLic_L.jpg", logo);
+}
+
 TEST_F(ConfigQLX, FileFlagOtherThanOneStoresTheRowWithoutUploading)
 {
     const QByteArray signature = TestImages::encode("jpeg", 190, 57);
