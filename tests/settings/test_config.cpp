@@ -232,6 +232,24 @@ protected:
     }
 };
 
+TEST_F(ConfigIniReading, PrintClassificationOnlyForExactlyOne)
+{
+    struct Case {
+        const char* line; // nullptr: no key at all
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"OP_PRINTAR_CLASS=1", true},  {"OP_PRINTAR_CLASS=01", false}, {"OP_PRINTAR_CLASS=0", false},
+        {"OP_PRINTAR_CLASS=2", false}, {"OP_PRINTAR_CLASS=", false},   {"OP_PRINTAR_CLASS=sim", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        writeRaw(QByteArray("[Backup]\nKeepPath=/tmp\n[Parametros]\n") + (c.line ? c.line : ""));
+        QString keepPathError;
+        EXPECT_EQ(readConfigIni(keepPathError).printarClass, c.ticked) << (c.line ? c.line : "(missing)");
+    }
+}
+
 TEST_F(ConfigIniReading, DefaultBackupFolderThatCannotBeMadeStaysBlankAndIsReported)
 {
     // A file where the folder should be: no folder can be made there.

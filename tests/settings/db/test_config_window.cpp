@@ -529,6 +529,70 @@ TEST_F(ConfigQLX, UserParameterRowOfAnotherUserIsRefused)
     EXPECT_TRUE(window->itens()[ConfigItem::op_ValAuto].changed);
 }
 
+// A reply the program cannot read, or a row the database refuses: the error
+// box shows the failure, the window stays open with the items still marked,
+// and what was written before the failing statement stays written.
+struct BrokenReplyCase {
+    const char* name;
+    const char* scripted; // one scripted reply of cadParam.php, as JSON
+    const char* errorHas; // a part of the error box's text
+    const char* nmLicStored;
+    bool nmLicStillMarked;
+};
+
+void PrintTo(const BrokenReplyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConfigQLXBrokenReply : public ConfigQLX, public ::testing::WithParamInterface<BrokenReplyCase> {};
+
+TEST_P(ConfigQLXBrokenReply, ErrorBoxAndWhatWasWrittenBeforeStays)
+{
+    const BrokenReplyCase& c = GetParam();
+    open();
+    child<QCheckBox>("cb_syncOnQuit")->setChecked(true);
+    child<QLineEdit>("edp_sorREM")->setText(QStringLiteral("patio@demo.vort"));
+    child<QLineEdit>("ed_nmLic")->setText(QStringLiteral("Firma Nova"));
+    child<QLineEdit>("ed_cnpjLic")->setText(QStringLiteral("12.345.678/0001-90"));
+    standin().script(kCadParam, nlohmann::json::array({nlohmann::json::parse(c.scripted)}));
+
+    aplicar();
+
+    ASSERT_EQ(prompts.errors.size(), 1) << prompts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(prompts.errors[0].contains(QString::fromUtf8(c.errorHas))) << prompts.errors[0].toStdString();
+    EXPECT_FALSE(window->aplicou);
+    EXPECT_TRUE(aplicarEnabled());
+    EXPECT_EQ(ini("Preferences", "syncOnQuit"), QStringLiteral("1"));
+    EXPECT_EQ(param("sorREM"), QStringLiteral("patio@demo.vort"));
+    EXPECT_EQ(uni("nmLic"), QString::fromUtf8(c.nmLicStored));
+    EXPECT_EQ(window->itens()[ConfigItem::nmLic].changed, c.nmLicStillMarked);
+    EXPECT_EQ(uni("cnpjLic"), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_TRUE(window->itens()[ConfigItem::cnpjLic].changed);
+
+    // The next apply sends what is still marked and succeeds.
+    aplicar();
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    EXPECT_EQ(uni("nmLic"), QStringLiteral("Firma Nova"));
+    EXPECT_EQ(uni("cnpjLic"), QStringLiteral("12.345.678/0001-90"));
+}
+
+const std::string kSecondRowTooLong
+    = R"({"kind":"raw","text":"[{\"ID_ERRO\":0,\"DS_ERRO\":\"\",\"PARAMETROS\":[)"
+      R"({\"OP_OWNER\":0,\"ID_PARAMETRO\":1,\"OP_PARAMETRO\":\"nmLic\",\"DS_PARAMETRO\":\"Firma Nova\",\"OP_HAS_FILE\":0,\"ID_USUARIO_UNIDADE\":1},)"
+      R"({\"OP_OWNER\":0,\"ID_PARAMETRO\":2,\"OP_PARAMETRO\":\"cnpjLic\",\"DS_PARAMETRO\":\")"
+    + std::string(4001, '9') + R"(\",\"OP_HAS_FILE\":0,\"ID_USUARIO_UNIDADE\":1}]}]"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigQLXBrokenReply,
+    ::testing::Values(
+        BrokenReplyCase{"invalid_json", R"({"kind":"invalid"})", "parse error", "Vort Demo Gestão de Resíduos Ltda", true},
+        BrokenReplyCase{"no_parametros", R"({"kind":"error","id_erro":0,"ds_erro":""})",
+                        R"(Path "PARAMETROS" invalid: element "PARAMETROS" not found.)",
+                        "Vort Demo Gestão de Resíduos Ltda", true},
+        BrokenReplyCase{"statement_fails_after_a_first_row", kSecondRowTooLong.c_str(), "truncation", "Firma Nova", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ConfigQLX, OfflineKeepsTheWindowOpenWithIniWrittenAndItemsMarked)
 {
     open();
