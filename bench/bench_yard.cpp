@@ -106,8 +106,14 @@ void RefreshaTi(benchmark::State& state)
         state.SkipWithError("the busy yard is not as built");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         window.refresha_ti(0);
+        // The program's event loop runs between two rebuilds and handles
+        // what the buttons posted; without it the queue would only grow.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
 }
 
 void BareStatementsInABracket(benchmark::State& state)
@@ -139,9 +145,16 @@ void BareStatementsOnAnOpenAttachment(benchmark::State& state)
     tr.commit();
 }
 
-BENCHMARK(RefreshaTi)->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementsInABracket)->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementsOnAnOpenAttachment)->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond);
+// Attaching dominates a bracket and varies with what else the machine does:
+// the ratios take the median of a few repetitions.
+void yardRuns(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(RefreshaTi)->Apply(yardRuns);
+BENCHMARK(BareStatementsInABracket)->Apply(yardRuns);
+BENCHMARK(BareStatementsOnAnOpenAttachment)->Apply(yardRuns);
 
 } // namespace
 

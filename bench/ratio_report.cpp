@@ -2,15 +2,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 struct Measured {
-    double secondsPerIteration = 0;
-    std::string skipped; // why it did not run, when it did not
+    std::vector<double> secondsPerIteration; // one per repetition
+    double median = -1;                      // the library's, when it reports aggregates only
+    std::string skipped;                     // why it did not run, when it did not
+
+    // The median over the repetitions: one repetition slowed by other work
+    // on the machine does not move it.
+    double value() const
+    {
+        if (median >= 0)
+            return median;
+        if (secondsPerIteration.empty())
+            return 0;
+        std::vector<double> sorted = secondsPerIteration;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
 };
 
 // Prints the usual table and keeps each benchmark's wall time per iteration:
@@ -26,21 +43,37 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += '/' + run.run_name.args;
             Measured& m = measured[name];
             if (run.error_occurred)
                 m.skipped = run.error_message;
-            else if (run.iterations > 0)
-                m.secondsPerIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m.median = run.GetAdjustedRealTime() / timeUnitsPerSecond(run.time_unit);
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m.secondsPerIteration.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     std::map<std::string, Measured> measured;
+
+private:
+    static double timeUnitsPerSecond(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e9;
+        case benchmark::kMicrosecond:
+            return 1e6;
+        case benchmark::kMillisecond:
+            return 1e3;
+        case benchmark::kSecond:
+            return 1;
+        }
+        return 1;
+    }
 };
 
 } // namespace
@@ -65,11 +98,11 @@ int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
             std::printf("not measured (%s)\n", why.c_str());
             continue;
         }
-        if (den->second.secondsPerIteration <= 0) {
+        if (den->second.value() <= 0) {
             std::printf("not measured (no time for %s)\n", r.denominator.c_str());
             continue;
         }
-        const double value = num->second.secondsPerIteration / den->second.secondsPerIteration;
+        const double value = num->second.value() / den->second.value();
         if (r.goal > 0) {
             const bool met = value <= r.goal;
             missed += met ? 0 : 1;

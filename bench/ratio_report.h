@@ -19,6 +19,8 @@ struct BenchRatio {
     double goal = 0;
 };
 
-// Runs the benchmarks the command line selects, then prints the ratios.
+// Runs the benchmarks the command line selects, then prints the ratios of
+// their wall times per iteration (of the medians, for a benchmark that
+// repeats).
 // Returns 1 when a ratio that was measured misses its goal, else 0.
 int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios);
