@@ -2,6 +2,7 @@
 // a parameter lookup that connects, queries and disconnects every time, and
 // movement inserts with RETURNING through our layer against isql-fb running
 // the same statements. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+#include "ratio_report.h"
 #include "bench_support.h"
 #include "core/param_keys.h"
 #include "core/station_ini.h"
@@ -128,8 +129,9 @@ BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"LookupThroughDataModule", "LookupOnOpenAttachment", 2.0},
+                                       {"InsertsThroughOurLayer", "InsertsThroughIsql", 0},
+                                   });
 }

@@ -246,6 +246,25 @@ Value readOutput(ThrowStatusWrapper& st, IMessageMetadata* meta, unsigned index,
     }
 }
 
+// Closes or frees an interface object; when the engine refuses (the
+// attachment is gone), our reference is dropped all the same.
+template <class T, class Finish>
+void finishOrRelease(T* object, Finish finish)
+{
+    bool finished = false;
+    client::quietly([&](ThrowStatusWrapper& st) {
+        finish(object, st);
+        finished = true;
+    });
+    if (!finished)
+        object->release();
+}
+
+void freeStatement(Firebird::IStatement* statement)
+{
+    finishOrRelease(statement, [](Firebird::IStatement* s, ThrowStatusWrapper& st) { s->free(&st); });
+}
+
 } // namespace
 
 Query::Query(Attachment& db, Transaction& tr)
@@ -266,13 +285,7 @@ void Query::release()
     if (m_cursor) {
         Firebird::IResultSet* cursor = m_cursor;
         m_cursor = nullptr;
-        bool closed = false;
-        client::quietly([&](ThrowStatusWrapper& st) {
-            cursor->close(&st);
-            closed = true;
-        });
-        if (!closed)
-            cursor->release();
+        finishOrRelease(cursor, [](Firebird::IResultSet* c, ThrowStatusWrapper& st) { c->close(&st); });
     }
     if (m_outMeta) {
         m_outMeta->release();
@@ -281,13 +294,7 @@ void Query::release()
     if (m_statement) {
         Firebird::IStatement* statement = m_statement;
         m_statement = nullptr;
-        bool freed = false;
-        client::quietly([&](ThrowStatusWrapper& st) {
-            statement->free(&st);
-            freed = true;
-        });
-        if (!freed)
-            statement->release();
+        freeStatement(statement);
     }
 }
 
@@ -401,6 +408,28 @@ void Query::run(bool wantRows)
         close();
         throw;
     }
+}
+
+QString Query::plan()
+{
+    close();
+    Firebird::ITransaction* tra = m_tr.ensureStarted();
+    Firebird::IAttachment* att = m_db.handle();
+    const QByteArray text = toWin1252(toPositional(m_sql).sql);
+    QString result;
+    client::call([&](ThrowStatusWrapper& st) {
+        Firebird::IStatement* statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(),
+                                                      3, Firebird::IStatement::PREPARE_PREFETCH_LEGACY_PLAN);
+        try {
+            const char* plan = statement->getPlan(&st, false);
+            result = QString::fromUtf8(plan ? plan : "").trimmed();
+        } catch (...) {
+            freeStatement(statement);
+            throw;
+        }
+        freeStatement(statement);
+    });
+    return result;
 }
 
 void Query::fetch()

@@ -15,6 +15,7 @@
 #include "shell/sync_runner.h"
 #include "shell/u_frecuperarsenha.h"
 #include "shell/version_check.h"
+#include "ui/column_width.h"
 #include "ui/flow_layout.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -47,6 +49,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -118,6 +121,33 @@ public:
         painter->drawPixmap(option.rect.left() + 2, option.rect.top() + 3, pixmap);
     }
 };
+
+// The form's widths of the last-ten grid were drawn for another platform's
+// fonts: a column of fixed-format text takes what its widest text needs with
+// the fonts at hand, and never less than the form's width. The client name
+// is free text and keeps the form's room; the last column holds the upload
+// mark. Returns the grid's width.
+int fitSg1Columns(QTableWidget& grid)
+{
+    const QFontMetrics metrics(grid.font());
+    const QChar figure = widestCharacter(metrics, u"0123456789");
+    const QChar letter = widestCharacter(metrics, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString letters = QString(3, letter) + u'-';
+    const QStringList widest[] = {
+        {QString(6, figure)},                                // the movement id, "000000"
+        {QStringLiteral("%1%1/%1%1 %1%1:%1%1").arg(figure)}, // the exit, "dd/mm hh:nn"
+        {letters + QString(4, figure),                       // a plate, older format
+         letters + figure + letter + figure + figure},       // and the newer one
+    };
+    const int formWidths[] = {44, 68, 61, 90, 23};
+    int width = 0;
+    for (int c = 0; c < 5; ++c) {
+        const int fit = c < 3 ? columnWidthFor(grid, widest[c]) : 0;
+        grid.setColumnWidth(c, std::max(formWidths[c], fit));
+        width += grid.columnWidth(c);
+    }
+    return width;
+}
 
 // The mark of a grid row: uploaded, or waiting for its upload; other values draw nothing.
 QVariant marcaUpload(int opChangedL)
@@ -352,9 +382,7 @@ void TfMMenu::buildPanels()
     sg1->setWordWrap(false);
     sg1->setItemDelegate(new Sg1Delegate(sg1));
     sg1->horizontalHeader()->setMinimumSectionSize(0);
-    const int widths[] = {44, 68, 61, 90, 23};
-    for (int c = 0; c < 5; ++c)
-        sg1->setColumnWidth(c, widths[c]);
+    const int gridWidth = fitSg1Columns(*sg1);
     auto* lastTop = new QHBoxLayout;
     lastTop->addWidget(lblUltimas);
     lastTop->addStretch();
@@ -362,7 +390,7 @@ void TfMMenu::buildPanels()
     auto* lastLayout = new QVBoxLayout(pn_lastmovs);
     lastLayout->addLayout(lastTop);
     lastLayout->addWidget(sg1);
-    pn_lastmovs->setFixedWidth(44 + 68 + 61 + 90 + 23 + 2 * sg1->frameWidth() + 24);
+    pn_lastmovs->setFixedWidth(gridWidth + 2 * sg1->frameWidth() + 24);
 
     auto* middleRow = new QHBoxLayout;
     middleRow->addWidget(pn_Cars, 1);

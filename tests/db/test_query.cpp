@@ -164,6 +164,21 @@ TEST_F(QueryTest, DisconnectClosesQueriesAndAStatementReconnects)
     EXPECT_EQ(q2.field(0).asInteger(), 0) << "disconnecting must not commit";
 }
 
+TEST_F(QueryTest, PlanIsTheEnginesAndTheStatementDoesNotRun)
+{
+    q1.setSql(QStringLiteral("UPDATE PARAMETRO PAR SET DS_PARAMETRO = 'mudado' WHERE PAR.ID_PARAMETRO = :IDPAR;"));
+    EXPECT_EQ(q1.plan(), QStringLiteral("PLAN (PAR INDEX (PK_PARAMETRO))"));
+    q1.setSql(QStringLiteral("SELECT P.ID_PARAMETRO FROM PARAMETRO P ORDER BY P.DS_PARAMETRO;"));
+    EXPECT_EQ(q1.plan(), QStringLiteral("PLAN SORT (P NATURAL)"));
+    EXPECT_FALSE(q1.isOpen());
+    tr1.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE DS_PARAMETRO = 'mudado'")),
+              QStringLiteral("0"));
+
+    q1.setSql(QStringLiteral("SELECT X FROM TABELA_QUE_NAO_EXISTE;"));
+    EXPECT_THROW(q1.plan(), fb::Error);
+}
+
 TEST_F(QueryTest, PtBrCollationIgnoresCaseAndAccentsButTheDefaultDoesNot)
 {
     q1.setSql(QStringLiteral("SELECT "
