@@ -15,6 +15,7 @@
 #include "shell/sync_runner.h"
 #include "shell/u_frecuperarsenha.h"
 #include "shell/version_check.h"
+#include "ui/access_keys.h"
 #include "ui/flow_layout.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -185,6 +186,9 @@ TfMMenu::TfMMenu(QWidget* parent)
     connect(tmr_refreshaire, &QTimer::timeout, this, [this] { runGuarded([this] { tmr_refreshaireTimer(); }); });
     connect(tmr_focaire, &QTimer::timeout, this, &TfMMenu::tmr_focaireTimer);
     connect(Timer1_sb_pn4_rst, &QTimer::timeout, this, &TfMMenu::Timer1_sb_pn4_rstTimer);
+
+    // The login and first-run buttons share their access keys with the menus.
+    new AccessKeys(this);
 
     qApp->installEventFilter(this);
     runGuarded([this] { FormCreate(); });

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -131,4 +134,16 @@ bool shownIn(const QWidget* widget)
 void fireTimer(QTimer* timer)
 {
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+QString closeOpenedMenu()
+{
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup)
+        return QString();
+    const QString title = popup->title();
+    QTest::keyClick(popup, Qt::Key_Escape);
+    if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+        QTest::keyClick(bar, Qt::Key_Escape);
+    return title;
 }

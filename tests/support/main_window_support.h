@@ -73,5 +73,10 @@ std::unique_ptr<TfMMenu> makeMainWindow();
 // their interval and state, never by waiting for them).
 void fireTimer(QTimer* timer);
 
+// The title of the menu a key or click opened, the menu then closed as a
+// user closes it (Esc, and Esc again to leave the menu bar); empty when no
+// menu is open.
+QString closeOpenedMenu();
+
 // Whether a widget would be seen when its window is shown.
 bool shownIn(const QWidget* widget);
