@@ -1022,8 +1022,11 @@ bool TfMMenu::mm_refreshaWeb()
 
 void TfMMenu::mnu_log_refresharClick()
 {
+    // Called from the menu, the status bar, the first run, the start-up timer
+    // and the exit: nothing it raises may reach them (the exit must still
+    // back up, the start-up must still show the login).
     m_atualizarVersao = false;
-    QString erro;
+    std::optional<QString> erro;
     {
         HourglassGuard hourglass;
         try {
@@ -1035,10 +1038,10 @@ void TfMMenu::mnu_log_refresharClick()
             erro = currentExceptionText();
         }
     }
-    if (!erro.isEmpty())
-        prompts().showError(erro);
+    if (erro)
+        prompts().showError(*erro);
     if (m_atualizarVersao)
-        mnu_hlp_atuClick();
+        runGuarded([this] { mnu_hlp_atuClick(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1218,14 +1221,12 @@ void TfMMenu::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    bool sincroniza = false;
-    try {
-        sincroniza = readStationFlag(IniKeys::syncOnQuit);
-    } catch (...) {
-        prompts().showError(currentExceptionText());
-    }
-    if (sincroniza)
-        mnu_log_refresharClick();
+    // Whatever fails here is shown, and the backup still runs: the close box
+    // never raises into the event loop.
+    runGuarded([this] {
+        if (readStationFlag(IniKeys::syncOnQuit))
+            mnu_log_refresharClick();
+    });
     gera_backup();
     encerra(0);
     event->accept();

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -82,6 +83,19 @@ RegisteredTestWindow::RegisteredTestWindow(QlxWindow window, bool changed)
 }
 
 RegisteredTestWindow::~RegisteredTestWindow()
+{
+    unregisterWindow(m_window);
+}
+
+FailingTestWindow::FailingTestWindow(QlxWindow window, const char* message)
+    : m_window(window)
+{
+    registerWindow(window, [message](QWidget*) -> std::unique_ptr<OpenedWindow> {
+        throw std::runtime_error(message);
+    });
+}
+
+FailingTestWindow::~FailingTestWindow()
 {
     unregisterWindow(m_window);
 }

@@ -51,6 +51,20 @@ private:
     QlxWindow m_window;
 };
 
+// A window registered in the opener table for the length of a test whose
+// making fails with the message given, as a window of another subsystem
+// may fail.
+class FailingTestWindow {
+public:
+    FailingTestWindow(QlxWindow window, const char* message);
+    ~FailingTestWindow();
+    FailingTestWindow(const FailingTestWindow&) = delete;
+    FailingTestWindow& operator=(const FailingTestWindow&) = delete;
+
+private:
+    QlxWindow m_window;
+};
+
 // Key presses and releases as a user types them, delivered to the widget
 // through the application (so the window's key preview sees them too).
 void typeText(QWidget* widget, const QString& text);

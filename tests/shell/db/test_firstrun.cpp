@@ -180,4 +180,21 @@ TEST_F(FirstRun, RegistersTheStationThenShowsTheLogin)
     EXPECT_EQ(w->StatusBar1->panelText(2), QStringLiteral("00001-PATIO-BALANCA-01"));
 }
 
+TEST_F(FirstRun, AFailureAfterTheFirstSynchronisationStillEndsOnTheLoginScreen)
+{
+    // The run asks for the version window, which cannot be made: the error
+    // box shows it, and the station is configured all the same.
+    FailingTestWindow versionWindow(QlxWindow::VersaoUpdate, "janela de versão indisponível");
+    setSyncRunner([](TfMMenu&) { return SyncOutcome{true, true}; });
+    RecordingPrompts shown;
+    auto w = makeMainWindow();
+    w->ed_HOST->setText(db->host());
+    w->ed_DATABASEFILE->setText(db->path());
+    w->btn_Iniciar->click();
+    EXPECT_EQ(shown.errors, QStringList{QStringLiteral("janela de versão indisponível")});
+    EXPECT_EQ(estado_tela, 1);
+    EXPECT_TRUE(shownIn(w->pn_Signin));
+    EXPECT_TRUE(shownIn(w->mnu_start));
+}
+
 } // namespace
