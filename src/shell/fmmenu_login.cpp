@@ -165,5 +165,8 @@ std::optional<QString> solicita_redefinicao_senha(Tdm& dm, const QString& emailD
     const ErroWs erro = erroWs(retorno_ws(root, ReplyAt::First));
     if (erro.ok())
         return std::nullopt;
+    // A refusal without words must still read as one.
+    if (erro.dsErro.trimmed().isEmpty())
+        return QStringLiteral("ERRO (API WEB)");
     return erro.dsErro;
 }

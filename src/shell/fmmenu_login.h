@@ -43,6 +43,7 @@ QString email_do_usuario(Tdm& dm, int idUsuario);
 datainfo identidade_envelope(Tdm& dm);
 
 // Asks the web service to mail the user instructions to reset the password.
-// Nothing on success, otherwise the message to show; errors while talking to
-// the web service or reading its reply are raised.
+// Nothing on success, otherwise the message to show (a refusal whose DS_ERRO
+// is empty reads "ERRO (API WEB)"); errors while talking to the web service
+// or reading its reply are raised.
 std::optional<QString> solicita_redefinicao_senha(Tdm& dm, const QString& email);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kGetPass = QStringLiteral("/ws/getPassUsr.php");
@@ -276,6 +278,7 @@ TEST_F(PasswordMail, RequestAndItsAnswers)
         {"operador@demo.vort", {{"kind", "empty"}}, "ERRO (API WEB)", true},
         {"operador@demo.vort", {{"kind", "error"}, {"id_erro", 4}, {"ds_erro", "<i>Limite</i> de envios"}},
          "<i>Limite</i> de envios", true},
+        {"operador@demo.vort", {{"kind", "error"}, {"id_erro", 4}, {"ds_erro", ""}}, "ERRO (API WEB)", true},
         {" operador@demo.vort ", nullptr, "", true},
     };
     for (const Case& c : cases) {
@@ -322,6 +325,20 @@ TEST_F(PasswordMail, UnreadableReplyShowsTheMessageBox)
     ASSERT_EQ(shown.errors.size(), 1);
     EXPECT_TRUE(shown.errors[0].startsWith(QStringLiteral("Erro ao redefinir senha\r")));
     EXPECT_TRUE(dialog.Panel2->isHidden());
+}
+
+TEST_F(PasswordMail, AFailureWithoutWordsIsStillAFailure)
+{
+    RecordingPrompts shown;
+    TfRecuperarSenha dialog(nullptr, [](Tdm&, const QString&) -> std::optional<QString> {
+        throw std::runtime_error("");
+    });
+    dialog.ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
+    dialog.btn_ConfirmaClick();
+    EXPECT_EQ(shown.errors, QStringList{QStringLiteral("Erro ao redefinir senha\r")});
+    EXPECT_FALSE(dialog.Panel1->isHidden());
+    EXPECT_TRUE(dialog.Panel2->isHidden()) << "no word of a mail that was not sent";
+    EXPECT_FALSE(dialog.btn_Confirma->isHidden());
 }
 
 TEST_F(PasswordMail, OpenedFromTheLoginPanelWithTheTypedAddress)
