@@ -844,6 +844,8 @@ void TfMMenu::btn_AcessarClick()
     id_usuario_logado = resultado.idUsuario;
     estado_tela = 2;
     refresha_tela_inicial();
+    if (!resultado.aviso.isEmpty())
+        m_msg->showError(resultado.aviso);
 }
 
 void TfMMenu::ed_DS_EMAILKeyUp()

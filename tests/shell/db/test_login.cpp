@@ -128,6 +128,25 @@ TEST_F(Login, RefusalsAndSuccessesFromTheLocalTableAndTheWebService)
     }
 }
 
+TEST_F(Login, AMatchedPasswordLetsTheUserInEvenWhenItsHashCannotBeWritten)
+{
+    db->exec(QStringLiteral("CREATE EXCEPTION E_SEM_GRAVACAO 'gravacao recusada'"));
+    db->exec(QStringLiteral("CREATE TRIGGER TRG_USUARIO_SEM_GRAVACAO FOR USUARIO BEFORE UPDATE AS "
+                            "BEGIN EXCEPTION E_SEM_GRAVACAO; END"));
+    ASSERT_EQ(storedPassword(1), QStringLiteral("demo123")) << "the demo keeps this password in clear";
+    RecordingPrompts shown;
+    window->ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
+    window->ed_DS_SENHA->setText(QStringLiteral("demo123"));
+    window->btn_Acessar->click();
+    EXPECT_EQ(estado_tela, 2);
+    EXPECT_EQ(id_usuario_logado, 1);
+    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join(u'|').toStdString();
+    EXPECT_TRUE(window->lbl_msg->text().startsWith(QStringLiteral("ERRO AO GRAVAR A SENHA: ")))
+        << window->lbl_msg->text().toStdString();
+    EXPECT_TRUE(window->lbl_msg->text().contains(QStringLiteral("gravacao recusada")));
+    EXPECT_EQ(storedPassword(1), QStringLiteral("demo123")) << "written at the next login";
+}
+
 TEST_F(Login, FallbackRequestCarriesTheEnvelopeAndTheAddressInLowerCase)
 {
     standin().reset();
