@@ -2,6 +2,7 @@
 
 #include "core/ini_keys.h"
 #include "core/param_keys.h"
+#include "core/program_end.h"
 #include "core/prompts.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
@@ -191,7 +192,16 @@ TfMMenu::TfMMenu(QWidget* parent)
     new AccessKeys(this);
 
     qApp->installEventFilter(this);
-    runGuarded([this] { FormCreate(); });
+    // A window whose creation failed halfway (a station INI file with a
+    // number key that is not a number) could be neither used nor closed: the
+    // failure goes to whoever makes the window, and the program ends.
+    try {
+        FormCreate();
+    } catch (...) {
+        qApp->removeEventFilter(this);
+        fMMenu = nullptr;
+        throw;
+    }
 }
 
 TfMMenu::~TfMMenu()
@@ -607,8 +617,8 @@ void TfMMenu::FormCreate()
     StatusBar1->fitPanelToText(pnVersao, kPanelMargin);
 
     // 5.
-    const int idUnidadeEstacao = IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO));
-    const int firstSync = IniFile::toInteger(readStationIni(IniKeys::FirstSync));
+    const int idUnidadeEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    const int firstSync = readStationInteger(IniKeys::FirstSync);
 
     // 6.
     StatusBar1->setPanelWidth(pnSync, 180);
@@ -876,7 +886,7 @@ void TfMMenu::logaire_dispositivo()
     StatusBar1->setPanelText(pnUnidade, dm->veire_parametro(ParamDefault::unitNameInStatusBar));
     StatusBar1->fitPanelToText(pnUnidade, kPanelMargin);
 
-    const int idEstacao = IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO_orEmpty));
+    const int idEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO_orEmpty);
     StatusBar1->setPanelText(pnEstacao, QStringLiteral("%1-%2")
                                             .arg(idEstacao, 5, 10, QChar(u'0'))
                                             .arg(readStationIni(IniKeys::NM_ESTACAO)));
@@ -1070,7 +1080,7 @@ void TfMMenu::StatusBar1DblClick(int x)
                                QStringLiteral("Esta ação irá executar o sincronismo das informações web de forma "
                                               "COMPLETA.\rEste processo poderá ser demorado.\r\rConfirma?"))) {
             m_ctrlHeld = false;
-            prepara_sincronismo_completo(*dm, IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO)));
+            prepara_sincronismo_completo(*dm, readStationInteger(IniKeys::ID_UNIDADE_ESTACAO));
             QThread::msleep(400);
             repaint();
             mnu_log_refresharClick();
@@ -1181,6 +1191,7 @@ void TfMMenu::encerra(int exitCode)
 {
     m_closing = true;
     emit terminateRequested(exitCode);
+    requestProgramEnd(exitCode);
 }
 
 void TfMMenu::gera_backup()
