@@ -3,6 +3,7 @@
 #include "core/station_ini.h"
 #include "core/u_dm.h"
 #include "shell/program_start.h"
+#include "shell/termination_signals.h"
 #include "shell/u_fmmenu.h"
 #include "shell/window_registry.h"
 #include "ui/icons.h"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[])
     if (parser.isSet(iniOption))
         setStationIniPath(QFileInfo(parser.value(iniOption)).absoluteFilePath());
 
+    // From here a terminate signal is kept until the loop can act on it.
+    TerminationSignals terminationSignals;
     setPrompts(&widgetPrompts());
     // A request to end leaves every running loop, a modal window's too.
     QObject::connect(&ProgramEnd::instance(), &ProgramEnd::requestedNow, &app,
@@ -48,6 +51,9 @@ int main(int argc, char* argv[])
         registerQlxWindows();
         ProgramStart start = startProgram(dataModule);
         if (start.window) {
+            QObject::connect(&terminationSignals, &TerminationSignals::received, start.window.get(),
+                             &TfMMenu::closeOnRequest);
+            terminationSignals.listen();
             start.window->show();
             exitCode = app.exec();
             if (ProgramEnd::instance().requested())

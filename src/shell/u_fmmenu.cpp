@@ -1194,6 +1194,22 @@ void TfMMenu::encerra(int exitCode)
     requestProgramEnd(exitCode);
 }
 
+void TfMMenu::closeOnRequest()
+{
+    // Asked again while the first close still runs (a box of the backup
+    // waiting for an answer): every loop ends now, and the close finishes.
+    if (m_closeRequested) {
+        requestProgramEnd(0);
+        return;
+    }
+    m_closeRequested = true;
+    close();
+    // The login and first-run screens close without asking for the end; a
+    // box left open over the window would keep the program alive.
+    if (!m_closing)
+        encerra(0);
+}
+
 void TfMMenu::gera_backup()
 {
     // Whatever goes wrong is shown, and the program still ends: the user is
