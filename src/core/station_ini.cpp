@@ -24,6 +24,17 @@ bool isComment(const QString& trimmed)
 
 } // namespace
 
+QString IniError::describe() const
+{
+    QString text = QString::fromUtf8(what());
+    const std::pair<const char*, const QString*> parts[] = {
+        {"Arquivo", &m_place.file}, {"Seção", &m_place.section}, {"Chave", &m_place.key}};
+    for (const auto& [label, value] : parts)
+        if (!value->isEmpty())
+            text += u'\r' + QString::fromUtf8(label) + QStringLiteral(": ") + *value;
+    return text;
+}
+
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
@@ -132,19 +143,19 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     save();
 }
 
-int IniFile::toInteger(const QString& text)
+int IniFile::toInteger(const QString& text, const IniPlace& place)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (!ok)
-        throw IniConversionError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+        throw IniConversionError(QStringLiteral("\"%1\" is an invalid integer").arg(text), place);
     return v;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
 {
     const QString text = readString(section, key, QString());
-    return text.isEmpty() ? defaultValue : toInteger(text);
+    return text.isEmpty() ? defaultValue : toInteger(text, IniPlace{m_path, section, key});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

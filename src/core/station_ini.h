@@ -14,13 +14,36 @@
 // cannot be read is an error, never an empty file that the next write would
 // put in its place.
 
-// A value that is not a number where one is read.
-class IniConversionError : public std::runtime_error {
+// Where a value of the file stands, for the messages that name it; a part
+// not known to the reader stays empty.
+struct IniPlace {
+    QString file;
+    QString section;
+    QString key;
+};
+
+// A failure about the station's INI file, with the place it concerns.
+class IniError : public std::runtime_error {
 public:
-    explicit IniConversionError(const QString& message)
+    explicit IniError(const QString& message, IniPlace place = {})
         : std::runtime_error(message.toStdString())
+        , m_place(std::move(place))
     {
     }
+
+    const IniPlace& place() const { return m_place; }
+
+    // The message followed by the file, section and key, those known, one a line.
+    QString describe() const;
+
+private:
+    IniPlace m_place;
+};
+
+// A value that is not a number where one is read.
+class IniConversionError : public IniError {
+public:
+    using IniError::IniError;
 };
 
 // The file cannot be read or written, or a value cannot be written as it is.
@@ -53,8 +76,9 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
     void deleteKey(const QString& section, const QString& key);
 
-    // Converts a text read from the file the way every numeric reader does.
-    static int toInteger(const QString& text);
+    // Converts a text read from the file the way every numeric reader does;
+    // the conversion error names the place when it is given.
+    static int toInteger(const QString& text, const IniPlace& place = {});
 
 private:
     void load();

@@ -2,6 +2,7 @@
 
 #include "core/ini_keys.h"
 #include "core/param_keys.h"
+#include "core/program_end.h"
 #include "core/prompts.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
@@ -15,6 +16,7 @@
 #include "shell/sync_runner.h"
 #include "shell/u_frecuperarsenha.h"
 #include "shell/version_check.h"
+#include "ui/access_keys.h"
 #include "ui/column_width.h"
 #include "ui/flow_layout.h"
 #include "ui/hourglass.h"
@@ -216,8 +218,20 @@ TfMMenu::TfMMenu(QWidget* parent)
     connect(tmr_focaire, &QTimer::timeout, this, &TfMMenu::tmr_focaireTimer);
     connect(Timer1_sb_pn4_rst, &QTimer::timeout, this, &TfMMenu::Timer1_sb_pn4_rstTimer);
 
+    // The login and first-run buttons share their access keys with the menus.
+    new AccessKeys(this);
+
     qApp->installEventFilter(this);
-    runGuarded([this] { FormCreate(); });
+    // A window whose creation failed halfway (a station INI file with a
+    // number key that is not a number) could be neither used nor closed: the
+    // failure goes to whoever makes the window, and the program ends.
+    try {
+        FormCreate();
+    } catch (...) {
+        qApp->removeEventFilter(this);
+        fMMenu = nullptr;
+        throw;
+    }
 }
 
 TfMMenu::~TfMMenu()
@@ -631,8 +645,8 @@ void TfMMenu::FormCreate()
     StatusBar1->fitPanelToText(pnVersao, kPanelMargin);
 
     // 5.
-    const int idUnidadeEstacao = IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO));
-    const int firstSync = IniFile::toInteger(readStationIni(IniKeys::FirstSync));
+    const int idUnidadeEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    const int firstSync = readStationInteger(IniKeys::FirstSync);
 
     // 6.
     StatusBar1->setPanelWidth(pnSync, 180);
@@ -868,6 +882,8 @@ void TfMMenu::btn_AcessarClick()
     id_usuario_logado = resultado.idUsuario;
     estado_tela = 2;
     refresha_tela_inicial();
+    if (!resultado.aviso.isEmpty())
+        m_msg->showError(resultado.aviso);
 }
 
 void TfMMenu::ed_DS_EMAILKeyUp()
@@ -898,7 +914,7 @@ void TfMMenu::logaire_dispositivo()
     StatusBar1->setPanelText(pnUnidade, dm->veire_parametro(ParamDefault::unitNameInStatusBar));
     StatusBar1->fitPanelToText(pnUnidade, kPanelMargin);
 
-    const int idEstacao = IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO_orEmpty));
+    const int idEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO_orEmpty);
     StatusBar1->setPanelText(pnEstacao, QStringLiteral("%1-%2")
                                             .arg(idEstacao, 5, 10, QChar(u'0'))
                                             .arg(readStationIni(IniKeys::NM_ESTACAO)));
@@ -1046,8 +1062,11 @@ bool TfMMenu::mm_refreshaWeb()
 
 void TfMMenu::mnu_log_refresharClick()
 {
+    // Called from the menu, the status bar, the first run, the start-up timer
+    // and the exit: nothing it raises may reach them (the exit must still
+    // back up, the start-up must still show the login).
     m_atualizarVersao = false;
-    QString erro;
+    std::optional<QString> erro;
     {
         HourglassGuard hourglass;
         try {
@@ -1059,10 +1078,10 @@ void TfMMenu::mnu_log_refresharClick()
             erro = currentExceptionText();
         }
     }
-    if (!erro.isEmpty())
-        prompts().showError(erro);
+    if (erro)
+        prompts().showError(*erro);
     if (m_atualizarVersao)
-        mnu_hlp_atuClick();
+        runGuarded([this] { mnu_hlp_atuClick(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1089,7 +1108,7 @@ void TfMMenu::StatusBar1DblClick(int x)
                                QStringLiteral("Esta ação irá executar o sincronismo das informações web de forma "
                                               "COMPLETA.\rEste processo poderá ser demorado.\r\rConfirma?"))) {
             m_ctrlHeld = false;
-            prepara_sincronismo_completo(*dm, IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO)));
+            prepara_sincronismo_completo(*dm, readStationInteger(IniKeys::ID_UNIDADE_ESTACAO));
             QThread::msleep(400);
             repaint();
             mnu_log_refresharClick();
@@ -1200,6 +1219,23 @@ void TfMMenu::encerra(int exitCode)
 {
     m_closing = true;
     emit terminateRequested(exitCode);
+    requestProgramEnd(exitCode);
+}
+
+void TfMMenu::closeOnRequest()
+{
+    // Asked again while the first close still runs (a box of the backup
+    // waiting for an answer): every loop ends now, and the close finishes.
+    if (m_closeRequested) {
+        requestProgramEnd(0);
+        return;
+    }
+    m_closeRequested = true;
+    close();
+    // The login and first-run screens close without asking for the end; a
+    // box left open over the window would keep the program alive.
+    if (!m_closing)
+        encerra(0);
 }
 
 void TfMMenu::gera_backup()
@@ -1242,14 +1278,12 @@ void TfMMenu::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    bool sincroniza = false;
-    try {
-        sincroniza = readStationFlag(IniKeys::syncOnQuit);
-    } catch (...) {
-        prompts().showError(currentExceptionText());
-    }
-    if (sincroniza)
-        mnu_log_refresharClick();
+    // Whatever fails here is shown, and the backup still runs: the close box
+    // never raises into the event loop.
+    runGuarded([this] {
+        if (readStationFlag(IniKeys::syncOnQuit))
+            mnu_log_refresharClick();
+    });
     gera_backup();
     encerra(0);
     event->accept();

@@ -166,6 +166,47 @@ TEST_F(StationIniTest, FlagsAndNumbers)
     }
 }
 
+TEST_F(StationIniTest, ConversionErrorsNameTheFileSectionAndKey)
+{
+    writeRaw(QStringLiteral("[Preferences]\nsyncOnQuit=sim\nMainForm_Width=largo\n"
+                            "[InfoDispositivo]\nID_UNIDADE_ESTACAO=abc\n[BalConfig]\nidxBalanca=x7\n"));
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+        const char* text;
+        const char* section; // empty: the reader knows no place
+        const char* key;
+    };
+    const Case cases[] = {
+        {"flag", [] { readStationFlag(IniKeys::syncOnQuit); }, "sim", "Preferences", "syncOnQuit"},
+        {"geometry", [] { readStationInteger(IniKeys::MainForm_Width, 1262); }, "largo", "Preferences", "MainForm_Width"},
+        {"station id", [] { readStationInteger(IniKeys::ID_UNIDADE_ESTACAO); }, "abc", "InfoDispositivo",
+         "ID_UNIDADE_ESTACAO"},
+        {"file reader",
+         [this] { IniFile(path()).readInteger(QStringLiteral("BalConfig"), QStringLiteral("idxBalanca"), 0); }, "x7",
+         "BalConfig", "idxBalanca"},
+        {"bare text", [] { IniFile::toInteger(QStringLiteral("x7")); }, "x7", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.read();
+            ADD_FAILURE() << "a value that is not a number must raise";
+        } catch (const IniConversionError& e) {
+            const QString message = QStringLiteral("\"%1\" is an invalid integer").arg(QString::fromUtf8(c.text));
+            EXPECT_EQ(QString::fromUtf8(e.what()), message) << "the platform's own words";
+            if (!*c.section) {
+                EXPECT_EQ(e.describe(), message);
+                continue;
+            }
+            EXPECT_EQ(e.place().file, path());
+            EXPECT_EQ(e.describe(), message + QStringLiteral("\rArquivo: ") + path() + QStringLiteral("\rSeção: ")
+                                        + QString::fromUtf8(c.section) + QStringLiteral("\rChave: ")
+                                        + QString::fromUtf8(c.key));
+        }
+    }
+}
+
 TEST_F(StationIniTest, NewKeyGoesIntoItsSectionBeforeTheBlankLines)
 {
     writeRaw(QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\n\n[Sobre]\nvAtual=01000000\n"));
