@@ -254,13 +254,7 @@ void Query::release()
     if (m_cursor) {
         Firebird::IResultSet* cursor = m_cursor;
         m_cursor = nullptr;
-        bool closed = false;
-        client::quietly([&](ThrowStatusWrapper& st) {
-            cursor->close(&st);
-            closed = true;
-        });
-        if (!closed)
-            cursor->release();
+        client::endOrRelease(cursor, [](auto* c, auto* st) { c->close(st); });
     }
     if (m_outMeta) {
         m_outMeta->release();
@@ -269,13 +263,7 @@ void Query::release()
     if (m_statement) {
         Firebird::IStatement* statement = m_statement;
         m_statement = nullptr;
-        bool freed = false;
-        client::quietly([&](ThrowStatusWrapper& st) {
-            statement->free(&st);
-            freed = true;
-        });
-        if (!freed)
-            statement->release();
+        client::endOrRelease(statement, [](auto* s, auto* st) { s->free(st); });
     }
 }
 
@@ -318,15 +306,22 @@ void Query::execSql()
 void Query::run(bool wantRows)
 {
     close();
-    Firebird::ITransaction* tra = m_tr.ensureStarted();
-    Firebird::IAttachment* att = m_db.handle();
     const QByteArray text = toWin1252(toPositional(m_sql).sql);
 
     try {
+        Firebird::ITransaction* tra = nullptr;
+        Firebird::IAttachment* att = nullptr;
+        // Starting the transaction and preparing are the first calls of a
+        // connection: the attachment layer replaces a dead reused attachment there.
+        m_db.firstUse([&] {
+            tra = m_tr.ensureStarted();
+            att = m_db.handle();
+            client::call([&](ThrowStatusWrapper& st) {
+                m_statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 3,
+                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            });
+        });
         client::call([&](ThrowStatusWrapper& st) {
-            m_statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 3,
-                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-
             IMessageMetadata* declared = m_statement->getInputMetadata(&st);
             IMessageMetadata* inMeta = nullptr;
             Firebird::IMetadataBuilder* builder = nullptr;
