@@ -31,11 +31,17 @@ void ensureEmbeddedLockFolder()
     ::setenv("FIREBIRD_LOCK", QFile::encodeName(folder).constData(), 0);
 }
 
+// Rolls back a transaction that is ending anyway; false when that failed.
+bool rollBackQuietly(Firebird::ITransaction* handle)
+{
+    return client::endOrRelease(handle, [](auto* h, auto* st) { h->rollback(st); });
+}
+
 } // namespace
 
 Attachment::~Attachment()
 {
-    disconnect();
+    detach();
 }
 
 QString Attachment::connectionString() const
@@ -67,10 +73,30 @@ QByteArray Attachment::parameterBlock() const
     return block;
 }
 
+void Attachment::setParams(const ConnectParams& params)
+{
+    m_params = params;
+    if (m_connected)
+        m_retarget = true;
+    else
+        closeHandle();
+}
+
 void Attachment::connect()
 {
-    if (connected())
+    if (m_connected)
         return;
+    if (m_handle) {
+        m_reusedUnproven = true;
+    } else {
+        attach();
+        m_reusedUnproven = false;
+    }
+    m_connected = true;
+}
+
+void Attachment::attach()
+{
     if (m_params.host.isEmpty())
         ensureEmbeddedLockFolder();
 
@@ -91,20 +117,63 @@ void Attachment::connect()
 
 void Attachment::disconnect()
 {
-    if (!connected())
+    if (!m_connected)
         return;
+    m_connected = false;
+    const bool stays = m_keepAttached && !m_retarget;
+    m_retarget = false;
+    bool clean = true;
     const std::set<Transaction*> transactions = m_transactions;
     for (Transaction* tr : transactions)
-        tr->abandon();
+        clean = tr->end(stays) && clean;
+    // A transaction whose rollback failed may still hold uncommitted work in
+    // the attachment: only closing the attachment ends it for sure.
+    if (!stays || !clean)
+        closeHandle();
+}
+
+void Attachment::detach()
+{
+    disconnect();
+    closeHandle();
+}
+
+void Attachment::closeHandle()
+{
+    m_reusedUnproven = false;
+    if (!m_handle)
+        return;
+    // The server refuses to detach while transactions are open.
+    const std::set<Transaction*> transactions = m_transactions;
+    for (Transaction* tr : transactions) {
+        tr->end(false);
+        tr->dropIdle();
+    }
     Firebird::IAttachment* handle = m_handle;
     m_handle = nullptr;
-    bool detached = false;
-    client::quietly([&](Firebird::ThrowStatusWrapper& st) {
-        handle->detach(&st);
-        detached = true;
-    });
-    if (!detached)
-        handle->release();
+    client::endOrRelease(handle, [](auto* h, auto* st) { h->detach(st); });
+}
+
+void Attachment::firstUse(const std::function<void()>& work)
+{
+    if (!m_reusedUnproven) {
+        work();
+        return;
+    }
+    try {
+        work();
+    } catch (const Error&) {
+        if (!m_reusedUnproven)
+            throw; // a call of the work succeeded: the attachment is alive
+        // Nothing has run on it in this connection, so nothing is lost by
+        // starting over on a fresh attachment; the fresh one's failure is
+        // the caller's.
+        closeHandle();
+        m_connected = false;
+        connect();
+        work();
+    }
+    m_reusedUnproven = false;
 }
 
 Transaction::Transaction(Attachment& db)
@@ -115,7 +184,8 @@ Transaction::Transaction(Attachment& db)
 
 Transaction::~Transaction()
 {
-    abandon();
+    end(false);
+    dropIdle();
     m_db.m_transactions.erase(this);
 }
 
@@ -124,13 +194,23 @@ void Transaction::start()
     if (active())
         return;
     m_db.connect();
+    if (m_idle) {
+        m_handle = m_idle;
+        m_idle = nullptr;
+        return;
+    }
+    m_db.firstUse([&] { begin(); });
+}
+
+void Transaction::begin()
+{
     // Read committed with record versions: a statement sees what the other
     // transactions of this and other stations have committed; a conflicting
     // write waits a little, then fails with the server's message.
     client::call([&](Firebird::ThrowStatusWrapper& st) {
         Firebird::IXpbBuilder* tpb = client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
         try {
-            tpb->insertTag(&st, isc_tpb_write);
+            tpb->insertTag(&st, m_readOnly ? isc_tpb_read : isc_tpb_write);
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
             tpb->insertTag(&st, isc_tpb_wait);
@@ -182,20 +262,27 @@ void Transaction::rollback()
     }
 }
 
-void Transaction::abandon()
+bool Transaction::end(bool attachmentStays)
 {
     closeQueries();
     if (!active())
-        return;
+        return true;
     Firebird::ITransaction* handle = m_handle;
     m_handle = nullptr;
-    bool done = false;
-    client::quietly([&](Firebird::ThrowStatusWrapper& st) {
-        handle->rollback(&st);
-        done = true;
-    });
-    if (!done)
-        handle->release();
+    if (attachmentStays && m_readOnly) {
+        m_idle = handle;
+        return true;
+    }
+    return rollBackQuietly(handle);
+}
+
+void Transaction::dropIdle()
+{
+    if (!m_idle)
+        return;
+    Firebird::ITransaction* handle = m_idle;
+    m_idle = nullptr;
+    rollBackQuietly(handle);
 }
 
 } // namespace fb
