@@ -9,6 +9,7 @@
 #include "core/u_dm.h"
 #include "db/attachment.h"
 #include "db/query.h"
+#include "support/isql.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>

@@ -132,17 +132,6 @@ QString TestDatabase::scalar(const QString& sql) const
     return q.eof() ? QString() : q.field(0).asString();
 }
 
-void startIsql(QProcess& isql, const TestDatabase& db, const QString& scriptPath)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), db.params().user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), db.params().password);
-    isql.setProcessEnvironment(env);
-    const QString target = db.host().isEmpty() ? db.path() : db.host() + u':' + db.path();
-    isql.start(QStringLiteral("isql-fb"),
-               {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), scriptPath, target});
-}
-
 void configureStation(const QString& iniPath, const TestDatabase& db)
 {
     setStationIniPath(iniPath);

@@ -3,7 +3,6 @@
 #include "core/u_dm.h"
 #include "db/attachment.h"
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -37,12 +36,6 @@ private:
     QString m_host;
     QString m_path;
 };
-
-// Starts isql-fb on an SQL script against the test database (embedded or
-// through the server, as the database itself); the password reaches it
-// through its environment, never its command line. The caller sets the
-// output channels first and waits for it.
-void startIsql(QProcess& isql, const TestDatabase& db, const QString& scriptPath);
 
 // Writes a station INI file that names the database and station 1, and makes
 // it the station's file.

@@ -4,6 +4,7 @@
 #include "core/station_ini.h"
 #include "core/station_settings.h"
 #include "core/u_dm.h"
+#include "support/isql.h"
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
 
