@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmark programs share: skipping a benchmark when the server it
-// should run against does not answer.
+// should run against does not answer, and isql-fb on a test database.
 
 #include "support/isql.h"
 #include "support/test_database.h"

@@ -22,16 +22,11 @@ Tdm::Tdm(QObject* parent)
     tmr_chkweb.setObjectName(QStringLiteral("tmr_chkweb"));
     tmr_chkweb.setInterval(800);
     connect(&tmr_chkweb, &QTimer::timeout, this, &Tdm::tmr_chkwebTimer);
-
-    tr5.setReadOnly(true);
-    setIdleCloseMs(QString::fromUtf8(IniKeys::IdleCloseMs.defaultValue).toInt());
-    m_idleClose.setSingleShot(true);
-    connect(&m_idleClose, &QTimer::timeout, this, &Tdm::closeIdleAttachment);
 }
 
 Tdm::~Tdm()
 {
-    closeAttachment();
+    desconectaire();
 }
 
 void Tdm::conectaire()
@@ -42,31 +37,8 @@ void Tdm::conectaire()
 
 void Tdm::desconectaire()
 {
-    if (!Conn.connected())
-        return;
-    Conn.disconnect();
-    if (Conn.attached())
-        m_idleClose.start(m_idleCloseMs);
-}
-
-void Tdm::setIdleCloseMs(int ms)
-{
-    m_idleCloseMs = ms;
-    Conn.setKeepAttached(ms > 0);
-}
-
-void Tdm::closeAttachment()
-{
-    m_idleClose.stop();
-    Conn.detach();
-}
-
-void Tdm::closeIdleAttachment()
-{
-    // A statement run after the last desconectaire has connected again; that
-    // connection is in use until the next desconectaire starts the idle time anew.
-    if (!Conn.connected())
-        Conn.detach();
+    if (Conn.connected())
+        Conn.disconnect();
 }
 
 void Tdm::pointConnectionAt(const QString& host, const QString& path)
@@ -87,9 +59,6 @@ void Tdm::DataModuleCreate()
 
     IniFile ini(stationIniPath());
     ini.writeString(IniKeys::FirstAccess.section, IniKeys::FirstAccess.key, QStringLiteral("1"));
-    const QString idleCloseMs = ini.readString(IniKeys::IdleCloseMs.section, IniKeys::IdleCloseMs.key, QString());
-    if (!idleCloseMs.isEmpty())
-        setIdleCloseMs(IniFile::toInteger(idleCloseMs));
 
     const QString stationId = ini.readString(IniKeys::ID_UNIDADE_ESTACAO_orEmpty.section,
                                              IniKeys::ID_UNIDADE_ESTACAO_orEmpty.key, QString());

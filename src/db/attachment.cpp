@@ -31,17 +31,11 @@ void ensureEmbeddedLockFolder()
     ::setenv("FIREBIRD_LOCK", QFile::encodeName(folder).constData(), 0);
 }
 
-// Rolls back a transaction that is ending anyway; false when that failed.
-bool rollBackQuietly(Firebird::ITransaction* handle)
-{
-    return client::endOrRelease(handle, [](auto* h, auto* st) { h->rollback(st); });
-}
-
 } // namespace
 
 Attachment::~Attachment()
 {
-    detach();
+    disconnect();
 }
 
 QString Attachment::connectionString() const
@@ -73,30 +67,10 @@ QByteArray Attachment::parameterBlock() const
     return block;
 }
 
-void Attachment::setParams(const ConnectParams& params)
-{
-    m_params = params;
-    if (m_connected)
-        m_retarget = true;
-    else
-        closeHandle();
-}
-
 void Attachment::connect()
 {
-    if (m_connected)
+    if (connected())
         return;
-    if (m_handle) {
-        m_reusedUnproven = true;
-    } else {
-        attach();
-        m_reusedUnproven = false;
-    }
-    m_connected = true;
-}
-
-void Attachment::attach()
-{
     if (m_params.host.isEmpty())
         ensureEmbeddedLockFolder();
 
@@ -117,63 +91,20 @@ void Attachment::attach()
 
 void Attachment::disconnect()
 {
-    if (!m_connected)
+    if (!connected())
         return;
-    m_connected = false;
-    const bool stays = m_keepAttached && !m_retarget;
-    m_retarget = false;
-    bool clean = true;
     const std::set<Transaction*> transactions = m_transactions;
     for (Transaction* tr : transactions)
-        clean = tr->end(stays) && clean;
-    // A transaction whose rollback failed may still hold uncommitted work in
-    // the attachment: only closing the attachment ends it for sure.
-    if (!stays || !clean)
-        closeHandle();
-}
-
-void Attachment::detach()
-{
-    disconnect();
-    closeHandle();
-}
-
-void Attachment::closeHandle()
-{
-    m_reusedUnproven = false;
-    if (!m_handle)
-        return;
-    // The server refuses to detach while transactions are open.
-    const std::set<Transaction*> transactions = m_transactions;
-    for (Transaction* tr : transactions) {
-        tr->end(false);
-        tr->dropIdle();
-    }
+        tr->abandon();
     Firebird::IAttachment* handle = m_handle;
     m_handle = nullptr;
-    client::endOrRelease(handle, [](auto* h, auto* st) { h->detach(st); });
-}
-
-void Attachment::firstUse(const std::function<void()>& work)
-{
-    if (!m_reusedUnproven) {
-        work();
-        return;
-    }
-    try {
-        work();
-    } catch (const Error&) {
-        if (!m_reusedUnproven)
-            throw; // a call of the work succeeded: the attachment is alive
-        // Nothing has run on it in this connection, so nothing is lost by
-        // starting over on a fresh attachment; the fresh one's failure is
-        // the caller's.
-        closeHandle();
-        m_connected = false;
-        connect();
-        work();
-    }
-    m_reusedUnproven = false;
+    bool detached = false;
+    client::quietly([&](Firebird::ThrowStatusWrapper& st) {
+        handle->detach(&st);
+        detached = true;
+    });
+    if (!detached)
+        handle->release();
 }
 
 Transaction::Transaction(Attachment& db)
@@ -184,8 +115,7 @@ Transaction::Transaction(Attachment& db)
 
 Transaction::~Transaction()
 {
-    end(false);
-    dropIdle();
+    abandon();
     m_db.m_transactions.erase(this);
 }
 
@@ -194,23 +124,13 @@ void Transaction::start()
     if (active())
         return;
     m_db.connect();
-    if (m_idle) {
-        m_handle = m_idle;
-        m_idle = nullptr;
-        return;
-    }
-    m_db.firstUse([&] { begin(); });
-}
-
-void Transaction::begin()
-{
     // Read committed with record versions: a statement sees what the other
     // transactions of this and other stations have committed; a conflicting
     // write waits a little, then fails with the server's message.
     client::call([&](Firebird::ThrowStatusWrapper& st) {
         Firebird::IXpbBuilder* tpb = client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
         try {
-            tpb->insertTag(&st, m_readOnly ? isc_tpb_read : isc_tpb_write);
+            tpb->insertTag(&st, isc_tpb_write);
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
             tpb->insertTag(&st, isc_tpb_wait);
@@ -262,27 +182,20 @@ void Transaction::rollback()
     }
 }
 
-bool Transaction::end(bool attachmentStays)
+void Transaction::abandon()
 {
     closeQueries();
     if (!active())
-        return true;
+        return;
     Firebird::ITransaction* handle = m_handle;
     m_handle = nullptr;
-    if (attachmentStays && m_readOnly) {
-        m_idle = handle;
-        return true;
-    }
-    return rollBackQuietly(handle);
-}
-
-void Transaction::dropIdle()
-{
-    if (!m_idle)
-        return;
-    Firebird::ITransaction* handle = m_idle;
-    m_idle = nullptr;
-    rollBackQuietly(handle);
+    bool done = false;
+    client::quietly([&](Firebird::ThrowStatusWrapper& st) {
+        handle->rollback(&st);
+        done = true;
+    });
+    if (!done)
+        handle->release();
 }
 
 } // namespace fb

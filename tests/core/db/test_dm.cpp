@@ -1,4 +1,3 @@
-#include "core/dm_bracket.h"
 #include "core/ini_keys.h"
 #include "core/param_keys.h"
 #include "core/station_ini.h"
@@ -8,43 +7,16 @@
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 using DataModule = StationTest;
 
 const QString kLongValue = QString(301, u'x');
-
-// The id the server gives the data module's attachment, read in a unit of work.
-qint64 attachmentId(Tdm& tdm)
-{
-    DmBracket bracket(tdm);
-    tdm.MySQL1.setSql(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE;"));
-    tdm.MySQL1.open();
-    return tdm.MySQL1.fieldByName(QStringLiteral("ID")).asInteger();
-}
-
-// Runs the event loop until the data module has let its idle attachment go;
-// bounded, so that a fault cannot hang the run.
-bool idleAttachmentClosed(Tdm& tdm)
-{
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.start(30000);
-    while (tdm.Conn.attached() && limit.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return !tdm.Conn.attached();
-}
 
 TEST_F(DataModule, LookupsGiveTheValueOrTheCallersDefault)
 {
@@ -115,101 +87,6 @@ TEST_F(DataModule, InnerBracketClosesTheOuterOneAndTheNextStatementReconnects)
     tdm->desconectaire();
     tdm->desconectaire(); // already closed: nothing happens
     EXPECT_FALSE(tdm->Conn.connected());
-}
-
-TEST_F(DataModule, DisconnectEndsTheUnitOfWorkAndTheNextOneReusesTheAttachment)
-{
-    const qint64 first = attachmentId(*tdm);
-    tdm->conectaire();
-    tdm->MySQL2.setSql(QStringLiteral("INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pSEM_COMMIT', 'x');"));
-    tdm->MySQL2.execSql();
-    tdm->MySQL3.setSql(QStringLiteral("SELECT ID_PARAMETRO FROM PARAMETRO;"));
-    tdm->MySQL3.open();
-    tdm->desconectaire();
-
-    EXPECT_FALSE(tdm->Conn.connected());
-    EXPECT_TRUE(tdm->Conn.attached());
-    EXPECT_FALSE(tdm->tr2.active());
-    EXPECT_FALSE(tdm->MySQL3.isOpen());
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE ID_PARAMETRO = 'pSEM_COMMIT'")),
-              QStringLiteral("0"))
-        << "the write that was not committed is gone";
-    EXPECT_EQ(tdm->veire_parametro(QStringLiteral("pSEM_COMMIT"), QStringLiteral("d")), QStringLiteral("d"));
-    EXPECT_FALSE(tdm->tr5.active());
-    EXPECT_EQ(attachmentId(*tdm), first);
-}
-
-TEST_F(DataModule, AttachmentEndedByTheServerIsReplacedWithoutAnError)
-{
-    const struct {
-        const char* name;
-        std::function<QString(Tdm&)> work;
-    } cases[] = {
-        {"a lookup", [](Tdm& t) { return t.veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")); }},
-        {"a unit of work",
-         [](Tdm& t) {
-             DmBracket bracket(t);
-             t.MySQL1.setSql(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE';"));
-             t.MySQL1.open();
-             return t.MySQL1.field(0).asString();
-         }},
-        {"a statement outside any bracket",
-         [](Tdm& t) {
-             t.MySQL3.setSql(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE';"));
-             t.MySQL3.open();
-             const QString value = t.MySQL3.field(0).asString();
-             t.desconectaire();
-             return value;
-         }},
-    };
-    RecordingPrompts shown;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const qint64 before = attachmentId(*tdm);
-        tdm->veire_parametro(ParamKey::pNM_UNIDADE, QString()); // the lookups' transaction waits with it
-        // What a server restart does to the attachment, without restarting the shared server.
-        db->exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(before));
-        QString value;
-        EXPECT_NO_THROW(value = c.work(*tdm));
-        EXPECT_EQ(value, QStringLiteral("12"));
-        EXPECT_NE(attachmentId(*tdm), before);
-    }
-    EXPECT_TRUE(shown.messages.isEmpty());
-    EXPECT_TRUE(shown.errors.isEmpty());
-}
-
-TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
-{
-    writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("200"));
-    tdm->DataModuleCreate();
-    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
-    EXPECT_TRUE(tdm->Conn.attached());
-    ASSERT_TRUE(idleAttachmentClosed(*tdm));
-
-    QTemporaryFile script;
-    ASSERT_TRUE(script.open());
-    script.write("SELECT COUNT(*) AS OUTROS FROM MON$ATTACHMENTS "
-                 "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0;\n");
-    script.close();
-    QProcess isql;
-    startIsql(isql, *db, script.fileName());
-    ASSERT_TRUE(isql.waitForFinished(60000));
-    EXPECT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(isql.readAllStandardOutput()).simplified().endsWith(QStringLiteral("= 0")))
-        << "no attachment of this program is left";
-
-    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
-}
-
-TEST_F(DataModule, IdleTimeIsASettingAndZeroClosesWithEachUnitOfWork)
-{
-    writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("0"));
-    tdm->DataModuleCreate();
-    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
-    EXPECT_FALSE(tdm->Conn.attached());
-
-    writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("logo"));
-    EXPECT_THROW(tdm->DataModuleCreate(), IniConversionError);
 }
 
 TEST_F(DataModule, DatabaseCheckOfTheFirstRun)
