@@ -1,0 +1,13 @@
+#pragma once
+
+#include "registers/register_list_window.h"
+
+// The list of the clients and suppliers (never the unit's default client), with client and
+// supplier switches beside the status switches. Its editor comes with the client register;
+// until then the list shows its rows and pages only.
+class TfCadClis : public RegisterListWindow {
+    Q_OBJECT
+
+public:
+    explicit TfCadClis(QWidget* owner = nullptr);
+};
