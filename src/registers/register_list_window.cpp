@@ -3,12 +3,15 @@
 #include "core/br_number.h"
 #include "core/u_dm.h"
 #include "core/u_utils.h"
+#include "registers/record_editor.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
+#include "web/web_probe.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -551,11 +554,64 @@ void RegisterListWindow::sg1DblClick()
     const int r = sg1->currentRow();
     if (r < 0 || r >= linhas_sg1.size())
         return;
-    abreRegistro(r + 1, linhas_sg1[r].id);
+    if (temEditor())
+        editaRegistro(r + 1, linhas_sg1[r].id);
 }
 
-void RegisterListWindow::abreRegistro(int, int)
+std::unique_ptr<RecordEditor> RegisterListWindow::criaEditorEm(const AberturaEditor& abertura)
 {
+    std::unique_ptr<RecordEditor> editor = criaEditor();
+    editor->setWindowTitle(abertura.caption);
+    editor->setWindowIcon(Icons::general(abertura.icone));
+    editor->move(pos() + abertura.deslocamento);
+    return editor;
+}
+
+void RegisterListWindow::editaRegistro(int linha, int id)
+{
+    std::unique_ptr<RecordEditor> editor;
+    {
+        HourglassGuard ampulheta;
+        if (!constroiDocumento(id)) {
+            m_msg->showError(txt_erro);
+            return;
+        }
+        editor = criaEditorEm(aberturaEdicao());
+        editor->txt_json_reg = txt_json_reg;
+        preparaEdicao(*editor);
+        editor->load_info();
+    }
+    editor->gravou = false;
+    editor->exec();
+    if (!editor->gravou)
+        return;
+    {
+        HourglassGuard ampulheta;
+        load_sg1(editor->id_registro, linha, paginaAposEdicao(), false);
+    }
+    m_msg->showSuccess(aberturaEdicao().textoSucesso);
+}
+
+void RegisterListWindow::cadastraComWeb(const AberturaEditor& abertura, const std::function<void(RecordEditor&)>& prepara)
+{
+    std::unique_ptr<RecordEditor> editor;
+    {
+        HourglassGuard ampulheta;
+        if (!web_online()) {
+            m_msg->showError(QStringLiteral("ERRO! Sem conexão web."));
+            // The hourglass stays until the message ends (the timer puts the pointer back).
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            return;
+        }
+        editor = criaEditorEm(abertura);
+        prepara(*editor);
+    }
+    editor->gravou = false;
+    editor->exec();
+    if (!editor->gravou)
+        return;
+    load_sg1(editor->id_registro, 0, pagina_atual, false);
+    m_msg->showSuccess(abertura.textoSucesso);
 }
 
 void RegisterListWindow::mnu_arq_addClick()

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "registers/paged_list.h"
+#include "registers/record_editor.h"
 
 #include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class MessageLine;
 class QAction;
@@ -100,13 +105,36 @@ public:
     MessageLine* messageLine() const { return m_msg; }
 
 protected:
+    // How the register's editor is opened: caption, icon, place from the
+    // list's top-left corner, and the text shown after a store.
+    struct AberturaEditor {
+        QString caption;
+        int icone = -1;
+        QPoint deslocamento;
+        QString textoSucesso;
+    };
+
     // Whether this register's editor exists in this build: without it the
     // add action stays disabled and opening a row does nothing.
     virtual bool temEditor() const { return false; }
-    // Opens data row `linha` (from 1), whose key is `id`, in the editor.
-    virtual void abreRegistro(int linha, int id);
+    virtual std::unique_ptr<RecordEditor> criaEditor() { return nullptr; }
+    // The register's document builder: true with txt_json_reg, false with txt_erro.
+    virtual bool constroiDocumento(int) { return false; }
+    virtual AberturaEditor aberturaEdicao() const { return {}; }
+    // Settings of the editor beyond its document (modo_tela).
+    virtual void preparaEdicao(RecordEditor&) {}
+    // The page reloaded after an edit.
+    virtual int paginaAposEdicao() const { return pagina_atual; }
     // The register's own add action.
     virtual void cadastraNovo() {}
+
+    // Opens data row `linha` (from 1), whose key is `id`, in the editor on
+    // the register's document, and reloads on the stored record.
+    void editaRegistro(int linha, int id);
+    // Adds a record in an editor that needs the web service: without it the
+    // list refuses with "ERRO! Sem conexão web." and keeps the hourglass
+    // until the message ends.
+    void cadastraComWeb(const AberturaEditor& abertura, const std::function<void(RecordEditor&)>& prepara);
 
     // The add action's menu caption and hint (table of the add actions).
     void setAcaoNovo(const QString& legenda, const QString& dica);
@@ -129,6 +157,8 @@ private:
     void recarregaPrimeiraPagina();
     bool sg1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The register's editor with its caption, icon and place.
+    std::unique_ptr<RecordEditor> criaEditorEm(const AberturaEditor& abertura);
 
     const PagedList::Especificacao& m_spec;
     bool m_timerRestauraCursor = true;

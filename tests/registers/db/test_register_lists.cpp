@@ -264,7 +264,16 @@ TEST_F(RegisterList, PagerKeysAtTheFirstAndTheLastPage)
     EXPECT_EQ(w.pagina_atual, 1);
     gridKey(Qt::Key_Down, Qt::NoModifier);
     EXPECT_EQ(w.sg1->currentRow(), 1);
-    EXPECT_TRUE(gridKey(Qt::Key_Return, Qt::ControlModifier)) << "opens the row, once the editor exists";
+    // Ctrl+Enter opens the selected row in the editor.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* editor = QApplication::activeModalWidget()) {
+            opened = editor->windowTitle();
+            editor->close();
+        }
+    });
+    EXPECT_TRUE(gridKey(Qt::Key_Return, Qt::ControlModifier));
+    EXPECT_EQ(opened, QStringLiteral("EDITAR CLASSIFICAÇÃO DE CARGA"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -435,7 +444,7 @@ TEST_F(RegisterMenu, CadastroOpensTheFourLists)
         const char* count;
         bool add;
     } cases[] = {
-        {"mnu_cad_classcargs", "CLASSIFICAÇÕES DE CARGAS", "5 classificações", false},
+        {"mnu_cad_classcargs", "CLASSIFICAÇÕES DE CARGAS", "5 classificações", true},
         {"mnu_cad_vei", "CADASTRO DE VEÍCULOS", "6 veículos", false},
         {"mnu_cad_serv", "CADASTRO DE SERVIÇOS", "10 serviços", false},
         {"mnu_cad_cli", "CADASTRO DE CLIENTES", "5 clientes", false},

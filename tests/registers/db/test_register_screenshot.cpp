@@ -1,3 +1,4 @@
+#include "registers/u_fcadclasscarg.h"
 #include "registers/u_fcadclasscargs.h"
 #include "registers/u_fcadclis.h"
 #include "support/test_database.h"
@@ -13,10 +14,11 @@
 
 namespace {
 
-// Pictures of two lists on the demo yard, written into the build tree
-// (screenshots/classes.png and clients.png; against the server into
-// screenshots/server/, on a real display such as Xvfb into
-// screenshots/xcb/); the README shows the client list.
+// Pictures of two lists on the demo yard and of the load-class editor off
+// line, written into the build tree (screenshots/classes.png, clients.png,
+// class_editor.png; against the server into screenshots/server/, on a real
+// display such as Xvfb into screenshots/xcb/); the README shows the client
+// list and the editor.
 class RegisterScreenshots : public StationTest {
 protected:
     static QString folder()
@@ -58,6 +60,14 @@ TEST_F(RegisterScreenshots, ClassesAndClients)
         w.btn_show_ina->click();
         w.sg1HeaderClick(1);
         save(w, "clients");
+    }
+    {
+        TfCadClassCarg w;
+        w.setWindowTitle(QStringLiteral("EDITAR CLASSIFICAÇÃO DE CARGA"));
+        w.txt_json_reg = QStringLiteral(
+            R"({"ID_CLASS_CARGA":3,"DS_CLASS_CARGA":"Classe B - Plásticos e papéis","OP_STATUS":1,"OP_OFFLINE":1})");
+        w.load_info();
+        save(w, "class_editor");
     }
 }
 
