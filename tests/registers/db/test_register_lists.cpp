@@ -1,3 +1,4 @@
+#include "core/station_ini.h"
 #include "list_support.h"
 #include "registers/registers_windows.h"
 #include "registers/u_fcadclasscargs.h"
@@ -29,6 +30,17 @@ namespace {
 // opens it (page 1, active records, newest first).
 class RegisterList : public StationTest {
 protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Opening a row probes the web service: here it is nowhere (a
+        // refused port on this machine), and the probe waits briefly.
+        IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("UrlProbe"),
+                                       QStringLiteral("https://127.0.0.1:9/"));
+        dm->tmr_chkweb.setInterval(300);
+    }
     void TearDown() override
     {
         window.reset();
