@@ -2,6 +2,7 @@
 
 #include "registers/register_list_window.h"
 #include "support/test_database.h"
+#include "ui/opener.h"
 
 #include <QLabel>
 #include <QString>
@@ -54,4 +55,11 @@ inline PagerState pager(const RegisterListWindow& w)
 {
     return {w.btn_first_1->isEnabled(), w.btn_previous_1->isEnabled(), w.btn_next_1->isEnabled(),
             w.btn_last_1->isEnabled()};
+}
+
+// The register windows out of the main window's table again.
+inline void unregisterRegisterWindows()
+{
+    for (QlxWindow j : {QlxWindow::ClassesCarga, QlxWindow::Veiculos, QlxWindow::Servicos, QlxWindow::Clientes})
+        unregisterWindow(j);
 }

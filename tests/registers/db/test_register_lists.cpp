@@ -440,8 +440,7 @@ protected:
     void TearDown() override
     {
         menu.reset();
-        for (QlxWindow j : {QlxWindow::ClassesCarga, QlxWindow::Veiculos, QlxWindow::Servicos, QlxWindow::Clientes})
-            unregisterWindow(j);
+        unregisterRegisterWindows();
         id_usuario_logado = 0;
         StationTest::TearDown();
     }

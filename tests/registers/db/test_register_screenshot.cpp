@@ -1,6 +1,7 @@
 #include "registers/u_fcadclasscarg.h"
 #include "registers/u_fcadclasscargs.h"
 #include "registers/u_fcadclis.h"
+#include "support/screenshots.h"
 #include "support/test_database.h"
 
 #include <QApplication>
@@ -15,36 +16,23 @@
 namespace {
 
 // Pictures of two lists on the demo yard and of the load-class editor off
-// line, written into the build tree (screenshots/classes.png, clients.png,
-// class_editor.png; against the server into screenshots/server/, on a real
-// display such as Xvfb into screenshots/xcb/); the README shows the client
-// list and the editor.
+// line: classes.png, clients.png and class_editor.png in the test pictures'
+// folder (support/screenshots.h).
 class RegisterScreenshots : public StationTest {
 protected:
-    static QString folder()
-    {
-        QString path = QStringLiteral(QLX_BINARY_DIR "/screenshots");
-        if (!qEnvironmentVariable("QLX_TEST_DB_HOST").isEmpty())
-            path += QStringLiteral("/server");
-        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-            path += u'/' + QGuiApplication::platformName();
-        QDir().mkpath(path);
-        return path;
-    }
-
     static void save(QWidget& w, const char* name)
     {
         w.show();
         QApplication::processEvents();
         const QPixmap shot = w.grab();
         ASSERT_FALSE(shot.isNull());
-        const QString file = QDir(folder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
+        const QString file = QDir(screenshotFolder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
         ASSERT_TRUE(shot.save(file)) << file.toStdString();
         EXPECT_TRUE(QFile::exists(file));
     }
 };
 
-TEST_F(RegisterScreenshots, ClassesAndClients)
+TEST_F(RegisterScreenshots, ListsAndEditor)
 {
     {
         TfCadClassCargs w;

@@ -4,6 +4,7 @@
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
+#include "support/screenshots.h"
 #include "ui/opener.h"
 
 #include <QAction>
@@ -41,22 +42,11 @@ protected:
     void TearDown() override
     {
         menu.reset();
-        for (QlxWindow j : {QlxWindow::ClassesCarga, QlxWindow::Veiculos, QlxWindow::Servicos, QlxWindow::Clientes})
-            unregisterWindow(j);
+        unregisterRegisterWindows();
         id_usuario_logado = 0;
         StationWebTest::TearDown();
     }
 
-    static QString folder()
-    {
-        QString path = QStringLiteral(QLX_BINARY_DIR "/screenshots");
-        if (!qEnvironmentVariable("QLX_TEST_DB_HOST").isEmpty())
-            path += QStringLiteral("/server");
-        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-            path += u'/' + QGuiApplication::platformName();
-        QDir().mkpath(path);
-        return path;
-    }
 
     RecordingPrompts prompts;
     std::unique_ptr<TfMMenu> menu;
@@ -92,7 +82,7 @@ TEST_F(RegisterWalkthrough, RenameALoadClassFromTheCadastroMenu)
         seen.count = lista->lbl_count1->text();
         lista->show();
         QApplication::processEvents();
-        seen.saved = lista->grab().save(QDir(folder()).filePath(QStringLiteral("walkthrough_classes.png")));
+        seen.saved = lista->grab().save(QDir(screenshotFolder()).filePath(QStringLiteral("walkthrough_classes.png")));
         pressKey(lista->sg1, Qt::Key_Escape);
     });
     menu->findChild<QAction*>(QStringLiteral("mnu_cad_classcargs"))->trigger();
