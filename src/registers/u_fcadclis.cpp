@@ -8,3 +8,8 @@ TfCadClis::TfCadClis(QWidget* owner)
     // The client list's message line leaves the pointer alone when it hides.
     setTimerRestauraCursor(false);
 }
+
+RegisterListWindow::AberturaEditor TfCadClis::aberturaEdicao() const
+{
+    return {QStringLiteral("EDITAR CADASTRO CLIENTE/FORNECEDOR"), 1, QPoint(8, 56), QStringLiteral("CADASTRO ALTERADO COM SUCESSO")};
+}

@@ -10,4 +10,11 @@ class TfCadClis : public RegisterListWindow {
 
 public:
     explicit TfCadClis(QWidget* owner = nullptr);
+
+protected:
+    AberturaEditor aberturaEdicao() const override;
+    // The editor shows its side panel of linked rows.
+    void preparaEdicao(RecordEditor& editor) override { editor.modo_tela = 1; }
+    // Sorted by "Editado", the edited record moves to the top: page 1.
+    int paginaAposEdicao() const override { return coluna_ordem == 4 ? 1 : pagina_atual; }
 };

@@ -6,3 +6,8 @@ TfCadServs::TfCadServs(QWidget* owner)
     setObjectName(QStringLiteral("fCadServs"));
     setAcaoNovo(QStringLiteral("Cadatrar novo serviço"), QString());
 }
+
+RegisterListWindow::AberturaEditor TfCadServs::aberturaEdicao() const
+{
+    return {QStringLiteral("EDITAR SERVIÇO"), 1, QPoint(164, 55), QStringLiteral("DADOS DO SERVIÇO ALTERADOS COM SUCESSO")};
+}

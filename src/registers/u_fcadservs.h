@@ -9,4 +9,7 @@ class TfCadServs : public RegisterListWindow {
 
 public:
     explicit TfCadServs(QWidget* owner = nullptr);
+
+protected:
+    AberturaEditor aberturaEdicao() const override;
 };

@@ -6,3 +6,8 @@ TfCadVeiculosCli::TfCadVeiculosCli(QWidget* owner)
     setObjectName(QStringLiteral("fCadVeiculosCli"));
     setAcaoNovo(QStringLiteral("Cadatrar um novo veículo"), QString());
 }
+
+RegisterListWindow::AberturaEditor TfCadVeiculosCli::aberturaEdicao() const
+{
+    return {QStringLiteral("EDITAR VEÍCULO"), 1, QPoint(33, 119), QStringLiteral("DADOS DO VEÍCULO ALTERADOS COM SUCESSO")};
+}

@@ -9,4 +9,9 @@ class TfCadVeiculosCli : public RegisterListWindow {
 
 public:
     explicit TfCadVeiculosCli(QWidget* owner = nullptr);
+
+protected:
+    AberturaEditor aberturaEdicao() const override;
+    // The editor shows its side panel of linked rows.
+    void preparaEdicao(RecordEditor& editor) override { editor.modo_tela = 1; }
 };
