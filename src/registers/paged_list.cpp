@@ -49,7 +49,7 @@ int inteiro(const fb::Query& q, const QString& nome)
     return q.hasField(nome) ? static_cast<int>(q.fieldByName(nome).asInteger()) : 0;
 }
 
-Pagina lePagina(Tdm& dm, const Especificacao& spec, const Clausula& clausula, const QString& sql, int pagina)
+Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula, const QString& sql, int pagina)
 {
     fb::Query& q = dm.MySQL1;
     q.close();
@@ -58,14 +58,14 @@ Pagina lePagina(Tdm& dm, const Especificacao& spec, const Clausula& clausula, co
     q.open();
     Pagina p;
     p.pagina = pagina;
-    const int colunas = static_cast<int>(spec.colunas.size());
+    const int colunas = static_cast<int>(desenho.colunas.size());
     while (!q.eof()) {
         if (p.linhas.isEmpty())
             p.qtregs = q.fieldByName(QStringLiteral("QTREGS")).asInteger();
         dados_sg1 linha;
         linha.id = static_cast<qint32>(q.field(0).asInteger());
         linha.status = inteiro(q, QStringLiteral("OP_STATUS"));
-        if (spec.soNaoPadraoEPapeis) {
+        if (desenho.soNaoPadraoEPapeis) {
             linha.opCli = inteiro(q, QStringLiteral("OP_CLI"));
             linha.opFor = inteiro(q, QStringLiteral("OP_FOR"));
         }
@@ -73,7 +73,7 @@ Pagina lePagina(Tdm& dm, const Especificacao& spec, const Clausula& clausula, co
         QStringList textos;
         textos.reserve(colunas);
         for (int c = 0; c < colunas; ++c)
-            textos.append(textoCelula(spec.colunas[c].celula, q, c));
+            textos.append(textoCelula(desenho.colunas[c].celula, q, c));
         p.linhas.append(linha);
         p.celulas.append(textos);
         q.next();
@@ -103,20 +103,20 @@ QString padraoLike(const QString& texto)
     return escapado;
 }
 
-Clausula clausulaFiltro(const Especificacao& spec, const Filtro& filtro)
+Clausula clausulaFiltro(const Especificacao& desenho, const Filtro& filtro)
 {
     const bool temTexto = !filtro.texto.trimmed().isEmpty();
-    const bool tudo = filtro.ativos && filtro.inativos && (!spec.soNaoPadraoEPapeis || (filtro.clientes && filtro.fornecedores));
+    const bool tudo = filtro.ativos && filtro.inativos && (!desenho.soNaoPadraoEPapeis || (filtro.clientes && filtro.fornecedores));
     Clausula c;
     if (temTexto)
         c.padrao = padraoLike(filtro.texto);
     if (tudo && !temTexto) {
-        if (spec.soNaoPadraoEPapeis)
+        if (desenho.soNaoPadraoEPapeis)
             c.sql = QStringLiteral("WHERE (OP_DEFAULT=0)");
         return c;
     }
     const QString texto = temTexto ? condicaoTexto() : QString();
-    if (spec.soNaoPadraoEPapeis)
+    if (desenho.soNaoPadraoEPapeis)
         c.sql = QStringLiteral("WHERE ((OP_DEFAULT=0) AND ") + condicaoStatus(filtro) + texto + condicaoPapel(filtro)
             + QStringLiteral(")");
     else
@@ -129,11 +129,11 @@ QString sentidoValido(const QString& sentido)
     return sentido == QStringLiteral("ASC") ? sentido : QStringLiteral("DESC");
 }
 
-QString sqlPagina(const Especificacao& spec, const QString& clausula, int colunaOrdem, const QString& sentido)
+QString sqlPagina(const Especificacao& desenho, const QString& clausula, int colunaOrdem, const QString& sentido)
 {
-    const int coluna = qBound(0, colunaOrdem, static_cast<int>(spec.colunas.size()) - 1);
-    return QStringLiteral("SELECT FIRST :REGS SKIP :SKIPAR ") + spec.camposPagina
-        + QStringLiteral(", COUNT(1) OVER () AS QTREGS FROM (") + spec.selecaoInterna + QStringLiteral(") AS T1 ") + clausula + QStringLiteral(" ORDER BY ")
+    const int coluna = qBound(0, colunaOrdem, static_cast<int>(desenho.colunas.size()) - 1);
+    return QStringLiteral("SELECT FIRST :REGS SKIP :SKIPAR ") + desenho.camposPagina
+        + QStringLiteral(", COUNT(1) OVER () AS QTREGS FROM (") + desenho.selecaoInterna + QStringLiteral(") AS T1 ") + clausula + QStringLiteral(" ORDER BY ")
         + QString::number(coluna + 1) + u' ' + sentidoValido(sentido) + u';';
 }
 
@@ -150,19 +150,19 @@ int totalPaginas(qint64 qtregs)
     return static_cast<int>(qtregs / kLinhasPorPagina + (qtregs % kLinhasPorPagina != 0 ? 1 : 0));
 }
 
-Pagina carregaPagina(Tdm& dm, const Especificacao& spec, const Filtro& filtro, int colunaOrdem,
+Pagina carregaPagina(Tdm& dm, const Especificacao& desenho, const Filtro& filtro, int colunaOrdem,
                      const QString& sentido, int pagina)
 {
-    const Clausula clausula = clausulaFiltro(spec, filtro);
-    const QString sql = sqlPagina(spec, clausula.sql, colunaOrdem, sentido);
+    const Clausula clausula = clausulaFiltro(desenho, filtro);
+    const QString sql = sqlPagina(desenho, clausula.sql, colunaOrdem, sentido);
     DmBracket bracket(dm);
-    Pagina p = lePagina(dm, spec, clausula, sql, pagina);
+    Pagina p = lePagina(dm, desenho, clausula, sql, pagina);
     if (p.linhas.isEmpty() && pagina > 1) {
         // The set shrank under the pager: the first page tells how many
         // rows are left, and the last of their pages is shown.
-        const Pagina primeira = lePagina(dm, spec, clausula, sql, 1);
+        const Pagina primeira = lePagina(dm, desenho, clausula, sql, 1);
         const int ultima = totalPaginas(primeira.qtregs);
-        p = ultima > 1 ? lePagina(dm, spec, clausula, sql, ultima) : primeira;
+        p = ultima > 1 ? lePagina(dm, desenho, clausula, sql, ultima) : primeira;
     }
     return p;
 }
@@ -195,13 +195,13 @@ QString textoCelula(Celula celula, const fb::Query& q, int coluna)
     return f.asString();
 }
 
-QString textoContagem(const Especificacao& spec, qint64 qtregs, bool vazia)
+QString textoContagem(const Especificacao& desenho, qint64 qtregs, bool vazia)
 {
     if (vazia)
-        return spec.textoNenhum;
+        return desenho.textoNenhum;
     if (qtregs < 2)
-        return spec.textoUm;
-    return formatNumberBr(static_cast<double>(qtregs), 0) + spec.sufixoPlural;
+        return desenho.textoUm;
+    return formatNumberBr(static_cast<double>(qtregs), 0) + desenho.sufixoPlural;
 }
 
 } // namespace PagedList

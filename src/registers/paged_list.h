@@ -92,13 +92,13 @@ struct Clausula {
 // whole wrapped in "%".
 QString padraoLike(const QString& texto);
 
-Clausula clausulaFiltro(const Especificacao& spec, const Filtro& filtro);
+Clausula clausulaFiltro(const Especificacao& desenho, const Filtro& filtro);
 
 // "ASC" stays "ASC"; anything else is "DESC".
 QString sentidoValido(const QString& sentido);
 
 // The page statement: parameters REGS, SKIPAR and, with a text condition, FILTRO.
-QString sqlPagina(const Especificacao& spec, const QString& clausula, int colunaOrdem, const QString& sentido);
+QString sqlPagina(const Especificacao& desenho, const QString& clausula, int colunaOrdem, const QString& sentido);
 
 // Binds the page statement's parameters.
 void vinculaPagina(fb::Query& q, const Clausula& clausula, int pagina);
@@ -113,7 +113,7 @@ struct Pagina {
 // Reads one page inside the data module's connection bracket, on MySQL1.
 // A page past the last one (rows removed by another station since the
 // pager was drawn) reads the last page instead.
-Pagina carregaPagina(Tdm& dm, const Especificacao& spec, const Filtro& filtro, int colunaOrdem,
+Pagina carregaPagina(Tdm& dm, const Especificacao& desenho, const Filtro& filtro, int colunaOrdem,
                      const QString& sentido, int pagina);
 
 // Pages of a filtered set of qtregs rows.
@@ -123,7 +123,7 @@ int totalPaginas(qint64 qtregs);
 QString textoCelula(Celula celula, const fb::Query& q, int coluna);
 
 // The count text: "none", "one" or the number grouped ("#,##0") with the plural suffix.
-QString textoContagem(const Especificacao& spec, qint64 qtregs, bool vazia);
+QString textoContagem(const Especificacao& desenho, qint64 qtregs, bool vazia);
 
 // The four registers, as their lists show them.
 const Especificacao& classesCarga();

@@ -123,10 +123,10 @@ private:
 
 } // namespace
 
-RegisterListWindow::RegisterListWindow(const PagedList::Especificacao& spec, QWidget* owner)
+RegisterListWindow::RegisterListWindow(const PagedList::Especificacao& desenho, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint)
-    , m_spec(spec)
+    , m_spec(desenho)
 {
     buildLayout();
     FormCreate();

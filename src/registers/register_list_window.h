@@ -33,7 +33,7 @@ class RegisterListWindow : public QDialog {
     Q_OBJECT
 
 public:
-    RegisterListWindow(const PagedList::Especificacao& spec, QWidget* owner);
+    RegisterListWindow(const PagedList::Especificacao& desenho, QWidget* owner);
     ~RegisterListWindow() override;
 
     // Loads page `pagina` under the switches, the filter and the sort, then

@@ -106,7 +106,7 @@ TEST(PagedListCounts, PagesAndCountTexts)
 TEST(PagedListSpecs, GridColumnsAsDesigned)
 {
     const struct {
-        const Especificacao* spec;
+        const Especificacao* desenho;
         int colunas;
         int largura;
         const char* rotulo;
@@ -117,14 +117,14 @@ TEST(PagedListSpecs, GridColumnsAsDesigned)
         {&clientes(), 5, 50 + 214 + 114 + 66 + 102, "Cli&entes cadastrados:"},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(c.spec->colunas.size(), c.colunas);
+        ASSERT_EQ(c.desenho->colunas.size(), c.colunas);
         int largura = 0;
-        for (const Coluna& col : c.spec->colunas)
+        for (const Coluna& col : c.desenho->colunas)
             largura += col.largura;
         EXPECT_EQ(largura, c.largura);
-        EXPECT_EQ(c.spec->rotuloGrade, QString::fromUtf8(c.rotulo));
-        EXPECT_EQ(c.spec->colunas[0].titulo, QStringLiteral("#"));
-        EXPECT_LT(largura, c.spec->tamanho.width());
+        EXPECT_EQ(c.desenho->rotuloGrade, QString::fromUtf8(c.rotulo));
+        EXPECT_EQ(c.desenho->colunas[0].titulo, QStringLiteral("#"));
+        EXPECT_LT(largura, c.desenho->tamanho.width());
     }
 }
 

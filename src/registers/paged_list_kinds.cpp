@@ -26,7 +26,7 @@ QString precoServico(const char* coluna, int tabela, const char* alias)
 
 const Especificacao& classesCarga()
 {
-    static const Especificacao spec{
+    static const Especificacao desenho{
         QStringLiteral("SELECT CCG.ID_CLASS_CARGA, CCG.DS_CLASS_CARGA, CCG.DT_UPDATE, CCG.OP_STATUS, "
                        "CAST(CCG.ID_CLASS_CARGA AS VARCHAR(9)) || ' ' || CCG.DS_CLASS_CARGA AS DSSEARCH "
                        "FROM CLASS_CARGA CCG"),
@@ -45,14 +45,14 @@ const Especificacao& classesCarga()
         QStringLiteral(" classificações"),
         QSize(416, 461),
     };
-    return spec;
+    return desenho;
 }
 
 const Especificacao& veiculos()
 {
     // Inner joins: a vehicle without a class, or whose class has no
     // category, is not listed.
-    static const Especificacao spec{
+    static const Especificacao desenho{
         QStringLiteral(
             "SELECT VCL.ID_VEICULOCLI, VCL.DS_PLACAS, VCT.NM_VEICULOCLI_CATEG, VCC.NM_VEICULOCLI_CLASS, "
             "COALESCE((SELECT COUNT(1) FROM VEICULOCLI_CLIFOR VCF WHERE VCF.ID_VEICULOCLI = VCL.ID_VEICULOCLI), 0) AS QTCLIS, "
@@ -81,13 +81,13 @@ const Especificacao& veiculos()
         QStringLiteral(" veículos"),
         QSize(516, 461),
     };
-    return spec;
+    return desenho;
 }
 
 const Especificacao& servicos()
 {
     // The prices sort by their text, as the list has always sorted them.
-    static const Especificacao spec{
+    static const Especificacao desenho{
         QStringLiteral("SELECT SC.ID_SERVICOCARGA, SC.NM_SERVICOCARGA, ") + precoServico("VL_PRECO", 1, "VLPRPJ")
             + QStringLiteral(", ") + precoServico("VL_MULTA", 1, "VLMTPJ") + QStringLiteral(", ")
             + precoServico("VL_PRECO", 2, "VLPRPF") + QStringLiteral(", ") + precoServico("VL_MULTA", 2, "VLMTPF")
@@ -114,12 +114,12 @@ const Especificacao& servicos()
         QStringLiteral(" serviços"),
         QSize(650, 459),
     };
-    return spec;
+    return desenho;
 }
 
 const Especificacao& clientes()
 {
-    static const Especificacao spec{
+    static const Especificacao desenho{
         QStringLiteral(
             "SELECT T2.* FROM (SELECT CF.ID_CLIFOR, CF.NM_CLIFOR, COALESCE(CF.NR_CPF_CNPJ, '') AS NRCPFCNPJ, "
             "COALESCE((SELECT COUNT(1) FROM VEICULOCLI_CLIFOR VCF WHERE VCF.ID_CLIFOR = CF.ID_CLIFOR), 0) AS QTVEICS, "
@@ -146,7 +146,7 @@ const Especificacao& clientes()
         QStringLiteral(" clientes"),
         QSize(568, 462),
     };
-    return spec;
+    return desenho;
 }
 
 } // namespace PagedList
