@@ -116,33 +116,22 @@ void RefreshaTi(benchmark::State& state)
     }
 }
 
-void BareStatementsInABracket(benchmark::State& state)
+void BareStatements(benchmark::State& state, BareAttachment mode)
 {
     if (serverMissing(state))
         return;
     BusyYard& yard = BusyYard::instance(static_cast<int>(state.range(0)));
-    fb::Attachment conn;
-    conn.setParams(yard.db.params());
-    fb::Transaction tr(conn);
-    for (auto _ : state) {
-        conn.connect();
-        benchmark::DoNotOptimize(bareStatements(conn, tr));
-        conn.disconnect();
-    }
+    runBare(state, yard.db.params(), mode, bareStatements);
+}
+
+void BareStatementsInABracket(benchmark::State& state)
+{
+    BareStatements(state, BareAttachment::PerIteration);
 }
 
 void BareStatementsOnAnOpenAttachment(benchmark::State& state)
 {
-    if (serverMissing(state))
-        return;
-    BusyYard& yard = BusyYard::instance(static_cast<int>(state.range(0)));
-    fb::Attachment conn;
-    conn.setParams(yard.db.params());
-    fb::Transaction tr(conn);
-    conn.connect();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareStatements(conn, tr));
-    tr.commit();
+    BareStatements(state, BareAttachment::KeptOpen);
 }
 
 // Attaching dominates a bracket and varies with what else the machine does:
