@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registers/paged_list.h"
+#include "registers/record_document.h"
 #include "registers/record_editor.h"
 
 #include <QDialog>
@@ -127,7 +128,13 @@ protected:
     virtual int paginaAposEdicao() const { return pagina_atual; }
     // The register's own add action.
     virtual void cadastraNovo() {}
+    // The register's editor with its caption, icon and place.
+    std::unique_ptr<RecordEditor> criaEditorEm(const AberturaEditor& abertura);
 
+    // The register's document builder: the record's document from the web
+    // service or the local rows into txt_json_reg; false with the reason in
+    // txt_erro.
+    bool criaDocumento(const RecordSource& fonte, int id);
     // Opens data row `linha` (from 1), whose key is `id`, in the editor on
     // the register's document, and reloads on the stored record.
     void editaRegistro(int linha, int id);
@@ -157,9 +164,6 @@ private:
     void recarregaPrimeiraPagina();
     bool sg1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The register's editor with its caption, icon and place.
-    std::unique_ptr<RecordEditor> criaEditorEm(const AberturaEditor& abertura);
-
     const PagedList::Especificacao& m_spec;
     bool m_timerRestauraCursor = true;
 };
