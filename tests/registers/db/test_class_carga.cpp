@@ -1,4 +1,5 @@
 #include "list_support.h"
+#include "register_web_test.h"
 #include "registers/class_carga.h"
 #include "registers/u_fcadclasscarg.h"
 #include "registers/u_fcadclasscargs.h"
@@ -29,25 +30,8 @@ const QString kCad = QStringLiteral("/ws/cadClassCarga.php");
 
 // The demo yard on a fresh database, its web service the stand-in holding
 // the demo unit's six load classes.
-class ClassCarga : public StationWebTest {
+class ClassCarga : public RegisterWebTest {
 protected:
-    void SetUp() override
-    {
-        StationWebTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The probe costs its whole wait; a short one keeps the tests quick.
-        dm->tmr_chkweb.setInterval(600);
-    }
-    void TearDown() override
-    {
-        restoreDefaultCursor();
-        StationWebTest::TearDown();
-    }
-
-    // The public site closes every connection: the probe answers "off line".
-    void goOffline() { standin().script(QStringLiteral("/"), json::array({{{"kind", "close"}}}), true); }
-
     // The local row as "name|status|added|updated".
     QString localRow(int id)
     {
@@ -60,26 +44,9 @@ protected:
     QString localTable() { return db->scalar(QStringLiteral("SELECT LIST(ID_CLASS_CARGA || '=' || DS_CLASS_CARGA || '/' || OP_STATUS, ';') FROM CLASS_CARGA")); }
     json serviceRows() { return standin().rows(QStringLiteral("classes_carga")); }
 
-    // The bodies the web service received on a path, parsed in their order.
-    std::vector<ordered_json> bodies(const QString& path)
-    {
-        std::vector<ordered_json> result;
-        for (const json& r : standin().requests(path))
-            result.push_back(ordered_json::parse(r["body"].get<std::string>()));
-        return result;
-    }
-
-    // An editor opened on a class's document, as the list opens it.
     std::unique_ptr<TfCadClassCarg> editorOf(int id)
     {
-        TfCadClassCargs lista;
-        EXPECT_TRUE(lista.criou_txt_json_2open_classcarg(id)) << lista.txt_erro.toStdString();
-        auto editor = std::make_unique<TfCadClassCarg>();
-        editor->txt_json_reg = lista.txt_json_reg;
-        editor->load_info();
-        editor->gravou = false;
-        editor->show();
-        return editor;
+        return editorFrom<TfCadClassCarg>(&TfCadClassCargs::criou_txt_json_2open_classcarg, id);
     }
 
     // The one store the service received, with the record's keys.
@@ -102,8 +69,6 @@ protected:
             }
         });
     }
-
-    RecordingPrompts prompts;
 };
 
 TEST_F(ClassCarga, OnLineDocumentIsTheServiceReplyAsReceived)

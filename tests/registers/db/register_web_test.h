@@ -1,0 +1,64 @@
+#pragma once
+
+#include "support/main_window_support.h"
+#include "support/recording_prompts.h"
+#include "ui/hourglass.h"
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <vector>
+
+// The demo yard on a fresh database, its web service the stand-in with the
+// demo unit's registers, and the program's boxes answered by the test.
+class RegisterWebTest : public StationWebTest {
+protected:
+    void SetUp() override
+    {
+        StationWebTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The probe costs its whole wait; a short one keeps the tests quick.
+        dm->tmr_chkweb.setInterval(600);
+    }
+    void TearDown() override
+    {
+        restoreDefaultCursor();
+        StationWebTest::TearDown();
+    }
+
+    // The public site closes every connection: the probe answers "off line".
+    void goOffline()
+    {
+        standin().script(QStringLiteral("/"), nlohmann::json::array({{{"kind", "close"}}}), true);
+    }
+
+    // The bodies the web service received on a path, parsed in their order.
+    std::vector<nlohmann::ordered_json> bodies(const QString& path)
+    {
+        std::vector<nlohmann::ordered_json> result;
+        for (const nlohmann::json& r : standin().requests(path))
+            result.push_back(nlohmann::ordered_json::parse(r["body"].get<std::string>()));
+        return result;
+    }
+
+    // An editor opened on a record's document, as its list opens it: the
+    // list builds the document, the editor loads it and shows.
+    template <typename Editor, typename Lista>
+    std::unique_ptr<Editor> editorFrom(bool (Lista::*constroi)(int), int id, int modo_tela = 0)
+    {
+        Lista lista;
+        EXPECT_TRUE((lista.*constroi)(id)) << lista.txt_erro.toStdString();
+        auto editor = std::make_unique<Editor>();
+        editor->txt_json_reg = lista.txt_json_reg;
+        editor->modo_tela = modo_tela;
+        editor->load_info();
+        editor->gravou = false;
+        editor->show();
+        return editor;
+    }
+
+    RecordingPrompts prompts;
+};
