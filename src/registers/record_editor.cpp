@@ -47,6 +47,16 @@ void RecordEditor::mostraErro(const QString& texto)
     m_msg->showError(texto);
 }
 
+void RecordEditor::mostraErroNegrito(const QString& texto)
+{
+    m_msg->showError(texto);
+    // The message line sets its texts in regular weight; the notice that
+    // follows the timer is regular again.
+    QFont negrito = lbl_msg->font();
+    negrito.setBold(true);
+    lbl_msg->setFont(negrito);
+}
+
 void RecordEditor::btn_AjudaClick()
 {
     mostraErro(QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));

@@ -54,6 +54,8 @@ protected:
     void defineSomenteLeitura(bool somenteLeitura);
     // A transient message in red: the standing notice comes back 4000 ms later.
     void mostraErro(const QString& texto);
+    // The same in bold, as the vehicle and service editors show their failures.
+    void mostraErroNegrito(const QString& texto);
 
     MessageLine* m_msg = nullptr;
 

@@ -4,6 +4,10 @@
 #include "web/web_settings.h"
 #include "web/web_transport.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 StoreOutcome gravaNaWeb(const StoreEndpoint& destino, const nlohmann::ordered_json& chaves, int& id_registro,
                         const std::function<void(const nlohmann::ordered_json& retorno)>& grava)
 {
@@ -41,4 +45,23 @@ QDateTime dataHoraWs(const nlohmann::ordered_json& retorno, const char* chave)
     if (!quando.isValid())
         throw WebReplyError(QStringLiteral("\"%1\" não é uma data e hora válida").arg(texto));
     return quando;
+}
+
+int idDaResposta(const nlohmann::ordered_json& retorno, const char* chave)
+{
+    const nlohmann::ordered_json& valor = jsonPath(retorno, QLatin1String(chave));
+    if (valor.is_number_integer()) {
+        const auto v = valor.get<qint64>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+    } else if (valor.is_string()) {
+        static const QRegularExpression digitos(QStringLiteral("^-?[0-9]{1,10}$"));
+        const QString texto = QString::fromStdString(valor.get<std::string>());
+        bool ok = false;
+        const int v = digitos.match(texto).hasMatch() ? texto.toInt(&ok) : 0;
+        if (ok)
+            return v;
+    }
+    throw WebReplyError(QStringLiteral("\"%1\" não é um id inteiro (%2)")
+                            .arg(QString::fromStdString(valor.dump()), QLatin1String(chave)));
 }

@@ -41,3 +41,9 @@ StoreOutcome gravaNaWeb(const StoreEndpoint& destino, const nlohmann::ordered_js
 // with those separators whatever the station's settings. A missing key or a
 // text that is no such timestamp raises WebReplyError.
 QDateTime dataHoraWs(const nlohmann::ordered_json& retorno, const char* chave);
+
+// An id a statement takes from a reply (a link's web id, a client's id):
+// a JSON integer, or a text of digits alone, within the range of an
+// integer. Anything else (a fraction, blanks, a sign of something else in
+// the text) raises WebReplyError: such a reply is no accepted record.
+int idDaResposta(const nlohmann::ordered_json& retorno, const char* chave);

@@ -1,0 +1,6 @@
+#include "registers/new_client_link.h"
+
+NovoClienteVeiculo cadastraClienteDoVeiculo(QWidget*)
+{
+    return {};
+}
