@@ -390,8 +390,8 @@ TEST_F(RegisterList, DemoListsAsTheOperatorSeesThem)
         EXPECT_EQ(columnTexts(w, 3)[row], QStringLiteral("Poliguindaste"));
         EXPECT_EQ(columnTexts(w, 4)[row], QStringLiteral("2"));
         EXPECT_EQ(columnTexts(w, 5)[row], QStringLiteral("08/02/2024 13:00"));
-        EXPECT_FALSE(w.btn_add->isEnabled()) << "the vehicle editor is not there yet";
-        EXPECT_FALSE(w.mnu_arq_add->isEnabled());
+        EXPECT_TRUE(w.btn_add->isEnabled());
+        EXPECT_TRUE(w.mnu_arq_add->isEnabled());
     }
 }
 
@@ -456,8 +456,8 @@ TEST_F(RegisterMenu, CadastroOpensTheFourLists)
         bool add;
     } cases[] = {
         {"mnu_cad_classcargs", "CLASSIFICAÇÕES DE CARGAS", "5 classificações", true},
-        {"mnu_cad_vei", "CADASTRO DE VEÍCULOS", "6 veículos", false},
-        {"mnu_cad_serv", "CADASTRO DE SERVIÇOS", "10 serviços", false},
+        {"mnu_cad_vei", "CADASTRO DE VEÍCULOS", "6 veículos", true},
+        {"mnu_cad_serv", "CADASTRO DE SERVIÇOS", "10 serviços", true},
         {"mnu_cad_cli", "CADASTRO DE CLIENTES", "5 clientes", false},
     };
     for (const auto& c : cases) {
