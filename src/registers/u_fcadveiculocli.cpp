@@ -42,7 +42,7 @@ constexpr int kLarguraLarga = 655;
 constexpr int kAlturaCompleta = 395;
 constexpr int kAlturaPlaca = 142;
 constexpr int kAlturaTopo = 56;
-constexpr int kAlturaCorpo = 250;
+constexpr int kAlturaCorpo = 280;
 constexpr int kTimerCurto = 200;
 
 QString seisDigitos(int id)
@@ -119,7 +119,7 @@ void TfCadVeiculoCli::montaTela()
     teal.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x80));
     st_ID->setPalette(teal);
     ed_DS_PLACAS = edit(pn_top, "ed_DS_PLACAS");
-    ed_DS_PLACAS->setFont(QFont(QStringLiteral("Calibri"), 19, QFont::Bold));
+    ed_DS_PLACAS->setFont(QFont(QStringLiteral("Calibri"), 15, QFont::Bold));
     ed_DS_PLACAS->setFixedWidth(150);
     installKeyFilter(ed_DS_PLACAS, KeyMask::Placa);
     auto* lbl_placa = new QLabel(QStringLiteral("&Placa:"), pn_top);
@@ -173,6 +173,7 @@ void TfCadVeiculoCli::montaTela()
     corpo->addWidget(ed_NM_MOTORISTA, 7, 0, 1, 4);
     corpo->addWidget(rotulo("Observações:", ed_DS_OBSERVACOES), 8, 0, 1, 4);
     corpo->addWidget(ed_DS_OBSERVACOES, 9, 0, 1, 4);
+    corpo->setRowStretch(9, 1);
 
     pn_right = new QWidget(area);
     pn_right->setObjectName(QStringLiteral("pn_right"));
@@ -208,6 +209,7 @@ void TfCadVeiculoCli::montaTela()
     base->setContentsMargins(6, 4, 6, 6);
     base->addWidget(btn_Ajuda);
     base->addWidget(lbl_msg, 1);
+    base->addStretch();
     base->addWidget(btn_Confirma);
     base->addWidget(btn_close);
 

@@ -1,6 +1,7 @@
 #include "registers/u_fcadclasscarg.h"
 #include "registers/u_fcadclasscargs.h"
 #include "registers/u_fcadclis.h"
+#include "registers/u_fcadveiculocli.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
 
@@ -15,9 +16,10 @@
 
 namespace {
 
-// Pictures of two lists on the demo yard and of the load-class editor off
-// line: classes.png, clients.png and class_editor.png in the test pictures'
-// folder (support/screenshots.h).
+// Pictures of two lists on the demo yard, of the load-class editor off line
+// and of the vehicle editor with its clients: classes.png, clients.png,
+// class_editor.png and vehicle_editor.png in the test pictures' folder
+// (support/screenshots.h).
 class RegisterScreenshots : public StationTest {
 protected:
     static void save(QWidget& w, const char* name)
@@ -56,6 +58,20 @@ TEST_F(RegisterScreenshots, ListsAndEditor)
             R"({"ID_CLASS_CARGA":3,"DS_CLASS_CARGA":"Classe B - Plásticos e papéis","OP_STATUS":1,"OP_OFFLINE":1})");
         w.load_info();
         save(w, "class_editor");
+    }
+    {
+        TfCadVeiculoCli w;
+        w.setWindowTitle(QStringLiteral("EDITAR VEÍCULO"));
+        w.modo_tela = 1;
+        w.txt_json_reg = QStringLiteral(
+            R"({"ID_VEICULOCLI":5,"DS_PLACAS":"MNO-9012","ID_VEICULOCLI_CATEG":1,"ID_VEICULOCLI_CLASS":5,)"
+            R"("NM_VEICULOCLI_MARCA":"Ford","NM_VEICULOCLI_MODELO":"Cargo 1719","DS_COR":"Azul",)"
+            R"("NM_MOTORISTA":"Antônio Carlos Mendes","NR_ANOFAB":"2016","NR_ANOMOD":"2016",)"
+            R"("DS_OBSERVACOES":"Caçamba de 5 m³.","OP_STATUS":1,"OP_OFFLINE":0,"VEICS":[)"
+            R"({"ID_VEICULOCLI_CLIFOR":5,"ID_CLIFOR":5,"NM_CLIFOR":"Caçambas São Jorge Transportes Ltda"},)"
+            R"({"ID_VEICULOCLI_CLIFOR":6,"ID_CLIFOR":4,"NM_CLIFOR":"Construtora Horizonte Azul Ltda"}]})");
+        w.load_info();
+        save(w, "vehicle_editor");
     }
 }
 
