@@ -170,11 +170,16 @@ TEST_F(ServicoCarga, EachFailureShowsItsTextAndWritesNothing)
         json reply;
         const char* erro;
         const char* foco;
+        const char* multaPj = "0,00";
+        const char* multaPf = "0,00";
     };
     const Case cases[] = {
         {"no table", false, false, "1,00", "1,00", "Poda", nullptr, "INFORME TABELA DE PREÇO", ""},
         {"PJ price", true, false, "1,2,3", "1,00", "Poda", nullptr, "VALOR INVÁLIDO 1", "ed_VL_CARGA_PJ"},
         {"PF price", false, true, "x", "abc", "Poda", nullptr, "VALOR INVÁLIDO 3", "ed_VL_CARGA_PF"},
+        {"PJ fine", true, false, "1,00", "1,00", "Poda", nullptr, "VALOR INVÁLIDO 2", "ed_VL_MULTA_PJ", "1,0,0"},
+        {"PF fine after PJ price", true, true, "?", "1,00", "Poda", nullptr, "VALOR INVÁLIDO 4", "ed_VL_MULTA_PF", "",
+         "dez"},
         {"PF price and name", true, true, "1,00", "abc", "   ", nullptr, "INFORME O NOME", "ed_NM_SERVICOCARGA"},
         {"empty reply", true, true, "1,00", "1,00", "Poda", {{"kind", "empty"}}, "ERRO AO ACESSAR API WEB", ""},
         {"closed", true, true, "1,00", "1,00", "Poda", {{"kind", "close"}}, "ERRO AO ACESSAR API WEB", ""},
@@ -202,6 +207,8 @@ TEST_F(ServicoCarga, EachFailureShowsItsTextAndWritesNothing)
             editor->cb_OP_PF->click();
         editor->ed_VL_CARGA_PJ->setText(QString::fromUtf8(c.precoPj));
         editor->ed_VL_CARGA_PF->setText(QString::fromUtf8(c.precoPf));
+        editor->ed_VL_MULTA_PJ->setText(QString::fromUtf8(c.multaPj));
+        editor->ed_VL_MULTA_PF->setText(QString::fromUtf8(c.multaPf));
         editor->ed_NM_SERVICOCARGA->setText(QString::fromUtf8(c.nome));
         editor->btn_GravaCli->setFocus();
         editor->btn_GravaCli->click();
