@@ -346,6 +346,26 @@ TEST_F(MovementStore, ClassTypedByNameIsResolvedOnceByItsId)
     EXPECT_EQ(w.msg_erro, QStringLiteral("CLASSIFICAÇÃO INVÁLIDA"));
 }
 
+// The checks and the store read the rows as they are at the moment of the
+// store, never a total or net label an earlier change left behind.
+TEST_F(MovementStore, TotalsAndNetAreRecomputedFromTheRowsBeforeTheStore)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012");
+    TfMovMod1& w = abre(id);
+    ASSERT_EQ(w.vl_troco, 0);
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("400,00")); // no key-up: the labels still say all is paid
+    EXPECT_FALSE(w.grava_mov());
+    EXPECT_EQ(w.msg_erro, QStringLiteral("ERRO: VALOR RECEBIDO MENOR QUE O TOTAL A RECEBER"));
+    EXPECT_EQ(w.st_VL_RECEBIDO->text(), QStringLiteral("R$ 400,00"));
+
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("420,00"));
+    w.ed_QT_PESO_SAIDA->setText(QStringLiteral("6000"));
+    w.lbl_QT_PESO_LIQUIDO->setText(QStringLiteral("10.000 ")); // stale, as an earlier change could leave it
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS INTEGER) FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("9000"));
+}
+
 TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
 {
     TfMovMod1& w = abre(idMovimento(*db, "ABC-1234"));
