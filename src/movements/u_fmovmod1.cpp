@@ -432,7 +432,7 @@ void TfMovMod1::montaValores(QWidget* area)
 
     connect(cb_MULTA, &QCheckBox::clicked, this, [this] { runGuarded([this] { cb_MULTAClick(); }); });
     connect(btn_MULTA, &QToolButton::clicked, this, [this] { runGuarded([this] { btn_MULTAClick(); }); });
-    connect(ed_VALOIRE, &QLineEdit::textEdited, this, [this] { tmr_refresha_valoires->start(); });
+    connect(ed_VALOIRE, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
 }
 
 void TfMovMod1::montaComposicao(QWidget* area)
@@ -638,7 +638,7 @@ TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
         l.combo->setInsertPolicy(QComboBox::NoInsert);
     preencheFormas(l.combo);
     installMoneyFilter(l.edit, modo_valor);
-    connect(l.edit, &QLineEdit::textEdited, this, [this] { tmr_refresha_valoires->start(); });
+    connect(l.edit, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
     connect(l.apaga, &QToolButton::clicked, this, [this, b = l.apaga] { aperta_del_rec(b->property("tag").toInt()); });
     connect(l.acrescenta, &QToolButton::clicked, this, &TfMovMod1::add_novorec);
     ajustaAreaLinhas(sb2, n + 1);

@@ -122,6 +122,26 @@ TEST_F(MovementFromTheYard, FineDialogProposesTheServicesFine)
     EXPECT_EQ(w.st_VL_RECEBER->text(), QStringLiteral("R$ 720,00"));
 }
 
+// With the user's cash-register typing (opValAuto 1) the digits fill the
+// receipt from the cents, and the totals follow 150 ms after the typing.
+TEST_F(MovementFromTheYard, TypedReceiptInCentsModeRefreshesTheTotals)
+{
+    db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, OP_PARAMETRO_USR, "
+                            "DS_PARAMETRO_USR) VALUES (900, 1, 'opValAuto', '1') MATCHING (ID_PARAMETRO_USR)"));
+    TfMovMod1& w = abre(idMovimento(*db, "MNO-9012"));
+    ASSERT_EQ(w.modo_valor, 1);
+    w.show();
+    QLineEdit* recebido = edit("ed_vl_rec_", 0);
+    recebido->setFocus();
+    w.tmr_refresha_valoires->stop();
+    typeText(recebido, QStringLiteral("45000"));
+    EXPECT_EQ(recebido->text(), QStringLiteral("450,00"));
+    EXPECT_TRUE(w.tmr_refresha_valoires->isActive());
+    EXPECT_EQ(w.tmr_refresha_valoires->interval(), 150);
+    fireTimer(w.tmr_refresha_valoires);
+    EXPECT_EQ(w.st_VL_TROCO->text(), QStringLiteral("R$ 30,00"));
+}
+
 // A picture of the window on a closed movement of the demo, with two
 // composition rows and two receipts: movement.png in the test pictures'
 // folder (support/screenshots.h).
