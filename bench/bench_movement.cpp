@@ -6,13 +6,13 @@
 // The movement is a closed one of the demo yard given four receipts and
 // four composition rows, so that the window makes rows as it loads. Run
 // with QLX_TEST_DB_HOST=127.0.0.1 for the server.
-#include "ratio_report.h"
 #include "bench_support.h"
 #include "core/u_dm.h"
 #include "db/attachment.h"
 #include "db/query.h"
 #include "movements/movement_load.h"
 #include "movements/u_fmovmod1.h"
+#include "ratio_report.h"
 #include "support/test_database.h"
 
 #include <QApplication>

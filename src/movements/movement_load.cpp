@@ -111,7 +111,8 @@ int leMovimento(fb::Query& q, qint64 id, MovimentoCarregado& m)
         throw MovimentoIncompleto(QStringLiteral("MOVIMENTO %1 NÃO ENCONTRADO.").arg(numeroMovimento(id)));
     const auto f = [&q](const char* coluna) -> const fb::Field& { return q.fieldByName(QString::fromLatin1(coluna)); };
     const auto incompleto = [id](const QString& falta) {
-        return MovimentoIncompleto(QStringLiteral("MOVIMENTO %1 INCOMPLETO: %2 não foi encontrado.").arg(numeroMovimento(id), falta));
+        return MovimentoIncompleto(
+            QStringLiteral("MOVIMENTO %1 INCOMPLETO: %2 não foi encontrado.").arg(numeroMovimento(id), falta));
     };
     if (f("CLIENTE_ACHADO").isNull())
         throw incompleto(QStringLiteral("o cliente %1").arg(f("ID_CLIFOR").asInteger()));
@@ -177,7 +178,8 @@ void leClasses(fb::Query& q, qint64 id, MovimentoCarregado& m)
 {
     abre(q, kClasses, id);
     for (; !q.eof(); q.next())
-        m.classes.append({static_cast<int>(q.field(0).asInteger()), q.field(1).asString(), q.field(2).asInteger() != 1});
+        m.classes.append(
+            {static_cast<int>(q.field(0).asInteger()), q.field(1).asString(), q.field(2).asInteger() != 1});
     q.close();
 }
 
@@ -186,7 +188,8 @@ void leRecebimentos(fb::Query& q, qint64 id, MovimentoCarregado& m)
     m.formas = formasPagtoFixas();
     abre(q, kRecebimentos, id);
     for (; !q.eof(); q.next()) {
-        const RecebimentoGravado r{q.field(0).asInteger(), static_cast<int>(q.field(1).asInteger()), q.field(3).asFloat()};
+        const RecebimentoGravado r{q.field(0).asInteger(), static_cast<int>(q.field(1).asInteger()),
+                                   q.field(3).asFloat()};
         m.recebimentos.append(r);
         const bool conhecida = std::any_of(m.formas.cbegin(), m.formas.cend(),
                                            [&r](const FormaPagtoItem& f) { return f.id == r.idForma; });
@@ -200,7 +203,8 @@ void leComposicao(fb::Query& q, qint64 id, MovimentoCarregado& m)
 {
     abre(q, kComposicao, id);
     for (; !q.eof(); q.next()) {
-        const ComposicaoGravada c{q.field(0).asInteger(), static_cast<int>(q.field(1).asInteger()), q.field(3).asFloat()};
+        const ComposicaoGravada c{q.field(0).asInteger(), static_cast<int>(q.field(1).asInteger()),
+                                  q.field(3).asFloat()};
         m.composicao.append(c);
         const bool conhecida = std::any_of(m.classes.cbegin(), m.classes.cend(),
                                            [&c](const ClasseCargaItem& k) { return k.id == c.idClasse; });

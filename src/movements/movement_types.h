@@ -121,7 +121,7 @@ struct MovimentoDigitado {
     QString cidadeUf;
     QList<ComposicaoDigitada> composicao;
     QList<RecebimentoDigitado> recebimentos;
-    QList<qint64> removidasComposicao; // dels_cls
+    QList<qint64> removidasComposicao;   // dels_cls
     QList<qint64> removidosRecebimentos; // dels_recs
 };
 

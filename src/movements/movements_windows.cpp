@@ -32,6 +32,7 @@ private:
 
 void registerMovementWindows()
 {
-    registerWindow(QlxWindow::Movimento,
-                   [](QWidget* owner) -> std::unique_ptr<OpenedWindow> { return std::make_unique<MovimentoAberto>(owner); });
+    registerWindow(QlxWindow::Movimento, [](QWidget* owner) -> std::unique_ptr<OpenedWindow> {
+        return std::make_unique<MovimentoAberto>(owner);
+    });
 }

@@ -303,8 +303,9 @@ void TfMovMod1::montaPesagem(QWidget* area)
     ed_HoraEntrada->setDisplayFormat(QStringLiteral("HH:mm"));
     ed_DataEntrada->setFixedWidth(104);
     ed_HoraEntrada->setFixedWidth(64);
-    pn_peso_ent_m1 = pesoDigitado(pn_Lanctos_Ent, "pn_peso_ent_m1", "ed_QT_PESO_ENTRADA", QStringLiteral("Peso entrada:"),
-                                  QStringLiteral("Informe o peso de entrada (kg)"), ed_QT_PESO_ENTRADA);
+    pn_peso_ent_m1 = pesoDigitado(pn_Lanctos_Ent, "pn_peso_ent_m1", "ed_QT_PESO_ENTRADA",
+                                  QStringLiteral("Peso entrada:"), QStringLiteral("Informe o peso de entrada (kg)"),
+                                  ed_QT_PESO_ENTRADA);
     pn_peso_ent_m2 = pesoLido(pn_Lanctos_Ent, "pn_peso_ent_m2", "btn_ler_ent", QStringLiteral("Peso entrada:"),
                               QStringLiteral(" Clique para ler o peso da balança - Entrada (Ctrl+E) "), btn_ler_ent);
     op_NaoLS = nomeado(new QRadioButton(QStringLiteral("Não"), pn_Lanctos_Ent), "op_NaoLS");
@@ -520,10 +521,12 @@ void TfMovMod1::montaMenu()
     mnu_print_mtr->setEnabled(false);
     N2 = opcoes->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
-    mnu_ler_ent = item(QStringLiteral("Ler peso da balança - Entrada"), "mnu_ler_ent", QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnu_ler_ent = item(QStringLiteral("Ler peso da balança - Entrada"), "mnu_ler_ent",
+                       QKeySequence(Qt::CTRL | Qt::Key_E));
     mnu_lan_ent = item(QStringLiteral("Lançar o peso manualmente - Entrada"), "mnu_lan_ent",
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    mnu_ler_sai = item(QStringLiteral("Ler peso da balança - Saída"), "mnu_ler_sai", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnu_ler_sai = item(QStringLiteral("Ler peso da balança - Saída"), "mnu_ler_sai",
+                       QKeySequence(Qt::CTRL | Qt::Key_S));
     mnu_lan_sai = item(QStringLiteral("Lançar o peso manualmente - Saída"), "mnu_lan_sai",
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     for (QAction* a : {mnu_ler_ent, mnu_lan_ent, mnu_ler_sai, mnu_lan_sai})
@@ -626,7 +629,8 @@ TfMovMod1::Linha TfMovMod1::criaLinha(QWidget* dono, const QString& sufixo, int 
 
 TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
 {
-    Linha l = criaLinha(m_areaRecs, QStringLiteral("rec"), n, 131, 60, QStringLiteral(" Clique para excluir este recebimento "),
+    Linha l = criaLinha(m_areaRecs, QStringLiteral("rec"), n, 131, 60,
+                        QStringLiteral(" Clique para excluir este recebimento "),
                         QStringLiteral(" Clique para adicionar um novo recebimento "));
     l.edit->setObjectName(QStringLiteral("ed_vl_rec_") + QString::number(n));
     l.edit->setText(QStringLiteral("0,00"));
@@ -704,7 +708,8 @@ void TfMovMod1::esvaziaLinhas(QList<Linha>& linhas)
 {
     while (linhas.size() > 1) {
         Linha l = linhas.takeLast();
-        for (QWidget* w : {static_cast<QWidget*>(l.combo), static_cast<QWidget*>(l.edit), static_cast<QWidget*>(l.barra)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(l.combo), static_cast<QWidget*>(l.edit), static_cast<QWidget*>(l.barra)}) {
             w->hide();
             w->deleteLater();
         }
@@ -914,7 +919,8 @@ void TfMovMod1::load_movimento()
             m_cls[n].apaga->setEnabled(true);
         }
         selecionaId(m_cls[n].combo, c.idClasse);
-        m_cls[n].edit->setText(textoPercentual(static_cast<int>(std::llround(arredonda(c.participacao * 10000.0L, 0)))));
+        m_cls[n].edit->setText(
+            textoPercentual(static_cast<int>(std::llround(arredonda(c.participacao * 10000.0L, 0)))));
         m_cls[n].id = c.id;
     }
     ajustaAreaLinhas(sb1, qt_cls());
@@ -928,11 +934,11 @@ void TfMovMod1::load_movimento()
 void TfMovMod1::bloqueiaEdicao(const QString& motivo)
 {
     m_falhaCarga = motivo;
-    for (QWidget* w : {static_cast<QWidget*>(pn_Lanctos), static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel9),
-                       static_cast<QWidget*>(btn_GravaCli), static_cast<QWidget*>(ed_MOTORISTA),
-                       static_cast<QWidget*>(op_IN), static_cast<QWidget*>(op_OUT),
-                       static_cast<QWidget*>(ed_DS_ENDE_LOGRAD), static_cast<QWidget*>(ed_DS_ENDE_CITYUF),
-                       static_cast<QWidget*>(txt_DS_NOTAS)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(pn_Lanctos), static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel9),
+          static_cast<QWidget*>(btn_GravaCli), static_cast<QWidget*>(ed_MOTORISTA), static_cast<QWidget*>(op_IN),
+          static_cast<QWidget*>(op_OUT), static_cast<QWidget*>(ed_DS_ENDE_LOGRAD),
+          static_cast<QWidget*>(ed_DS_ENDE_CITYUF), static_cast<QWidget*>(txt_DS_NOTAS)})
         w->setEnabled(false);
     m_msg->setStandingNotice(motivo, MessageLine::errorColor());
     m_msg->clear();
@@ -1082,8 +1088,8 @@ void TfMovMod1::ed_QT_PESO_ENTRADAChange()
         peso_entrada = parseNumberBr(entrada);
         peso_saida = parseNumberBr(saida);
         if (!entrada.isEmpty() && !saida.isEmpty())
-            lbl_QT_PESO_LIQUIDO->setText(
-                formatWeight(pesoLiquido(op_IN->isChecked(), peso_entrada, peso_saida)) + QLatin1Char(' '));
+            lbl_QT_PESO_LIQUIDO->setText(formatWeight(pesoLiquido(op_IN->isChecked(), peso_entrada, peso_saida))
+                                         + QLatin1Char(' '));
         else
             lbl_QT_PESO_LIQUIDO->clear();
     }

@@ -100,9 +100,8 @@ public:
     // The fine dialog as the window opens it; a test may put its own answer
     // in place of the modal dialog. Answers the typed value and description,
     // or nothing when cancelled.
-    using PedeMulta = std::function<std::optional<std::pair<QString, QString>>(const QString& caption,
-                                                                               const QString& valor,
-                                                                               const QString& descricao)>;
+    using PedeMulta = std::function<std::optional<std::pair<QString, QString>>(
+        const QString& caption, const QString& valor, const QString& descricao)>;
     void setPedeMulta(PedeMulta pede) { m_pedeMulta = std::move(pede); }
 
     MessageLine* messageLine() const { return m_msg; }

@@ -26,11 +26,11 @@ MovimentoDigitado valido()
 struct CasoComposicao {
     const char* nome;
     QList<QString> percentuais;
-    QString erro;               // empty: accepted
-    QList<int> centesimos;      // as stored, when accepted
+    QString erro;          // empty: accepted
+    QList<int> centesimos; // as stored, when accepted
 };
 
-class Composicao : public ::testing::TestWithParam<CasoComposicao> {};
+class Composicao : public ::testing::TestWithParam<CasoComposicao> { };
 
 TEST_P(Composicao, SharesAreZeroToHundredAndSumExactlyHundred)
 {
@@ -66,9 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {QStringLiteral("110"), QStringLiteral("-10")},
                        QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
                        {}},
-        CasoComposicao{"NotANumber", {QStringLiteral("abc"), QStringLiteral("100")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
-        CasoComposicao{"PointIsNoDecimalSeparator", {QStringLiteral("33.33"), QStringLiteral("66,67")},
-                       QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
+        CasoComposicao{
+            "NotANumber", {QStringLiteral("abc"), QStringLiteral("100")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
+        CasoComposicao{"PointIsNoDecimalSeparator",
+                       {QStringLiteral("33.33"), QStringLiteral("66,67")},
+                       QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+                       {}},
         CasoComposicao{"ZeroRowKept", {QStringLiteral("100"), QStringLiteral("0")}, QString(), {10000, 0}}),
     [](const ::testing::TestParamInfo<CasoComposicao>& info) { return std::string(info.param.nome); });
 
@@ -85,7 +88,7 @@ struct CasoRecebimento {
     QString erro;
 };
 
-class Recebimentos : public ::testing::TestWithParam<CasoRecebimento> {};
+class Recebimentos : public ::testing::TestWithParam<CasoRecebimento> { };
 
 TEST_P(Recebimentos, NegativeOrUnreadableReceiptsAreRefusedBeforeAnyWrite)
 {
@@ -101,12 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoRecebimento{"OverTheTotal", {QStringLiteral("50,00"), QStringLiteral("80,00")}, QString()},
         CasoRecebimento{"ZeroBesideTheTotal", {QStringLiteral("100,00"), QStringLiteral("0,00")}, QString()},
-        CasoRecebimento{"UnderTheTotal", {QStringLiteral("60,00")},
+        CasoRecebimento{"UnderTheTotal",
+                        {QStringLiteral("60,00")},
                         QStringLiteral("ERRO: VALOR RECEBIDO MENOR QUE O TOTAL A RECEBER")},
-        CasoRecebimento{"Negative", {QStringLiteral("150,00"), QStringLiteral("-20,00")},
-                        QStringLiteral("RECEBIMENTO INVÁLIDO")},
-        CasoRecebimento{"NotANumber", {QStringLiteral("100,00"), QStringLiteral("dez")},
-                        QStringLiteral("RECEBIMENTO INVÁLIDO")}),
+        CasoRecebimento{
+            "Negative", {QStringLiteral("150,00"), QStringLiteral("-20,00")}, QStringLiteral("RECEBIMENTO INVÁLIDO")},
+        CasoRecebimento{
+            "NotANumber", {QStringLiteral("100,00"), QStringLiteral("dez")}, QStringLiteral("RECEBIMENTO INVÁLIDO")}),
     [](const ::testing::TestParamInfo<CasoRecebimento>& info) { return std::string(info.param.nome); });
 
 TEST(Conferencia, ReceiptWithoutAPaymentFormAndNoServiceAreRefused)
@@ -121,7 +125,8 @@ TEST(Conferencia, ReceiptWithoutAPaymentFormAndNoServiceAreRefused)
 
 TEST(Conferencia, QuantityWithThousandsSeparatorReadsAsTheNumberWhateverTheLocale)
 {
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
         QLocale::setDefault(locale);
         MovimentoDigitado d = valido();
         d.quantidade = QStringLiteral("1.250,00");
@@ -156,7 +161,7 @@ struct CasoPeso {
     double liquido;
 };
 
-class Pesos : public ::testing::TestWithParam<CasoPeso> {};
+class Pesos : public ::testing::TestWithParam<CasoPeso> { };
 
 TEST_P(Pesos, NetByDirectionAndTheLastFailingCheckShows)
 {
@@ -177,12 +182,12 @@ TEST_P(Pesos, NetByDirectionAndTheLastFailingCheckShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Pesos,
-    ::testing::Values(CasoPeso{"EntradaNetIsEntryMinusExit", true, true, 15000, 5000, QString(), 10000},
-                      CasoPeso{"SaidaNetIsExitMinusEntry", false, true, 4800, 11200, QString(), 6400},
-                      CasoPeso{"SaidaNegativeNetRefused", false, true, 15000, 5000, QStringLiteral("ERRO: PESO INVÁLIDO"), 0},
-                      CasoPeso{"BothZeroShowsEntryMessage", true, true, 0, 0,
-                               QStringLiteral("ERRO: INFORME O PESO DE ENTRADA"), 0},
-                      CasoPeso{"EmptyEditIsInvalid", true, false, 15000, 0, QStringLiteral("ERRO: INFORME O PESO DE SAÍDA"), 0}),
+    ::testing::Values(
+        CasoPeso{"EntradaNetIsEntryMinusExit", true, true, 15000, 5000, QString(), 10000},
+        CasoPeso{"SaidaNetIsExitMinusEntry", false, true, 4800, 11200, QString(), 6400},
+        CasoPeso{"SaidaNegativeNetRefused", false, true, 15000, 5000, QStringLiteral("ERRO: PESO INVÁLIDO"), 0},
+        CasoPeso{"BothZeroShowsEntryMessage", true, true, 0, 0, QStringLiteral("ERRO: INFORME O PESO DE ENTRADA"), 0},
+        CasoPeso{"EmptyEditIsInvalid", true, false, 15000, 0, QStringLiteral("ERRO: INFORME O PESO DE SAÍDA"), 0}),
     [](const ::testing::TestParamInfo<CasoPeso>& info) { return std::string(info.param.nome); });
 
 TEST(Conferencia, ExitNotLaunchedStoresNoExitWeights)
@@ -214,7 +219,8 @@ TEST(Dinheiro, SumsInCentsAreExact)
 
 TEST(Dinheiro, TotalsOfTheWindowsEdgeCase)
 {
-    const TotaisMovimento t = calculaTotais(QStringLiteral("100,00"), 2000, {QStringLiteral("50,00"), QStringLiteral("80,00")});
+    const TotaisMovimento t = calculaTotais(QStringLiteral("100,00"), 2000,
+                                            {QStringLiteral("50,00"), QStringLiteral("80,00")});
     EXPECT_EQ(t.receber, 12000);
     EXPECT_EQ(t.recebido, 13000);
     EXPECT_EQ(t.troco, 1000);
@@ -227,7 +233,8 @@ TEST(Composicao, TotalTextAndShareText)
     EXPECT_EQ(textoTotalComposicao(9999), QStringLiteral("099,99"));
     EXPECT_EQ(textoPercentual(6000), QStringLiteral("60"));
     EXPECT_EQ(textoPercentual(3333), QStringLiteral("33,33"));
-    EXPECT_EQ(somaComposicao({QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("x"), QStringLiteral("20")}), 10000);
+    EXPECT_EQ(somaComposicao({QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("x"), QStringLiteral("20")}),
+              10000);
 }
 
 TEST(Gravacao, KeyListsAreWrittenFromIntegers)

@@ -12,14 +12,14 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QLineEdit>
-#include <QStringList>
 
 #include <memory>
 

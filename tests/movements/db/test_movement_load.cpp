@@ -1,6 +1,6 @@
 #include "core/u_dm.h"
-#include "movements/movement_load.h"
 #include "movement_support.h"
+#include "movements/movement_load.h"
 #include "ui/message_line.h"
 
 #include <QCheckBox>
@@ -37,25 +37,70 @@ TEST_F(MovementLoad, EachKindOpensAsStored)
 {
     const QList<Tipo> tipos{
         // In the yard, a company client: price table 1.
-        {"ABC-1234", 1, true, true, QStringLiteral("23500"), QStringLiteral("0"), QStringLiteral("0 "),
-         QStringLiteral("Entulho - Caminhão truck (R$ 520,00)"), QStringLiteral("12,00"), QStringLiteral("520,00"),
-         {QStringLiteral("Boleto 520,00")}, {QStringLiteral("Classe A - Entulho 100")}},
+        {"ABC-1234",
+         1,
+         true,
+         true,
+         QStringLiteral("23500"),
+         QStringLiteral("0"),
+         QStringLiteral("0 "),
+         QStringLiteral("Entulho - Caminhão truck (R$ 520,00)"),
+         QStringLiteral("12,00"),
+         QStringLiteral("520,00"),
+         {QStringLiteral("Boleto 520,00")},
+         {QStringLiteral("Classe A - Entulho 100")}},
         // In the yard, a person: price table 2.
-        {"DEF-5678", 1, true, true, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0 "),
-         QStringLiteral("Entulho - Pequeno volume (R$ 95,00)"), QStringLiteral("1,50"), QStringLiteral("95,00"),
-         {QStringLiteral("Boleto 95,00")}, {QStringLiteral("Classe A - Entulho 100")}},
+        {"DEF-5678",
+         1,
+         true,
+         true,
+         QStringLiteral("0"),
+         QStringLiteral("0"),
+         QStringLiteral("0 "),
+         QStringLiteral("Entulho - Pequeno volume (R$ 95,00)"),
+         QStringLiteral("1,50"),
+         QStringLiteral("95,00"),
+         {QStringLiteral("Boleto 95,00")},
+         {QStringLiteral("Classe A - Entulho 100")}},
         // Closed, "Entrada".
-        {"MNO-9012", 1, false, true, QStringLiteral("15000"), QStringLiteral("5000"), QStringLiteral("10.000 "),
-         QStringLiteral("Entulho - Poliguindaste (R$ 300,00)"), QStringLiteral("5,00"), QStringLiteral("300,00"),
-         {QStringLiteral("Boleto 420,00")}, {QStringLiteral("Classe A - Entulho 100")}},
+        {"MNO-9012",
+         1,
+         false,
+         true,
+         QStringLiteral("15000"),
+         QStringLiteral("5000"),
+         QStringLiteral("10.000 "),
+         QStringLiteral("Entulho - Poliguindaste (R$ 300,00)"),
+         QStringLiteral("5,00"),
+         QStringLiteral("300,00"),
+         {QStringLiteral("Boleto 420,00")},
+         {QStringLiteral("Classe A - Entulho 100")}},
         // Closed, "Saída".
-        {"RST-3C45", 1, false, false, QStringLiteral("4800"), QStringLiteral("11200"), QStringLiteral("6.400 "),
-         QStringLiteral("Entulho - Caminhão toco (R$ 320,00)"), QStringLiteral("6,00"), QStringLiteral("320,00"),
-         {QStringLiteral("Dinheiro 320,00")}, {QStringLiteral("Classe B - Plásticos e papéis 100")}},
+        {"RST-3C45",
+         1,
+         false,
+         false,
+         QStringLiteral("4800"),
+         QStringLiteral("11200"),
+         QStringLiteral("6.400 "),
+         QStringLiteral("Entulho - Caminhão toco (R$ 320,00)"),
+         QStringLiteral("6,00"),
+         QStringLiteral("320,00"),
+         {QStringLiteral("Dinheiro 320,00")},
+         {QStringLiteral("Classe B - Plásticos e papéis 100")}},
         // Closed and deleted afterwards.
-        {"DEF-5678", 0, false, true, QStringLiteral("2100"), QStringLiteral("1500"), QStringLiteral("600 "),
-         QStringLiteral("Podas e galhos (R$ 60,00)"), QStringLiteral("2,00"), QStringLiteral("60,00"),
-         {QStringLiteral("Cartão Deb 60,00")}, {QStringLiteral("Classe B - Madeira 100")}},
+        {"DEF-5678",
+         0,
+         false,
+         true,
+         QStringLiteral("2100"),
+         QStringLiteral("1500"),
+         QStringLiteral("600 "),
+         QStringLiteral("Podas e galhos (R$ 60,00)"),
+         QStringLiteral("2,00"),
+         QStringLiteral("60,00"),
+         {QStringLiteral("Cartão Deb 60,00")},
+         {QStringLiteral("Classe B - Madeira 100")}},
     };
     for (const Tipo& t : tipos) {
         SCOPED_TRACE(std::string(t.placa) + " status " + std::to_string(t.status));
@@ -140,18 +185,20 @@ TEST_F(MovementLoad, MissingClientVehicleOrServiceOpensWithAClearMessageAndCanno
 {
     const QList<Falta> faltas{
         {"client", "UPDATE MOVTOCAR SET ID_CLIFOR = 999 WHERE ID_MOVTOCAR_L = %1", "o cliente 999 não foi encontrado"},
-        {"vehicle", "UPDATE MOVTOCAR SET ID_VEICULOCLI = 998 WHERE ID_MOVTOCAR_L = %1", "o veículo 998 não foi encontrado"},
-        {"service row", "DELETE FROM MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1", "o serviço do movimento não foi encontrado"},
+        {"vehicle", "UPDATE MOVTOCAR SET ID_VEICULOCLI = 998 WHERE ID_MOVTOCAR_L = %1",
+         "o veículo 998 não foi encontrado"},
+        {"service row", "DELETE FROM MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1",
+         "o serviço do movimento não foi encontrado"},
         {"service", "UPDATE MOVTOCAR_SERVCAR SET ID_SERVICOCARGA = 997 WHERE ID_MOVTOCAR_L = %1",
          "o serviço 997 não foi encontrado"},
     };
     for (const Falta& f : faltas) {
         SCOPED_TRACE(f.nome);
         // Each case on a movement of its own, so the others stay whole.
-        const char* placa = f.nome == std::string("client")    ? "ABC-1234"
-                            : f.nome == std::string("vehicle") ? "BRA-2E19"
-                            : f.nome == std::string("service row") ? "MNO-9012"
-                                                                   : "RST-3C45";
+        const char* placa = f.nome == std::string("client") ? "ABC-1234"
+            : f.nome == std::string("vehicle")              ? "BRA-2E19"
+            : f.nome == std::string("service row")          ? "MNO-9012"
+                                                            : "RST-3C45";
         const qint64 id = idMovimento(*db, placa);
         db->exec(QString::fromLatin1(f.sql).arg(id));
         const QStringList antes = retrato(*db, id, true);
@@ -180,7 +227,8 @@ TEST_F(MovementLoad, StoredInactiveItemsStayShownMarkedAndSelectable)
     const qint64 id = idMovimento(*db, "ABC-1234");
     db->exec(QStringLiteral("UPDATE SERVICOCARGA SET OP_STATUS = 0 WHERE ID_SERVICOCARGA = 4"));
     db->exec(QStringLiteral("UPDATE CLASS_CARGA SET OP_STATUS = 0 WHERE ID_CLASS_CARGA = 1"));
-    db->exec(QStringLiteral("UPDATE OR INSERT INTO FORMAPAGTO (ID_FORMAPAGTO, DS_FORMAPAGTO) VALUES (2, 'Pix') MATCHING (ID_FORMAPAGTO)"));
+    db->exec(QStringLiteral(
+        "UPDATE OR INSERT INTO FORMAPAGTO (ID_FORMAPAGTO, DS_FORMAPAGTO) VALUES (2, 'Pix') MATCHING (ID_FORMAPAGTO)"));
     db->exec(QStringLiteral("UPDATE MOVTOCAR_PAGTO SET ID_FORMAPAGTO = 2 WHERE ID_MOVTOCAR_L = %1").arg(id));
     TfMovMod1& w = abre(id);
     EXPECT_EQ(w.cb_PRODSERV->currentText(), QStringLiteral("Entulho - Caminhão truck (R$ 520,00) (inativo)"));
@@ -194,18 +242,26 @@ TEST_F(MovementLoad, StoredInactiveItemsStayShownMarkedAndSelectable)
     combo("cb_cls_", 0)->setCurrentIndex(combo("cb_cls_", 0)->findText(QStringLiteral("Classe A - Entulho (inativa)")));
 
     const QStringList antes = retrato(*db, id, false);
-    const QString atualizadoAntes = db->scalar(QStringLiteral("SELECT DT_UPDATE FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(id));
+    const QString atualizadoAntes = db->scalar(
+        QStringLiteral("SELECT DT_UPDATE FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(id));
     db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0 WHERE ID_MOVTOCAR_L = %1").arg(id));
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
     EXPECT_EQ(retrato(*db, id, false), antes) << "opening and storing changes nothing it shows";
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT OP_CHANGED_L FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(id)), QStringLiteral("1"));
-    EXPECT_NE(db->scalar(QStringLiteral("SELECT DT_UPDATE FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(id)), atualizadoAntes);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT OP_CHANGED_L FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(id)),
+              QStringLiteral("1"));
+    EXPECT_NE(db->scalar(QStringLiteral("SELECT DT_UPDATE FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(id)),
+              atualizadoAntes);
 }
 
 TEST_F(MovementLoad, EveryDemoMovementStoredUnchangedIsUnchanged)
 {
-    for (const auto& [placa, status] : {std::pair{"ABC-1234", 1}, {"DEF-5678", 1}, {"BRA-2E19", 1}, {"MNO-9012", 1},
-                                         {"QWE-4R21", 1}, {"RST-3C45", 1}, {"DEF-5678", 0}}) {
+    for (const auto& [placa, status] : {std::pair{"ABC-1234", 1},
+                                        {"DEF-5678", 1},
+                                        {"BRA-2E19", 1},
+                                        {"MNO-9012", 1},
+                                        {"QWE-4R21", 1},
+                                        {"RST-3C45", 1},
+                                        {"DEF-5678", 0}}) {
         SCOPED_TRACE(placa);
         const qint64 id = idMovimento(*db, placa, status);
         const QStringList antes = retrato(*db, id, false);

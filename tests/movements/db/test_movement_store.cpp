@@ -25,13 +25,15 @@ TEST_F(MovementStore, ChangedServiceAndQuantityAreStored)
 {
     const qint64 id = idMovimento(*db, "ABC-1234");
     TfMovMod1& w = abre(id);
-    w.cb_PRODSERV->setCurrentIndex(w.cb_PRODSERV->findText(QStringLiteral("Entulho - Caminhão basculante (R$ 450,00)")));
+    w.cb_PRODSERV->setCurrentIndex(
+        w.cb_PRODSERV->findText(QStringLiteral("Entulho - Caminhão basculante (R$ 450,00)")));
     w.ed_QT->setText(QStringLiteral("1.250,00")); // thousands separator and all
     w.ed_VALOIRE->setText(QStringLiteral("450,00"));
     edit("ed_vl_rec_", 0)->setText(QStringLiteral("450,00"));
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-    EXPECT_EQ(valor(*db, QStringLiteral("SELECT ID_SERVICOCARGA || ' ' || QT_MOVTO2 || ' ' || VL_MOVTO FROM "
-                                        "MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1"),
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT ID_SERVICOCARGA || ' ' || QT_MOVTO2 || ' ' || VL_MOVTO FROM "
+                                   "MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1"),
                     id),
               QStringLiteral("3 1250.000000000000 450.0000000000000"));
     EXPECT_EQ(valor(*db, QStringLiteral("SELECT OP_CHANGED_L FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
@@ -50,8 +52,10 @@ struct Pesagem {
 TEST_F(MovementStore, TypedWeightsAndNetByDirection)
 {
     const QList<Pesagem> casos{
-        {"BRA-2E19", true, QStringLiteral("18750"), QStringLiteral("8750"), QStringLiteral("10.000 "), QStringLiteral("10000")},
-        {"BRA-2E19", false, QStringLiteral("4800"), QStringLiteral("11200"), QStringLiteral("6.400 "), QStringLiteral("6400")},
+        {"BRA-2E19", true, QStringLiteral("18750"), QStringLiteral("8750"), QStringLiteral("10.000 "),
+         QStringLiteral("10000")},
+        {"BRA-2E19", false, QStringLiteral("4800"), QStringLiteral("11200"), QStringLiteral("6.400 "),
+         QStringLiteral("6400")},
         {"BRA-2E19", false, QStringLiteral("15000"), QStringLiteral("5000"), QStringLiteral("-10.000 "), QString()},
         {"BRA-2E19", true, QStringLiteral("15000"), QString(), QString(), QString()},
     };
@@ -69,9 +73,10 @@ TEST_F(MovementStore, TypedWeightsAndNetByDirection)
         EXPECT_EQ(gravou, !c.liquido.isEmpty()) << w.msg_erro.toStdString();
         if (!gravou)
             continue;
-        EXPECT_EQ(valor(*db, QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS INTEGER) || ' ' || OP_STATUSMOV || ' ' || "
-                                            "TP_MOVTOCAR || ' ' || IIF(DT_SAIDA IS NULL, 'null', 'set') FROM MOVTOCAR "
-                                            "WHERE ID_MOVTOCAR_L = %1"),
+        EXPECT_EQ(valor(*db,
+                        QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS INTEGER) || ' ' || OP_STATUSMOV || ' ' || "
+                                       "TP_MOVTOCAR || ' ' || IIF(DT_SAIDA IS NULL, 'null', 'set') FROM MOVTOCAR "
+                                       "WHERE ID_MOVTOCAR_L = %1"),
                         id),
                   c.liquido + QStringLiteral(" 1 ") + (c.entrada ? QStringLiteral("0") : QStringLiteral("1"))
                       + QStringLiteral(" set"));
@@ -85,9 +90,10 @@ TEST_F(MovementStore, ExitNotLaunchedReturnsTheVehicleToTheYard)
     w.op_NaoLS->setChecked(true);
     EXPECT_TRUE(w.pn_Lanctos_Sai->isHidden());
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-    EXPECT_EQ(valor(*db, QStringLiteral("SELECT OP_STATUSMOV || ' ' || QT_PESO_ENTRADA || ' ' || QT_PESO_SAIDA || ' ' || "
-                                        "QT_PESO_LIQUIDO || ' ' || IIF(DT_SAIDA IS NULL, 'null', 'set') FROM MOVTOCAR "
-                                        "WHERE ID_MOVTOCAR_L = %1"),
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT OP_STATUSMOV || ' ' || QT_PESO_ENTRADA || ' ' || QT_PESO_SAIDA || ' ' || "
+                                   "QT_PESO_LIQUIDO || ' ' || IIF(DT_SAIDA IS NULL, 'null', 'set') FROM MOVTOCAR "
+                                   "WHERE ID_MOVTOCAR_L = %1"),
                     id),
               QStringLiteral("0 15000.00000000000 0.000000000000000 0.000000000000000 null"));
 }
@@ -168,8 +174,9 @@ TEST_F(MovementStore, ReceiptsOverAndUnderTheTotalWithTheChange)
     EXPECT_EQ(w.st_VL_TROCO->text(), QStringLiteral("R$ 30,00"));
     EXPECT_FALSE(w.lbl_VL_TROCO->isHidden());
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-    EXPECT_EQ(valor(*db, QStringLiteral("SELECT LIST(ID_FORMAPAGTO || ':' || VL_MOVTOCAR_PAGTO, ' ') FROM (SELECT * FROM "
-                                        "MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1 ORDER BY ID_MOVTOCAR_PAGTO_L)"),
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT LIST(ID_FORMAPAGTO || ':' || VL_MOVTOCAR_PAGTO, ' ') FROM (SELECT * FROM "
+                                   "MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1 ORDER BY ID_MOVTOCAR_PAGTO_L)"),
                     id),
               QStringLiteral("9:400.0000000000000 1:50.00000000000000"));
 
@@ -198,7 +205,8 @@ struct CasoMulta {
 TEST_F(MovementStore, FineWithAndWithoutDescription)
 {
     const QList<CasoMulta> casos{
-        {QStringLiteral("50,00"), QStringLiteral("  Caçamba fora do padrão "), QStringLiteral("50 Caçamba fora do padrão")},
+        {QStringLiteral("50,00"), QStringLiteral("  Caçamba fora do padrão "),
+         QStringLiteral("50 Caçamba fora do padrão")},
         {QStringLiteral("35,50"), QString(), QStringLiteral("35.5 <null>")},
     };
     for (const CasoMulta& c : casos) {
@@ -216,15 +224,16 @@ TEST_F(MovementStore, FineWithAndWithoutDescription)
         EXPECT_TRUE(w.cb_MULTA->isChecked());
         EXPECT_FALSE(w.tb_MULTA->isHidden());
         EXPECT_EQ(w.btn_MULTA->text(), QStringLiteral("R$ ") + c.valor);
-        EXPECT_EQ(w.btn_MULTA->toolTip(), c.descricao.trimmed().isEmpty()
-                                              ? QStringLiteral(" Clique para editar a multa (valor e descrição) ")
-                                              : QLatin1Char(' ') + c.descricao.trimmed() + QLatin1Char(' '));
+        EXPECT_EQ(w.btn_MULTA->toolTip(),
+                  c.descricao.trimmed().isEmpty() ? QStringLiteral(" Clique para editar a multa (valor e descrição) ")
+                                                  : QLatin1Char(' ') + c.descricao.trimmed() + QLatin1Char(' '));
         edit("ed_vl_rec_", 0)->setText(QStringLiteral("95,00"));
         EXPECT_FALSE(w.grava_mov()) << "the fine is now to receive too";
         edit("ed_vl_rec_", 0)->setText(formatMoney(95 + parseMoneyBr(c.valor)));
         ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-        EXPECT_EQ(valor(*db, QStringLiteral("SELECT CAST(VL_MULTA AS NUMERIC(15,2)) || ' ' || COALESCE(DS_MULTA, '<null>') "
-                                            "FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"),
+        EXPECT_EQ(valor(*db,
+                        QStringLiteral("SELECT CAST(VL_MULTA AS NUMERIC(15,2)) || ' ' || COALESCE(DS_MULTA, '<null>') "
+                                       "FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"),
                         id)
                       .replace(QStringLiteral(".00 "), QStringLiteral(" "))
                       .replace(QStringLiteral(".50 "), QStringLiteral(".5 ")),
@@ -245,7 +254,8 @@ TEST_F(MovementStore, FineWithAndWithoutDescription)
 TEST_F(MovementStore, CancelledFineLeavesTheBoxClearAndTheTotals)
 {
     TfMovMod1& w = abre(idMovimento(*db, "DEF-5678"));
-    w.setPedeMulta([](const QString&, const QString&, const QString&) { return std::optional<std::pair<QString, QString>>(); });
+    w.setPedeMulta(
+        [](const QString&, const QString&, const QString&) { return std::optional<std::pair<QString, QString>>(); });
     w.cb_MULTA->click();
     EXPECT_FALSE(w.cb_MULTA->isChecked());
     EXPECT_EQ(w.vl_multa, 0);
@@ -271,7 +281,8 @@ TEST_F(MovementStore, FailureOnTheThirdStatementWritesNothing)
     EXPECT_FALSE(w.grava_mov());
     EXPECT_EQ(w.msg_erro, QStringLiteral("ERRO AO ATUALIZAR"));
     ASSERT_EQ(caixas.errors.size(), 1);
-    EXPECT_TRUE(caixas.errors[0].startsWith(QStringLiteral("Erro: \rComposição da carga: "))) << caixas.errors[0].toStdString();
+    EXPECT_TRUE(caixas.errors[0].startsWith(QStringLiteral("Erro: \rComposição da carga: ")))
+        << caixas.errors[0].toStdString();
     EXPECT_TRUE(caixas.errors[0].contains(QStringLiteral("CK_TESTE_RECUSA")));
     EXPECT_EQ(retrato(*db, id, true), antes);
     EXPECT_FALSE(w.gravou);
@@ -318,8 +329,9 @@ TEST_F(MovementStore, CompositionRowSetToZeroIsDeletedAndInsertedAnewLater)
     const qint64 primeira = w.ids_cls()[0];
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
     EXPECT_EQ(w.ids_cls()[0], 0);
-    EXPECT_EQ(valor(*db, QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_CLASS_L = %1"), primeira),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        valor(*db, QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_CLASS_L = %1"), primeira),
+        QStringLiteral("0"));
     edit("ed_pc_", 0)->setText(QStringLiteral("50"));
     edit("ed_pc_", 1)->setText(QStringLiteral("50"));
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
@@ -331,7 +343,8 @@ TEST_F(MovementStore, CompositionRowSetToZeroIsDeletedAndInsertedAnewLater)
 TEST_F(MovementStore, ClassTypedByNameIsResolvedOnceByItsId)
 {
     // Two classes share one name: the row stores the class the combo names.
-    db->exec(QStringLiteral("INSERT INTO CLASS_CARGA (ID_CLASS_CARGA, DS_CLASS_CARGA, OP_STATUS) VALUES (7, 'Classe C - Gesso', 1)"));
+    db->exec(QStringLiteral(
+        "INSERT INTO CLASS_CARGA (ID_CLASS_CARGA, DS_CLASS_CARGA, OP_STATUS) VALUES (7, 'Classe C - Gesso', 1)"));
     const qint64 id = idMovimento(*db, "ABC-1234");
     TfMovMod1& w = abre(id);
     QComboBox* cb = combo("cb_cls_", 0);
@@ -362,7 +375,9 @@ TEST_F(MovementStore, TotalsAndNetAreRecomputedFromTheRowsBeforeTheStore)
     w.ed_QT_PESO_SAIDA->setText(QStringLiteral("6000"));
     w.lbl_QT_PESO_LIQUIDO->setText(QStringLiteral("10.000 ")); // stale, as an earlier change could leave it
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-    EXPECT_EQ(valor(*db, QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS INTEGER) FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS INTEGER) FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"),
+                    id),
               QStringLiteral("9000"));
 }
 

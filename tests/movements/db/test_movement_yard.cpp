@@ -1,6 +1,6 @@
+#include "movement_support.h"
 #include "movements/movements_windows.h"
 #include "movements/u_fmulta.h"
-#include "movement_support.h"
 #include "support/main_window_support.h"
 #include "support/screenshots.h"
 
@@ -126,8 +126,9 @@ TEST_F(MovementFromTheYard, FineDialogProposesTheServicesFine)
 // receipt from the cents, and the totals follow 150 ms after the typing.
 TEST_F(MovementFromTheYard, TypedReceiptInCentsModeRefreshesTheTotals)
 {
-    db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, OP_PARAMETRO_USR, "
-                            "DS_PARAMETRO_USR) VALUES (900, 1, 'opValAuto', '1') MATCHING (ID_PARAMETRO_USR)"));
+    db->exec(
+        QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, OP_PARAMETRO_USR, "
+                       "DS_PARAMETRO_USR) VALUES (900, 1, 'opValAuto', '1') MATCHING (ID_PARAMETRO_USR)"));
     TfMovMod1& w = abre(idMovimento(*db, "MNO-9012"));
     ASSERT_EQ(w.modo_valor, 1);
     w.show();
