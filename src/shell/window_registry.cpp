@@ -1,4 +1,5 @@
 #include "shell/window_registry.h"
+#include "movements/movements_windows.h"
 #include "registers/registers_windows.h"
 #include "settings/u_fconfigqlx.h"
 #include "ui/opener.h"
@@ -7,4 +8,5 @@ void registerQlxWindows()
 {
     registerConfigQLXWindow();
     registerRegisterWindows();
+    registerMovementWindows();
 }

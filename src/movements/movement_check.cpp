@@ -1,0 +1,128 @@
+#include "movements/movement_check.h"
+
+namespace {
+
+QString semBrancos(const QString& texto)
+{
+    return texto.trimmed();
+}
+
+constexpr int kCemPorCento = 10000; // in hundredths of a percent
+
+} // namespace
+
+double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida)
+{
+    return tipoEntrada ? pesoEntrada - pesoSaida : pesoSaida - pesoEntrada;
+}
+
+TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const QList<QString>& recebimentos)
+{
+    TotaisMovimento t;
+    t.receber = leCentavos(valor).value_or(0) + multaCentavos;
+    for (const QString& r : recebimentos)
+        t.recebido += leCentavos(r).value_or(0);
+    t.troco = t.recebido - t.receber;
+    return t;
+}
+
+int somaComposicao(const QList<QString>& percentuais)
+{
+    int soma = 0;
+    for (const QString& p : percentuais)
+        soma += leCentesimos(p).value_or(0);
+    return soma;
+}
+
+Conferencia confereMovimento(const MovimentoDigitado& d)
+{
+    Conferencia c;
+    MovimentoGravavel& m = c.movimento;
+    m.id = d.id;
+    m.lancaSaida = d.lancaSaida;
+    m.tipo = d.tipoEntrada ? 0 : 1;
+    m.entrada = d.entrada;
+    m.saida = d.saida;
+    m.motorista = semBrancos(d.motorista);
+    m.observacoes = semBrancos(d.observacoes);
+    m.logradouro = semBrancos(d.logradouro);
+    m.cidadeUf = semBrancos(d.cidadeUf);
+    m.multaCentavos = d.multaCentavos;
+    m.descricaoMulta = semBrancos(d.descricaoMulta);
+    m.idServico = d.idServico;
+    m.removidasComposicao = d.removidasComposicao;
+    m.removidosRecebimentos = d.removidosRecebimentos;
+    m.pesoEntrada = d.pesoEntrada;
+
+    // 1. Weights, only when the exit is launched.
+    if (d.lancaSaida) {
+        m.pesoSaida = d.pesoSaida;
+        m.pesoLiquido = pesoLiquido(d.tipoEntrada, d.pesoEntrada, d.pesoSaida);
+        if (!d.pesosCompletos || m.pesoLiquido < 0)
+            c.erro = QStringLiteral("ERRO: PESO INVÁLIDO");
+        if (d.pesoSaida == 0)
+            c.erro = QStringLiteral("ERRO: INFORME O PESO DE SAÍDA");
+        if (d.pesoEntrada == 0)
+            c.erro = QStringLiteral("ERRO: INFORME O PESO DE ENTRADA");
+    }
+
+    // 2. The change, from the rows as they are now.
+    QList<QString> valores;
+    for (const RecebimentoDigitado& r : d.recebimentos)
+        valores.append(r.valor);
+    if (calculaTotais(d.valor, d.multaCentavos, valores).troco < 0)
+        c.erro = QStringLiteral("ERRO: VALOR RECEBIDO MENOR QUE O TOTAL A RECEBER");
+
+    // 3. Quantity and 4. value.
+    const std::optional<double> quantidade = leQuantia(d.quantidade);
+    if (!quantidade || *quantidade < 0)
+        c.erro = QStringLiteral("QUANTIDADE INVÁLIDA");
+    else
+        m.quantidade = *quantidade;
+    const std::optional<qint64> valor = leCentavos(d.valor);
+    if (!valor || *valor < 0)
+        c.erro = QStringLiteral("VALOR INVÁLIDO");
+    else
+        m.valorCentavos = *valor;
+
+    // 5. Composition: every share a number from 0 to 100, together exactly
+    // 100, and every row naming a class.
+    int soma = 0;
+    bool composicaoValida = true;
+    bool classesValidas = true;
+    for (const ComposicaoDigitada& linha : d.composicao) {
+        const std::optional<int> p = leCentesimos(linha.percentual);
+        if (!p || *p < 0 || *p > kCemPorCento)
+            composicaoValida = false;
+        else
+            soma += *p;
+        if (linha.idClasse == 0)
+            classesValidas = false;
+        m.composicao.append({linha.idGravado, linha.idClasse, p.value_or(0)});
+    }
+    if (!composicaoValida || soma != kCemPorCento)
+        c.erro = QStringLiteral("COMPOSIÇÃO INVÁLIDA");
+    if (!classesValidas)
+        c.erro = QStringLiteral("CLASSIFICAÇÃO INVÁLIDA");
+
+    // 6. Receipts: never negative, each with its payment form.
+    bool recebimentosValidos = true;
+    bool formasValidas = true;
+    for (const RecebimentoDigitado& linha : d.recebimentos) {
+        const std::optional<qint64> v = leCentavos(linha.valor);
+        if (!v || *v < 0)
+            recebimentosValidos = false;
+        if (linha.idForma == 0)
+            formasValidas = false;
+        m.recebimentos.append({linha.idGravado, linha.idForma, v.value_or(0)});
+    }
+    if (!recebimentosValidos)
+        c.erro = QStringLiteral("RECEBIMENTO INVÁLIDO");
+    if (!formasValidas)
+        c.erro = QStringLiteral("FORMA DE PAGAMENTO INVÁLIDA");
+
+    // 7. A service chosen.
+    if (d.idServico == 0)
+        c.erro = QStringLiteral("SERVIÇO INVÁLIDO");
+    return c;
+}

@@ -1,0 +1,66 @@
+#include "movements/movement_money.h"
+
+#include "core/br_number.h"
+#include "core/u_utils.h"
+
+#include <cmath>
+
+qint64 centavos(double valor)
+{
+    return static_cast<qint64>(std::llround(arredonda(static_cast<long double>(valor), 2) * 100.0L));
+}
+
+double deCentavos(qint64 c)
+{
+    return static_cast<double>(c) / 100.0;
+}
+
+std::optional<qint64> leCentavos(const QString& texto)
+{
+    bool ok = false;
+    const double valor = parseMoneyBr(texto, &ok);
+    if (!ok)
+        return std::nullopt;
+    return centavos(valor);
+}
+
+std::optional<double> leQuantia(const QString& texto)
+{
+    bool ok = false;
+    const double valor = parseMoneyBr(texto, &ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<double>(arredonda(valor, 2));
+}
+
+std::optional<int> leCentesimos(const QString& texto)
+{
+    bool ok = false;
+    const double valor = parseNumberBr(texto, &ok);
+    if (!ok || std::fabs(valor) > 1e7)
+        return std::nullopt;
+    return static_cast<int>(std::llround(arredonda(static_cast<long double>(valor), 2) * 100.0L));
+}
+
+QString textoReais(qint64 c)
+{
+    return QStringLiteral("R$ ") + formatMoney(deCentavos(c));
+}
+
+QString textoPercentual(int centesimos)
+{
+    if (centesimos % 100 == 0)
+        return QString::number(centesimos / 100);
+    return formatNumberBr(centesimos / 100.0, 2);
+}
+
+QString textoTotalComposicao(int centesimos)
+{
+    const int inteiro = centesimos / 100;
+    QString texto = QStringLiteral("%1").arg(std::abs(inteiro), 3, 10, QLatin1Char('0'));
+    if (centesimos < 0)
+        texto.prepend(u'-');
+    if (centesimos % 100 != 0)
+        texto += QStringLiteral(",%1").arg(std::abs(centesimos % 100), 2, 10, QLatin1Char('0'));
+    return texto;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Money as the movement window counts it: every amount rounded to cents with
+// arredonda and then summed as whole cents, so totals never drift by a
+// float's last bit. Texts are read with the Brazilian number reader
+// (core/br_number.h), whatever the workstation's regional settings.
+
+qint64 centavos(double valor);
+double deCentavos(qint64 centavos);
+
+// A money or quantity text ("1.250,00"): thousands "." removed, decimal
+// comma. Nothing when it does not read as a number.
+std::optional<qint64> leCentavos(const QString& texto);
+std::optional<double> leQuantia(const QString& texto);
+
+// A composition share typed as a percentage with at most two decimals
+// ("60", "33,33"), in hundredths of a percent (6000, 3333). Nothing when it
+// does not read as a number; a "." is not accepted.
+std::optional<int> leCentesimos(const QString& texto);
+
+// "R$ " + "#,##0.00".
+QString textoReais(qint64 centavos);
+// A share in hundredths as the window shows it: whole percentages as plain
+// digits ("60"), others with the decimal comma ("33,33").
+QString textoPercentual(int centesimos);
+// The composition total as "000", with ",dd" when it is not whole ("099,99").
+QString textoTotalComposicao(int centesimos);
+
+// The totals of the values area: to receive (service value + fine),
+// received (the receipts) and the change (received - to receive).
+struct TotaisMovimento {
+    qint64 receber = 0;
+    qint64 recebido = 0;
+    qint64 troco = 0;
+};

@@ -1,0 +1,401 @@
+#include "core/br_number.h"
+#include "core/u_dm.h"
+#include "movement_support.h"
+#include "ui/message_line.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MovementStore = MovementTest;
+
+QString valor(const TestDatabase& db, const QString& sql, qint64 id)
+{
+    return db.scalar(sql.arg(id)).trimmed();
+}
+
+TEST_F(MovementStore, ChangedServiceAndQuantityAreStored)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    w.cb_PRODSERV->setCurrentIndex(
+        w.cb_PRODSERV->findText(QStringLiteral("Entulho - Caminhão basculante (R$ 450,00)")));
+    w.ed_QT->setText(QStringLiteral("1.250,00")); // thousands separator and all
+    w.ed_VALOIRE->setText(QStringLiteral("450,00"));
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("450,00"));
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT ID_SERVICOCARGA || ' ' || QT_MOVTO2 || ' ' || VL_MOVTO FROM "
+                                   "MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1"),
+                    id),
+              QStringLiteral("3 1250.000000000000 450.0000000000000"));
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT OP_CHANGED_L FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("1"));
+}
+
+struct Pesagem {
+    const char* placa;
+    bool entrada;
+    QString pesoEntrada;
+    QString pesoSaida;
+    QString rotulo;
+    QString liquido; // as stored; empty when the store is refused
+};
+
+TEST_F(MovementStore, TypedWeightsAndNetByDirection)
+{
+    const QList<Pesagem> casos{
+        {"BRA-2E19", true, QStringLiteral("18750"), QStringLiteral("8750"), QStringLiteral("10.000 "),
+         QStringLiteral("10000")},
+        {"BRA-2E19", false, QStringLiteral("4800"), QStringLiteral("11200"), QStringLiteral("6.400 "),
+         QStringLiteral("6400")},
+        {"BRA-2E19", false, QStringLiteral("15000"), QStringLiteral("5000"), QStringLiteral("-10.000 "), QString()},
+        {"BRA-2E19", true, QStringLiteral("15000"), QString(), QString(), QString()},
+    };
+    for (const Pesagem& c : casos) {
+        SCOPED_TRACE((c.pesoEntrada + QLatin1Char('/') + c.pesoSaida).toStdString());
+        const qint64 id = idMovimento(*db, c.placa);
+        TfMovMod1& w = abre(id);
+        w.op_SimLS->setChecked(true);
+        EXPECT_FALSE(w.pn_Lanctos_Sai->isHidden());
+        (c.entrada ? w.op_IN : w.op_OUT)->click();
+        w.ed_QT_PESO_ENTRADA->setText(c.pesoEntrada);
+        w.ed_QT_PESO_SAIDA->setText(c.pesoSaida);
+        EXPECT_EQ(w.lbl_QT_PESO_LIQUIDO->text(), c.rotulo);
+        const bool gravou = w.grava_mov();
+        EXPECT_EQ(gravou, !c.liquido.isEmpty()) << w.msg_erro.toStdString();
+        if (!gravou)
+            continue;
+        EXPECT_EQ(valor(*db,
+                        QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS INTEGER) || ' ' || OP_STATUSMOV || ' ' || "
+                                       "TP_MOVTOCAR || ' ' || IIF(DT_SAIDA IS NULL, 'null', 'set') FROM MOVTOCAR "
+                                       "WHERE ID_MOVTOCAR_L = %1"),
+                        id),
+                  c.liquido + QStringLiteral(" 1 ") + (c.entrada ? QStringLiteral("0") : QStringLiteral("1"))
+                      + QStringLiteral(" set"));
+    }
+}
+
+TEST_F(MovementStore, ExitNotLaunchedReturnsTheVehicleToTheYard)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012");
+    TfMovMod1& w = abre(id);
+    w.op_NaoLS->setChecked(true);
+    EXPECT_TRUE(w.pn_Lanctos_Sai->isHidden());
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT OP_STATUSMOV || ' ' || QT_PESO_ENTRADA || ' ' || QT_PESO_SAIDA || ' ' || "
+                                   "QT_PESO_LIQUIDO || ' ' || IIF(DT_SAIDA IS NULL, 'null', 'set') FROM MOVTOCAR "
+                                   "WHERE ID_MOVTOCAR_L = %1"),
+                    id),
+              QStringLiteral("0 15000.00000000000 0.000000000000000 0.000000000000000 null"));
+}
+
+struct CasoComposicao {
+    QStringList percentuais;
+    QString erro;
+    QStringList gravadas; // PC_DISTRIBUICAO of the rows, when stored
+};
+
+TEST_F(MovementStore, CompositionThroughTheWindow)
+{
+    const QList<CasoComposicao> casos{
+        {{QStringLiteral("60"), QStringLiteral("40")}, QString(), {QStringLiteral("0.6"), QStringLiteral("0.4")}},
+        {{QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
+         QString(),
+         {QStringLiteral("0.3333"), QStringLiteral("0.3333"), QStringLiteral("0.3334")}},
+        {{QStringLiteral("110")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
+        {{QStringLiteral("110"), QStringLiteral("-10")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
+        {{QStringLiteral("abc"), QStringLiteral("100")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
+    };
+    for (const CasoComposicao& c : casos) {
+        SCOPED_TRACE(c.percentuais.join(QLatin1Char('/')).toStdString());
+        const qint64 id = idMovimento(*db, "ABC-1234");
+        const QStringList antes = retrato(*db, id, true);
+        TfMovMod1& w = abre(id);
+        for (int n = 1; n < c.percentuais.size(); ++n)
+            w.add_novacls();
+        for (int n = 0; n < c.percentuais.size(); ++n) {
+            combo("cb_cls_", n)->setCurrentIndex(n % 2); // two rows may name one class
+            edit("ed_pc_", n)->setText(c.percentuais[n]);
+        }
+        w.Timer3Timer();
+        const bool gravou = w.grava_mov();
+        EXPECT_EQ(w.msg_erro, c.erro);
+        if (!gravou) {
+            EXPECT_EQ(retrato(*db, id, true), antes) << "a refused store writes nothing";
+            continue;
+        }
+        EXPECT_EQ(w.lbl_pctotal->text(), QStringLiteral("100"));
+        QStringList gravadas;
+        for (const QString& linha : retrato(*db, id, false))
+            if (linha.startsWith(QStringLiteral("ID_MOVTOCAR_CLASS_L=")))
+                gravadas.append(QString::number(linha.section(QStringLiteral("PC_DISTRIBUICAO="), 1).toDouble()));
+        EXPECT_EQ(gravadas, c.gravadas);
+        EXPECT_EQ(w.ids_cls().size(), c.gravadas.size());
+        EXPECT_FALSE(w.ids_cls().contains(0)) << "the inserted rows' keys came back to the window";
+        // A second store updates what the first one inserted.
+        ASSERT_TRUE(w.grava_mov());
+        EXPECT_EQ(retrato(*db, id, false).size(), 2 + c.gravadas.size() + 1);
+        // Back to one row for the next case.
+        for (int n = w.qt_cls() - 1; n >= 1; --n)
+            w.aperta_del_cls(n);
+        edit("ed_pc_", 0)->setText(QStringLiteral("100"));
+        ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    }
+}
+
+TEST_F(MovementStore, ReceiptsOverAndUnderTheTotalWithTheChange)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012"); // value 300,00 and fine 120,00
+    TfMovMod1& w = abre(id);
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("400,00"));
+    w.refresha_valoires();
+    EXPECT_EQ(w.st_VL_TROCO->text(), QStringLiteral("ERRO!"));
+    EXPECT_EQ(w.st_VL_TROCO->toolTip(), QStringLiteral("Falta receber R$ 20,00"));
+    EXPECT_TRUE(w.lbl_VL_TROCO->isHidden());
+    EXPECT_FALSE(w.grava_mov());
+    EXPECT_EQ(w.msg_erro, QStringLiteral("ERRO: VALOR RECEBIDO MENOR QUE O TOTAL A RECEBER"));
+
+    w.add_novorec();
+    EXPECT_EQ(edit("ed_vl_rec_", 1)->text(), QStringLiteral("20,00")) << "a new row starts at what is missing";
+    combo("cb_rec_", 1)->setEditText(QStringLiteral("Dinheiro"));
+    edit("ed_vl_rec_", 1)->setText(QStringLiteral("50,00"));
+    w.refresha_valoires();
+    EXPECT_EQ(w.st_VL_RECEBER->text(), QStringLiteral("R$ 420,00"));
+    EXPECT_EQ(w.st_VL_RECEBIDO->text(), QStringLiteral("R$ 450,00"));
+    EXPECT_EQ(w.st_VL_TROCO->text(), QStringLiteral("R$ 30,00"));
+    EXPECT_FALSE(w.lbl_VL_TROCO->isHidden());
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT LIST(ID_FORMAPAGTO || ':' || VL_MOVTOCAR_PAGTO, ' ') FROM (SELECT * FROM "
+                                   "MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1 ORDER BY ID_MOVTOCAR_PAGTO_L)"),
+                    id),
+              QStringLiteral("9:400.0000000000000 1:50.00000000000000"));
+
+    // A negative receipt is refused, not silently left out.
+    edit("ed_vl_rec_", 1)->setText(QStringLiteral("-50,00"));
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("500,00"));
+    EXPECT_FALSE(w.grava_mov());
+    EXPECT_EQ(w.msg_erro, QStringLiteral("RECEBIMENTO INVÁLIDO"));
+
+    // Removing a stored row deletes it at the next store.
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("420,00"));
+    w.aperta_del_rec(1);
+    EXPECT_EQ(w.dels_recs.size(), 1);
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_TRUE(w.dels_recs.isEmpty());
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("1"));
+}
+
+struct CasoMulta {
+    QString valor;
+    QString descricao;
+    QString gravado; // VL_MULTA and DS_MULTA as stored
+};
+
+TEST_F(MovementStore, FineWithAndWithoutDescription)
+{
+    const QList<CasoMulta> casos{
+        {QStringLiteral("50,00"), QStringLiteral("  Caçamba fora do padrão "),
+         QStringLiteral("50 Caçamba fora do padrão")},
+        {QStringLiteral("35,50"), QString(), QStringLiteral("35.5 <null>")},
+    };
+    for (const CasoMulta& c : casos) {
+        SCOPED_TRACE(c.valor.toStdString());
+        const qint64 id = idMovimento(*db, "DEF-5678");
+        TfMovMod1& w = abre(id);
+        QString proposto;
+        w.setPedeMulta([&](const QString& caption, const QString& valorProposto, const QString&) {
+            EXPECT_EQ(caption, QStringLiteral("APLICAR MULTA"));
+            proposto = valorProposto;
+            return std::optional(std::make_pair(c.valor, c.descricao));
+        });
+        w.cb_MULTA->click();
+        EXPECT_EQ(proposto, QStringLiteral("50,00")) << "the service's fine is proposed";
+        EXPECT_TRUE(w.cb_MULTA->isChecked());
+        EXPECT_FALSE(w.tb_MULTA->isHidden());
+        EXPECT_EQ(w.btn_MULTA->text(), QStringLiteral("R$ ") + c.valor);
+        EXPECT_EQ(w.btn_MULTA->toolTip(),
+                  c.descricao.trimmed().isEmpty() ? QStringLiteral(" Clique para editar a multa (valor e descrição) ")
+                                                  : QLatin1Char(' ') + c.descricao.trimmed() + QLatin1Char(' '));
+        edit("ed_vl_rec_", 0)->setText(QStringLiteral("95,00"));
+        EXPECT_FALSE(w.grava_mov()) << "the fine is now to receive too";
+        edit("ed_vl_rec_", 0)->setText(formatMoney(95 + parseMoneyBr(c.valor)));
+        ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+        EXPECT_EQ(valor(*db,
+                        QStringLiteral("SELECT CAST(VL_MULTA AS NUMERIC(15,2)) || ' ' || COALESCE(DS_MULTA, '<null>') "
+                                       "FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"),
+                        id)
+                      .replace(QStringLiteral(".00 "), QStringLiteral(" "))
+                      .replace(QStringLiteral(".50 "), QStringLiteral(".5 ")),
+                  c.gravado);
+        // Removing it asks first; No keeps it.
+        caixas.answerYesNo(false);
+        w.cb_MULTA->click();
+        EXPECT_TRUE(w.cb_MULTA->isChecked());
+        caixas.answerYesNo(true);
+        w.cb_MULTA->click();
+        EXPECT_FALSE(w.cb_MULTA->isChecked());
+        EXPECT_EQ(w.vl_multa, 0);
+        EXPECT_EQ(caixas.questions.last().title, QStringLiteral("RETIRAR MULTA"));
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET VL_MULTA = 0, DS_MULTA = NULL WHERE ID_MOVTOCAR_L = %1").arg(id));
+    }
+}
+
+TEST_F(MovementStore, CancelledFineLeavesTheBoxClearAndTheTotals)
+{
+    TfMovMod1& w = abre(idMovimento(*db, "DEF-5678"));
+    w.setPedeMulta(
+        [](const QString&, const QString&, const QString&) { return std::optional<std::pair<QString, QString>>(); });
+    w.cb_MULTA->click();
+    EXPECT_FALSE(w.cb_MULTA->isChecked());
+    EXPECT_EQ(w.vl_multa, 0);
+    EXPECT_EQ(w.st_VL_RECEBER->text(), QStringLiteral("R$ 95,00"));
+}
+
+// The store is one transaction: a failure on its third statement (the
+// composition, refused by a check the test adds) leaves the database
+// exactly as it was, the window as the operator typed it, and a second
+// try after the cause is gone writes it all.
+TEST_F(MovementStore, FailureOnTheThirdStatementWritesNothing)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012");
+    TfMovMod1& w = abre(id);
+    w.ed_MOTORISTA->setText(QStringLiteral("Motorista novo"));
+    w.ed_QT->setText(QStringLiteral("7,00"));
+    w.add_novorec();
+    edit("ed_vl_rec_", 1)->setText(QStringLiteral("10,00"));
+    const QList<qint64> chavesAntes = w.ids_cls();
+    db->exec(QStringLiteral("ALTER TABLE MOVTOCAR_CLASS ADD CONSTRAINT CK_TESTE_RECUSA CHECK (PC_DISTRIBUICAO < 0)"));
+    const QStringList antes = retrato(*db, id, true);
+
+    EXPECT_FALSE(w.grava_mov());
+    EXPECT_EQ(w.msg_erro, QStringLiteral("ERRO AO ATUALIZAR"));
+    ASSERT_EQ(caixas.errors.size(), 1);
+    EXPECT_TRUE(caixas.errors[0].startsWith(QStringLiteral("Erro: \rComposição da carga: ")))
+        << caixas.errors[0].toStdString();
+    EXPECT_TRUE(caixas.errors[0].contains(QStringLiteral("CK_TESTE_RECUSA")));
+    EXPECT_EQ(retrato(*db, id, true), antes);
+    EXPECT_FALSE(w.gravou);
+    EXPECT_EQ(w.ed_MOTORISTA->text(), QStringLiteral("Motorista novo"));
+    EXPECT_EQ(w.ids_cls(), chavesAntes);
+    EXPECT_EQ(w.ids_recs().last(), 0) << "the new receipt is still not stored";
+
+    db->exec(QStringLiteral("ALTER TABLE MOVTOCAR_CLASS DROP CONSTRAINT CK_TESTE_RECUSA"));
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT NM_MOTORISTA FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("Motorista novo"));
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("2"));
+}
+
+TEST_F(MovementStore, FailureKeepsPendingRemovalsForTheNextTry)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    w.add_novorec();
+    edit("ed_vl_rec_", 1)->setText(QStringLiteral("0,00"));
+    ASSERT_TRUE(w.grava_mov());
+    w.aperta_del_rec(1);
+    ASSERT_EQ(w.dels_recs.size(), 1);
+    db->exec(QStringLiteral("ALTER TABLE MOVTOCAR_PAGTO ADD CONSTRAINT CK_TESTE_RECUSA CHECK (VL_MOVTOCAR_PAGTO < 0)"));
+    const QStringList antes = retrato(*db, id, true);
+    EXPECT_FALSE(w.grava_mov());
+    EXPECT_EQ(retrato(*db, id, true), antes);
+    EXPECT_EQ(w.dels_recs.size(), 1) << "the removal waits for a store that succeeds";
+    db->exec(QStringLiteral("ALTER TABLE MOVTOCAR_PAGTO DROP CONSTRAINT CK_TESTE_RECUSA"));
+    ASSERT_TRUE(w.grava_mov());
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("1"));
+}
+
+TEST_F(MovementStore, CompositionRowSetToZeroIsDeletedAndInsertedAnewLater)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    w.add_novacls();
+    combo("cb_cls_", 1)->setCurrentIndex(1);
+    edit("ed_pc_", 0)->setText(QStringLiteral("0"));
+    edit("ed_pc_", 1)->setText(QStringLiteral("100"));
+    const qint64 primeira = w.ids_cls()[0];
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(w.ids_cls()[0], 0);
+    EXPECT_EQ(
+        valor(*db, QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_CLASS_L = %1"), primeira),
+        QStringLiteral("0"));
+    edit("ed_pc_", 0)->setText(QStringLiteral("50"));
+    edit("ed_pc_", 1)->setText(QStringLiteral("50"));
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_GT(w.ids_cls()[0], primeira);
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("2"));
+}
+
+TEST_F(MovementStore, ClassTypedByNameIsResolvedOnceByItsId)
+{
+    // Two classes share one name: the row stores the class the combo names.
+    db->exec(QStringLiteral(
+        "INSERT INTO CLASS_CARGA (ID_CLASS_CARGA, DS_CLASS_CARGA, OP_STATUS) VALUES (7, 'Classe C - Gesso', 1)"));
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    QComboBox* cb = combo("cb_cls_", 0);
+    const int segunda = cb->findText(QStringLiteral("Classe C - Gesso"), Qt::MatchExactly) + 1;
+    ASSERT_EQ(cb->itemData(segunda).toInt(), 7);
+    cb->setCurrentIndex(segunda);
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT ID_CLASS_CARGA FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("7"));
+    cb->setEditText(QStringLiteral("Classe que não existe"));
+    EXPECT_FALSE(w.grava_mov());
+    EXPECT_EQ(w.msg_erro, QStringLiteral("CLASSIFICAÇÃO INVÁLIDA"));
+}
+
+// The checks and the store read the rows as they are at the moment of the
+// store, never a total or net label an earlier change left behind.
+TEST_F(MovementStore, TotalsAndNetAreRecomputedFromTheRowsBeforeTheStore)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012");
+    TfMovMod1& w = abre(id);
+    ASSERT_EQ(w.vl_troco, 0);
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("400,00")); // no key-up: the labels still say all is paid
+    EXPECT_FALSE(w.grava_mov());
+    EXPECT_EQ(w.msg_erro, QStringLiteral("ERRO: VALOR RECEBIDO MENOR QUE O TOTAL A RECEBER"));
+    EXPECT_EQ(w.st_VL_RECEBIDO->text(), QStringLiteral("R$ 400,00"));
+
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("420,00"));
+    w.ed_QT_PESO_SAIDA->setText(QStringLiteral("6000"));
+    w.lbl_QT_PESO_LIQUIDO->setText(QStringLiteral("10.000 ")); // stale, as an earlier change could leave it
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS INTEGER) FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"),
+                    id),
+              QStringLiteral("9000"));
+}
+
+TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
+{
+    TfMovMod1& w = abre(idMovimento(*db, "ABC-1234"));
+    edit("ed_pc_", 0)->setText(QStringLiteral("90"));
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("COMPOSIÇÃO INVÁLIDA"));
+    EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
+    EXPECT_FALSE(w.Timer2->isActive());
+    edit("ed_pc_", 0)->setText(QStringLiteral("100"));
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+    EXPECT_EQ(w.messageLine()->color(), MessageLine::successColor());
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(w.Timer2->interval(), 1200);
+    EXPECT_TRUE(w.gravou);
+}
+
+} // namespace

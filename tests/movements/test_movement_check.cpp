@@ -1,0 +1,255 @@
+#include "movements/movement_check.h"
+#include "movements/movement_money.h"
+#include "movements/movement_store.h"
+#include "movements/payment_forms.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A movement that passes every check: value 100,00 paid in full, one class
+// at 100 %, exit not launched.
+MovimentoDigitado valido()
+{
+    MovimentoDigitado d;
+    d.id = 7;
+    d.idServico = 1;
+    d.quantidade = QStringLiteral("1,00");
+    d.valor = QStringLiteral("100,00");
+    d.composicao = {{0, 1, QStringLiteral("100")}};
+    d.recebimentos = {{0, 9, QStringLiteral("100,00")}};
+    return d;
+}
+
+struct CasoComposicao {
+    const char* nome;
+    QList<QString> percentuais;
+    QString erro;          // empty: accepted
+    QList<int> centesimos; // as stored, when accepted
+};
+
+class Composicao : public ::testing::TestWithParam<CasoComposicao> { };
+
+TEST_P(Composicao, SharesAreZeroToHundredAndSumExactlyHundred)
+{
+    const CasoComposicao& caso = GetParam();
+    MovimentoDigitado d = valido();
+    d.composicao.clear();
+    for (const QString& p : caso.percentuais)
+        d.composicao.append({0, 1, p});
+    const Conferencia c = confereMovimento(d);
+    EXPECT_EQ(c.erro, caso.erro);
+    if (caso.erro.isEmpty()) {
+        QList<int> gravados;
+        for (const ComposicaoGravavel& linha : c.movimento.composicao)
+            gravados.append(linha.centesimos);
+        EXPECT_EQ(gravados, caso.centesimos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Composicao,
+    ::testing::Values(
+        CasoComposicao{"SixtyForty", {QStringLiteral("60"), QStringLiteral("40")}, QString(), {6000, 4000}},
+        CasoComposicao{"ThirdsInHundredths",
+                       {QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
+                       QString(),
+                       {3333, 3333, 3334}},
+        CasoComposicao{"ThirdsThatMissByAHundredth",
+                       {QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,33")},
+                       QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+                       {}},
+        CasoComposicao{"OverHundredAlone", {QStringLiteral("110")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
+        CasoComposicao{"OverHundredMadeUpByANegative",
+                       {QStringLiteral("110"), QStringLiteral("-10")},
+                       QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+                       {}},
+        CasoComposicao{
+            "NotANumber", {QStringLiteral("abc"), QStringLiteral("100")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
+        CasoComposicao{"PointIsNoDecimalSeparator",
+                       {QStringLiteral("33.33"), QStringLiteral("66,67")},
+                       QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+                       {}},
+        CasoComposicao{"ZeroRowKept", {QStringLiteral("100"), QStringLiteral("0")}, QString(), {10000, 0}}),
+    [](const ::testing::TestParamInfo<CasoComposicao>& info) { return std::string(info.param.nome); });
+
+TEST(Conferencia, ARowWithoutAClassIsRefused)
+{
+    MovimentoDigitado d = valido();
+    d.composicao = {{0, 0, QStringLiteral("100")}};
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("CLASSIFICAÇÃO INVÁLIDA"));
+}
+
+struct CasoRecebimento {
+    const char* nome;
+    QList<QString> valores;
+    QString erro;
+};
+
+class Recebimentos : public ::testing::TestWithParam<CasoRecebimento> { };
+
+TEST_P(Recebimentos, NegativeOrUnreadableReceiptsAreRefusedBeforeAnyWrite)
+{
+    MovimentoDigitado d = valido();
+    d.recebimentos.clear();
+    for (const QString& v : GetParam().valores)
+        d.recebimentos.append({0, 9, v});
+    EXPECT_EQ(confereMovimento(d).erro, GetParam().erro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Recebimentos,
+    ::testing::Values(
+        CasoRecebimento{"OverTheTotal", {QStringLiteral("50,00"), QStringLiteral("80,00")}, QString()},
+        CasoRecebimento{"ZeroBesideTheTotal", {QStringLiteral("100,00"), QStringLiteral("0,00")}, QString()},
+        CasoRecebimento{"UnderTheTotal",
+                        {QStringLiteral("60,00")},
+                        QStringLiteral("ERRO: VALOR RECEBIDO MENOR QUE O TOTAL A RECEBER")},
+        CasoRecebimento{
+            "Negative", {QStringLiteral("150,00"), QStringLiteral("-20,00")}, QStringLiteral("RECEBIMENTO INVÁLIDO")},
+        CasoRecebimento{
+            "NotANumber", {QStringLiteral("100,00"), QStringLiteral("dez")}, QStringLiteral("RECEBIMENTO INVÁLIDO")}),
+    [](const ::testing::TestParamInfo<CasoRecebimento>& info) { return std::string(info.param.nome); });
+
+TEST(Conferencia, ReceiptWithoutAPaymentFormAndNoServiceAreRefused)
+{
+    MovimentoDigitado d = valido();
+    d.recebimentos = {{0, 0, QStringLiteral("100,00")}};
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("FORMA DE PAGAMENTO INVÁLIDA"));
+    d = valido();
+    d.idServico = 0;
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("SERVIÇO INVÁLIDO"));
+}
+
+TEST(Conferencia, QuantityWithThousandsSeparatorReadsAsTheNumberWhateverTheLocale)
+{
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+        QLocale::setDefault(locale);
+        MovimentoDigitado d = valido();
+        d.quantidade = QStringLiteral("1.250,00");
+        d.valor = QStringLiteral("1.250,00");
+        d.recebimentos = {{0, 9, QStringLiteral("1.250,00")}};
+        const Conferencia c = confereMovimento(d);
+        EXPECT_TRUE(c.ok()) << c.erro.toStdString();
+        EXPECT_DOUBLE_EQ(c.movimento.quantidade, 1250.0);
+        EXPECT_EQ(c.movimento.valorCentavos, 125000);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(Conferencia, UnreadableQuantityAndValueNameTheirField)
+{
+    MovimentoDigitado d = valido();
+    d.quantidade = QStringLiteral("dois");
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("QUANTIDADE INVÁLIDA"));
+    d = valido();
+    d.valor = QStringLiteral("1,2,3");
+    d.recebimentos = {{0, 9, QStringLiteral("0,00")}};
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("VALOR INVÁLIDO"));
+}
+
+struct CasoPeso {
+    const char* nome;
+    bool entrada;
+    bool completos;
+    double pesoEntrada;
+    double pesoSaida;
+    QString erro;
+    double liquido;
+};
+
+class Pesos : public ::testing::TestWithParam<CasoPeso> { };
+
+TEST_P(Pesos, NetByDirectionAndTheLastFailingCheckShows)
+{
+    const CasoPeso& caso = GetParam();
+    MovimentoDigitado d = valido();
+    d.lancaSaida = true;
+    d.tipoEntrada = caso.entrada;
+    d.pesosCompletos = caso.completos;
+    d.pesoEntrada = caso.pesoEntrada;
+    d.pesoSaida = caso.pesoSaida;
+    const Conferencia c = confereMovimento(d);
+    EXPECT_EQ(c.erro, caso.erro);
+    if (c.ok()) {
+        EXPECT_DOUBLE_EQ(c.movimento.pesoLiquido, caso.liquido);
+        EXPECT_EQ(c.movimento.tipo, caso.entrada ? 0 : 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Pesos,
+    ::testing::Values(
+        CasoPeso{"EntradaNetIsEntryMinusExit", true, true, 15000, 5000, QString(), 10000},
+        CasoPeso{"SaidaNetIsExitMinusEntry", false, true, 4800, 11200, QString(), 6400},
+        CasoPeso{"SaidaNegativeNetRefused", false, true, 15000, 5000, QStringLiteral("ERRO: PESO INVÁLIDO"), 0},
+        CasoPeso{"BothZeroShowsEntryMessage", true, true, 0, 0, QStringLiteral("ERRO: INFORME O PESO DE ENTRADA"), 0},
+        CasoPeso{"EmptyEditIsInvalid", true, false, 15000, 0, QStringLiteral("ERRO: INFORME O PESO DE SAÍDA"), 0}),
+    [](const ::testing::TestParamInfo<CasoPeso>& info) { return std::string(info.param.nome); });
+
+TEST(Conferencia, ExitNotLaunchedStoresNoExitWeights)
+{
+    MovimentoDigitado d = valido();
+    d.lancaSaida = false;
+    d.pesoEntrada = 15000;
+    d.pesoSaida = 5000;
+    const Conferencia c = confereMovimento(d);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c.movimento.pesoEntrada, 15000);
+    EXPECT_EQ(c.movimento.pesoSaida, 0);
+    EXPECT_EQ(c.movimento.pesoLiquido, 0);
+}
+
+TEST(Dinheiro, SumsInCentsAreExact)
+{
+    // Ten receipts of 0,10 make exactly 1,00; as doubles they would not.
+    QList<QString> recebimentos(10, QStringLiteral("0,10"));
+    const TotaisMovimento t = calculaTotais(QStringLiteral("0,70"), 30, recebimentos);
+    EXPECT_EQ(t.receber, 100);
+    EXPECT_EQ(t.recebido, 100);
+    EXPECT_EQ(t.troco, 0);
+    // Half a cent goes to the even cent, through arredonda.
+    EXPECT_EQ(centavos(0.125), 12);
+    EXPECT_EQ(centavos(0.375), 38);
+    EXPECT_EQ(textoReais(1234567), QStringLiteral("R$ 12.345,67"));
+}
+
+TEST(Dinheiro, TotalsOfTheWindowsEdgeCase)
+{
+    const TotaisMovimento t = calculaTotais(QStringLiteral("100,00"), 2000,
+                                            {QStringLiteral("50,00"), QStringLiteral("80,00")});
+    EXPECT_EQ(t.receber, 12000);
+    EXPECT_EQ(t.recebido, 13000);
+    EXPECT_EQ(t.troco, 1000);
+}
+
+TEST(Composicao, TotalTextAndShareText)
+{
+    EXPECT_EQ(textoTotalComposicao(10000), QStringLiteral("100"));
+    EXPECT_EQ(textoTotalComposicao(500), QStringLiteral("005"));
+    EXPECT_EQ(textoTotalComposicao(9999), QStringLiteral("099,99"));
+    EXPECT_EQ(textoPercentual(6000), QStringLiteral("60"));
+    EXPECT_EQ(textoPercentual(3333), QStringLiteral("33,33"));
+    EXPECT_EQ(somaComposicao({QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("x"), QStringLiteral("20")}),
+              10000);
+}
+
+TEST(Gravacao, KeyListsAreWrittenFromIntegers)
+{
+    EXPECT_EQ(listaDeChaves({3, 15, 42}), QStringLiteral("3, 15, 42"));
+    EXPECT_EQ(listaDeChaves({}), QString());
+}
+
+TEST(FormasPagto, TheNineFormsInDisplayOrder)
+{
+    QList<int> ids;
+    for (const FormaPagtoItem& f : formasPagtoFixas())
+        ids.append(f.id);
+    EXPECT_EQ(ids, (QList<int>{9, 12, 1, 7, 3, 4, 8, 11, 99}));
+    EXPECT_EQ(formasPagtoFixas().first().nome, QStringLiteral("Boleto"));
+}
+
+} // namespace
