@@ -1,5 +1,6 @@
 #include "shell/window_registry.h"
 #include "registers/registers_windows.h"
+#include "reports/reports_windows.h"
 #include "settings/u_fconfigqlx.h"
 #include "ui/opener.h"
 
@@ -7,4 +8,5 @@ void registerQlxWindows()
 {
     registerConfigQLXWindow();
     registerRegisterWindows();
+    registerReportWindows();
 }
