@@ -1,11 +1,13 @@
 #include "reports/client_filter_picker.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_period.h"
+#include "reports/reports_windows.h"
 #include "reports/spreadsheet_exports.h"
 #include "reports/u_fparamrelm1.h"
 #include "reports/u_freportv2.h"
 #include "reports/workbook_sink.h"
 #include "support/recording_prompts.h"
+#include "ui/opener.h"
 #include "ui/message_line.h"
 
 #include <QLabel>
@@ -160,4 +162,15 @@ TEST_F(ParamDialog, WithoutThePickerTheSearchIsNotAvailableYet)
     d.rb_filter->click();
     EXPECT_EQ(d.messageLine()->text(), QStringLiteral("PESQUISA DE CLIENTES AINDA NÃO DISPONÍVEL"));
     EXPECT_TRUE(d.lista_clis.isEmpty());
+}
+
+TEST(ReportWindows, CatalogueIsInTheWindowTable)
+{
+    registerReportWindows();
+    std::unique_ptr<OpenedWindow> aberta = createWindow(QlxWindow::Relatorios, nullptr);
+    ASSERT_TRUE(aberta);
+    EXPECT_EQ(aberta->dialog()->objectName(), QStringLiteral("fReportV2"));
+    EXPECT_TRUE(qobject_cast<TfReportV2*>(aberta->dialog()));
+    unregisterWindow(QlxWindow::Relatorios);
+    EXPECT_FALSE(windowAvailable(QlxWindow::Relatorios));
 }

@@ -3,9 +3,13 @@
 #include "reports/period_report_painter.h"
 #include "reports/u_freportv2.h"
 #include "support/recording_prompts.h"
+#include "support/screenshots.h"
 #include "support/test_database.h"
 #include "ui/hourglass.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -159,6 +163,26 @@ TEST_F(PeriodReport, PdfReportsWhetherItWasWritten)
 {
     TfReportV2 catalogo;
     EXPECT_FALSE(catalogo.criarep1pdf({}, pasta.filePath(QStringLiteral("nao/existe/rel.pdf")), reportYardPeriod()));
+}
+
+// The demo yard's report of today, its first page kept as a picture
+// (period_report.png among the test pictures; docs/ shows one).
+TEST_F(PeriodReport, PictureOfTheDemoFirstPage)
+{
+    TfReportV2 catalogo;
+    const QString pdf = pasta.filePath(QStringLiteral("demo.pdf"));
+    const QDate hoje = QDate::currentDate();
+    ASSERT_TRUE(writePeriodReportPdf(pdf, loadPeriodReport(*dm, {hoje, hoje}, {})));
+    const QString base = QDir(screenshotFolder()).filePath(QStringLiteral("period_report"));
+    QFile::remove(base + QStringLiteral(".png"));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".png")));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Caçambas São Jorge")));
 }
 
 } // namespace
