@@ -12,10 +12,9 @@ XlsxSink::XlsxSink(const QString& path)
 
 XlsxSink::~XlsxSink()
 {
-    // Closing is the only way libxlsxwriter frees a workbook; an unfinished
-    // one is still written then, which the caller's failure makes moot.
+    // An export that failed before close() leaves no half-written file.
     if (m_book)
-        workbook_close(m_book);
+        lxw_workbook_free(m_book);
 }
 
 lxw_worksheet* XlsxSink::sheet()
