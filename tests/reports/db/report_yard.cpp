@@ -1,5 +1,6 @@
 #include "report_yard.h"
 
+#include "support/loopback.h"
 #include "support/test_database.h"
 
 #include <QProcess>
@@ -78,15 +79,7 @@ void fillReportYard(const TestDatabase& db)
 
 nlohmann::json readWorkbook(const QString& path)
 {
-    QProcess leitor;
-    leitor.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(QLX_SOURCE_DIR "/tests/reports/read_workbook.py"), path});
-    leitor.waitForFinished(60000);
-    const QByteArray saida = leitor.readAllStandardOutput();
-    EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
-    if (!nlohmann::json::accept(saida.toStdString()))
-        return nlohmann::json::object();
-    return nlohmann::json::parse(saida.toStdString());
+    return pythonJson(QStringLiteral(QLX_SOURCE_DIR "/tests/reports/read_workbook.py"), {path});
 }
 
 const nlohmann::json* sheetNamed(const nlohmann::json& book, const char* name)
