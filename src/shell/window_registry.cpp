@@ -1,10 +1,12 @@
 #include "shell/window_registry.h"
 #include "registers/registers_windows.h"
 #include "settings/u_fconfigqlx.h"
+#include "shell/fmmenu_sync.h"
 #include "ui/opener.h"
 
 void registerQlxWindows()
 {
     registerConfigQLXWindow();
     registerRegisterWindows();
+    registerSyncEngine();
 }
