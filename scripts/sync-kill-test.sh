@@ -68,10 +68,12 @@ for ((i = 1; i <= n; i++)); do
   child=""
 done
 
+# How far the killed runs got (a check fails here unless the last one ended).
+before="$("$tool" check "$ini" "$STANDIN_CONTROL_PORT" 2>&1 | grep -c '^movement' || true)"
 if ! "$tool" run "$ini" >"$work/clean.log" 2>&1; then
   echo "the clean run failed:" >&2
   cat "$work/clean.log" >&2
   exit 1
 fi
-echo "$n runs ($killed killed, $finished ended before their kill), then one clean run"
+echo "$n runs ($killed killed, $finished ended before their kill; $before movement faults left by them), then one clean run"
 "$tool" check "$ini" "$STANDIN_CONTROL_PORT"
