@@ -4,10 +4,13 @@
 // should run against does not answer, and isql-fb on a test database.
 
 #include "db/attachment.h"
+#include "db/query.h"
 #include "support/isql.h"
 #include "support/test_database.h"
 
 #include <QString>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -41,4 +44,30 @@ void runBare(benchmark::State& state, const fb::ConnectParams& params, BareAttac
     }
     if (tr.active())
         tr.commit();
+}
+
+// A baseline's work timed on a fresh copy of the test database for every
+// iteration, through one statement object of our layer on an attachment
+// connected beforehand; making the copy and connecting are not timed.
+template <typename Work>
+void runOnFreshDatabase(benchmark::State& state, Work work)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TestDatabase>();
+        fb::Attachment conn;
+        conn.setParams(db->params());
+        fb::Transaction tr(conn);
+        fb::Query q(conn, tr);
+        conn.connect();
+        state.ResumeTiming();
+        work(q, tr);
+        state.PauseTiming();
+        q.close();
+        if (tr.active())
+            tr.commit();
+        conn.disconnect();
+        db.reset();
+        state.ResumeTiming();
+    }
 }
