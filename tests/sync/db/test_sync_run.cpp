@@ -69,6 +69,21 @@ TEST_F(SyncRunTest, PlanOfThreeDownloadDaysAfterTwoUploadDays)
     EXPECT_EQ(sent[0]["query"], "");
 }
 
+TEST_F(SyncRunTest, AnUploadDayWithNothingLeftToSendIsDone)
+{
+    seedDays();
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-02-10 11:00:00' WHERE ID_MOVTOCAR_L = "
+                            "(SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 4);
+
+    // Its change was cleared since (as an upload would): the day is done and the downloads run.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0"));
+    EXPECT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (901, 902, 903)")), 3);
+}
+
 TEST_F(SyncRunTest, ResumesFromTheFailedSecondStepWithoutPlanning)
 {
     seedDays();
