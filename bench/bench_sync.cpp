@@ -23,7 +23,10 @@ using nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kMovements = 10000;
+// QLX_BENCH_SYNC_MOVEMENTS makes a quicker run for a profile.
+const int kMovements = qEnvironmentVariableIntValue("QLX_BENCH_SYNC_MOVEMENTS") > 0
+                           ? qEnvironmentVariableIntValue("QLX_BENCH_SYNC_MOVEMENTS")
+                           : 10000;
 
 const QString& replyText()
 {
