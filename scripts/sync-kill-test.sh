@@ -9,7 +9,7 @@
 # QLX_SYNC_RUN names the program that runs one synchronisation (the build's
 # tests/qlx_sync_run; default build-test, then build); QLX_KILL_MOVEMENTS the
 # movements of day data (300), QLX_KILL_MAX_MS the latest moment of a kill
-# (4000 ms). Exits 0 when the check passes, 1 when it does not, 2 on an error.
+# (12000 ms, long enough for a run to reach the movements). Exits 0 when the check passes, 1 when it does not, 2 on an error.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,7 +24,7 @@ if [ -z "$tool" ]; then
 fi
 [ -n "$tool" ] && [ -x "$tool" ] || { echo "qlx_sync_run not found: build the tests or set QLX_SYNC_RUN" >&2; exit 2; }
 movements="${QLX_KILL_MOVEMENTS:-300}"
-max_ms="${QLX_KILL_MAX_MS:-4000}"
+max_ms="${QLX_KILL_MAX_MS:-12000}"
 
 work="$(mktemp -d)"
 child=""

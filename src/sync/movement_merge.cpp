@@ -35,7 +35,9 @@ GemeoLocal procuraGemeo(DayRows& rows, qint64 idUnidadeDatabase, qint64 idMovtoc
     GemeoLocal g;
     g.idLocal = q.field(0).asInteger();
     g.opChanged = static_cast<int>(q.field(1).asInteger());
-    q.transaction().commit();
+    // A read needs no commit of its own: the movement's write that follows
+    // on the same transaction commits it (a commit costs a write to disk).
+    q.close();
     return g;
 }
 
