@@ -44,6 +44,15 @@ private:
 // output channels first and waits for it.
 void startIsql(QProcess& isql, const TestDatabase& db, const QString& scriptPath);
 
+// Runs SQL through isql-fb against the test database, as another program
+// on the station would, and waits (bounded) for its end.
+struct IsqlRun {
+    int exitCode = -1; // -1: it did not end
+    QString output;
+    QString errors;
+};
+IsqlRun runIsql(const TestDatabase& db, const QString& sql);
+
 // Writes a station INI file that names the database and station 1, and makes
 // it the station's file.
 void configureStation(const QString& iniPath, const TestDatabase& db);

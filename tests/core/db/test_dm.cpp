@@ -9,9 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -185,16 +183,10 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
     EXPECT_TRUE(tdm->Conn.attached());
     ASSERT_TRUE(idleAttachmentClosed(*tdm));
 
-    QTemporaryFile script;
-    ASSERT_TRUE(script.open());
-    script.write("SELECT COUNT(*) AS OUTROS FROM MON$ATTACHMENTS "
-                 "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0;\n");
-    script.close();
-    QProcess isql;
-    startIsql(isql, *db, script.fileName());
-    ASSERT_TRUE(isql.waitForFinished(60000));
-    EXPECT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(isql.readAllStandardOutput()).simplified().endsWith(QStringLiteral("= 0")))
+    const IsqlRun isql = runIsql(*db, QStringLiteral("SELECT COUNT(*) AS OUTROS FROM MON$ATTACHMENTS WHERE "
+                                                    "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0;\n"));
+    EXPECT_EQ(isql.exitCode, 0) << isql.errors.toStdString();
+    EXPECT_TRUE(isql.output.simplified().endsWith(QStringLiteral("= 0")))
         << "no attachment of this program is left";
 
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
