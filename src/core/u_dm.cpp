@@ -23,6 +23,8 @@ Tdm::Tdm(QObject* parent)
     tmr_chkweb.setInterval(800);
     connect(&tmr_chkweb, &QTimer::timeout, this, &Tdm::tmr_chkwebTimer);
 
+    // The lookups only read: as a read-only transaction theirs waits with the
+    // idle attachment instead of costing a start and an end per lookup.
     tr5.setReadOnly(true);
     setIdleCloseMs(QString::fromUtf8(IniKeys::IdleCloseMs.defaultValue).toInt());
     m_idleClose.setSingleShot(true);
