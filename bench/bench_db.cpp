@@ -3,12 +3,14 @@
 // disconnect; lookups in a row reuse the idle attachment), and
 // movement inserts with RETURNING through our layer against isql-fb running
 // the same statements. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+#include "ratio_report.h"
 #include "bench_support.h"
 #include "core/param_keys.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
 #include "db/attachment.h"
 #include "db/query.h"
+#include "support/isql.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>
@@ -129,8 +131,9 @@ BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"LookupThroughDataModule", "LookupOnOpenAttachment", 2.0},
+                                       {"InsertsThroughOurLayer", "InsertsThroughIsql", 0},
+                                   });
 }

@@ -3,6 +3,8 @@
 // What the benchmark programs share: skipping a benchmark when the server it
 // should run against does not answer.
 
+#include "db/attachment.h"
+#include "support/isql.h"
 #include "support/test_database.h"
 
 #include <QString>
@@ -15,4 +17,28 @@ inline bool serverMissing(benchmark::State& state)
     if (!why.isEmpty())
         state.SkipWithError(why.toUtf8().constData());
     return !why.isEmpty();
+}
+
+// A baseline's work on an attachment of its own: connected and disconnected
+// around every iteration, as the connection bracket does, or kept open for
+// the whole run.
+enum class BareAttachment { PerIteration, KeptOpen };
+
+template <typename Work>
+void runBare(benchmark::State& state, const fb::ConnectParams& params, BareAttachment mode, Work work)
+{
+    fb::Attachment conn;
+    conn.setParams(params);
+    fb::Transaction tr(conn);
+    if (mode == BareAttachment::KeptOpen)
+        conn.connect();
+    for (auto _ : state) {
+        if (mode == BareAttachment::PerIteration)
+            conn.connect();
+        benchmark::DoNotOptimize(work(conn, tr));
+        if (mode == BareAttachment::PerIteration)
+            conn.disconnect();
+    }
+    if (tr.active())
+        tr.commit();
 }

@@ -1,10 +1,12 @@
 // The yard panel's rebuild (refresha_ti: three statements in one connection
 // bracket, then the buttons and the grid) on a busy yard: 200 vehicles in
-// the yard, 500 movements closed today and 100,000 movements in the table.
-// Baselines: the same three statements through src/db/, reading every
-// column, with the connection opened and closed around them as the bracket
-// does, and on an attachment kept open. Read the ratios, not the times.
-// Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+// the yard and 500 movements closed today, with 1,000 and with 100,000
+// movements in the table. The rebuild must not grow with the history, and
+// must cost little more than its statements. Baselines: the same three
+// statements through src/db/, reading every column, with the connection
+// opened and closed around them as the bracket does, and on an attachment
+// kept open. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+#include "ratio_report.h"
 #include "bench_support.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
@@ -12,98 +14,56 @@
 #include "db/query.h"
 #include "shell/fmmenu_yard.h"
 #include "shell/u_fmmenu.h"
+#include "support/busy_yard.h"
 #include "support/test_database.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
 constexpr int kInYard = 200;
 constexpr int kClosedToday = 500;
-constexpr int kMovements = 100000;
+constexpr int kShortHistory = 1000;
+constexpr int kLongHistory = 100000;
 
-// One busy yard for the whole run.
+// One busy yard per history length for the whole run, each a station of its
+// own; use() makes it the one the main window works on.
 struct BusyYard {
     TestDatabase db;
     QTemporaryDir iniDir;
     std::unique_ptr<Tdm> tdm;
 
-    BusyYard()
+    explicit BusyYard(int movements)
     {
-        QString sql = QStringLiteral("SET TERM ^ ;\nDELETE FROM MOVTOCAR^\n");
-        sql += QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-            "WHILE (I < %1) DO BEGIN "
-            "INSERT INTO VEICULOCLI (ID_VEICULOCLI, DS_PLACAS, ID_VEICULOCLI_CLASS, ID_VEICULOCLI_MODELO, OP_STATUS) "
-            "VALUES (1000 + :I, 'BNC-' || LPAD(:I, 4, '0'), 1, 1, 1); I = I + 1; END END")
-                    .arg(kInYard) + QStringLiteral("^\n");
-        // Older days first (one movement a minute back from yesterday), then
-        // today's closed movements, then the yard; all of vehicles 1000+.
-        sql += QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
-            "WHILE (I < %1) DO BEGIN "
-            "T = DATEADD(-(I + 1440) MINUTE TO CAST(CURRENT_DATE AS TIMESTAMP)); "
-            "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, DT_ENTRADA, DT_SAIDA, "
-            "OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) "
-            "VALUES (1, 0, 4, 1000 + MOD(:I, %2), :T, DATEADD(20 MINUTE TO :T), 1, IIF(MOD(:I, 17) = 0, 0, 1), "
-            "MOD(:I, 2), :T, :T); I = I + 1; END END")
-                    .arg(kMovements - kInYard - kClosedToday)
-                    .arg(kInYard) + QStringLiteral("^\n");
-        sql += QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
-            "WHILE (I < %1) DO BEGIN "
-            "T = DATEADD(I SECOND TO CAST(CURRENT_DATE AS TIMESTAMP)); "
-            "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, DT_ENTRADA, DT_SAIDA, "
-            "OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) "
-            "VALUES (1, 0, 4, 1000 + MOD(:I, %2), :T, :T, 1, 1, 1, :T, :T); I = I + 1; END END")
-                    .arg(kClosedToday)
-                    .arg(kInYard) + QStringLiteral("^\n");
-        sql += QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-            "WHILE (I < %1) DO BEGIN "
-            "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, DT_ENTRADA, "
-            "OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) "
-            "VALUES (1, 0, 4, 1000 + :I, CURRENT_TIMESTAMP, 0, 1, 1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP); "
-            "I = I + 1; END END")
-                    .arg(kInYard) + QStringLiteral("^\n");
-
-        sql += QStringLiteral("COMMIT^\n");
-        runIsql(sql);
-
-        configureStation(iniDir.filePath(QStringLiteral("bench.ini")), db);
+        fillBusyYard(db, BusyYardShape{kInYard, kClosedToday, movements});
+        configureStation(iniPath(), db);
         tdm = std::make_unique<Tdm>();
         dm = tdm.get();
         tdm->DataModuleCreate();
     }
 
-    // PSQL blocks name their variables with a colon, which our layer would
-    // take for parameters: the table is filled through isql.
-    void runIsql(const QString& sql)
+    QString iniPath() const { return iniDir.filePath(QStringLiteral("bench.ini")); }
+
+    void use()
     {
-        QTemporaryFile script;
-        script.open();
-        script.write(sql.toUtf8());
-        script.close();
-        QProcess isql;
-        isql.setProcessChannelMode(QProcess::ForwardedChannels);
-        startIsql(isql, db, script.fileName());
-        if (!isql.waitForFinished(-1) || isql.exitCode() != 0)
-            throw std::runtime_error("isql-fb could not fill the busy yard");
+        setStationIniPath(iniPath());
+        dm = tdm.get();
     }
 
-    static BusyYard& instance()
+    static BusyYard& instance(int movements)
     {
-        static BusyYard yard;
-        return yard;
+        static std::map<int, std::unique_ptr<BusyYard>> yards;
+        auto& yard = yards[movements];
+        if (!yard)
+            yard = std::make_unique<BusyYard>(movements);
+        return *yard;
     }
 };
 
@@ -136,7 +96,8 @@ void RefreshaTi(benchmark::State& state)
 {
     if (serverMissing(state))
         return;
-    BusyYard& yard = BusyYard::instance();
+    BusyYard& yard = BusyYard::instance(static_cast<int>(state.range(0)));
+    yard.use();
     TfMMenu window;
     id_usuario_logado = 1;
     estado_tela = 2;
@@ -145,43 +106,44 @@ void RefreshaTi(benchmark::State& state)
         state.SkipWithError("the busy yard is not as built");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         window.refresha_ti(0);
-    (void)yard;
+        // The program's event loop runs between two rebuilds and handles
+        // what the buttons posted; without it the queue would only grow.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BareStatements(benchmark::State& state, BareAttachment mode)
+{
+    if (serverMissing(state))
+        return;
+    BusyYard& yard = BusyYard::instance(static_cast<int>(state.range(0)));
+    runBare(state, yard.db.params(), mode, bareStatements);
 }
 
 void BareStatementsInABracket(benchmark::State& state)
 {
-    if (serverMissing(state))
-        return;
-    BusyYard& yard = BusyYard::instance();
-    fb::Attachment conn;
-    conn.setParams(yard.db.params());
-    fb::Transaction tr(conn);
-    for (auto _ : state) {
-        conn.connect();
-        benchmark::DoNotOptimize(bareStatements(conn, tr));
-        conn.disconnect();
-    }
+    BareStatements(state, BareAttachment::PerIteration);
 }
 
 void BareStatementsOnAnOpenAttachment(benchmark::State& state)
 {
-    if (serverMissing(state))
-        return;
-    BusyYard& yard = BusyYard::instance();
-    fb::Attachment conn;
-    conn.setParams(yard.db.params());
-    fb::Transaction tr(conn);
-    conn.connect();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareStatements(conn, tr));
-    tr.commit();
+    BareStatements(state, BareAttachment::KeptOpen);
 }
 
-BENCHMARK(RefreshaTi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementsInABracket)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementsOnAnOpenAttachment)->Unit(benchmark::kMillisecond);
+// Attaching dominates a bracket and varies with what else the machine does:
+// the ratios take the median of a few repetitions.
+void yardRuns(benchmark::internal::Benchmark* b)
+{
+    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(RefreshaTi)->Apply(yardRuns);
+BENCHMARK(BareStatementsInABracket)->Apply(yardRuns);
+BENCHMARK(BareStatementsOnAnOpenAttachment)->Apply(yardRuns);
 
 } // namespace
 
@@ -189,8 +151,14 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const std::string longRefresh = "RefreshaTi/" + std::to_string(kLongHistory);
+    const std::string longSuffix = '/' + std::to_string(kLongHistory);
+    return runBenchmarksWithRatios(
+        argc, argv,
+        {
+            {longRefresh, "RefreshaTi/" + std::to_string(kShortHistory), 1.5},
+            {longRefresh, "BareStatementsInABracket" + longSuffix, 1.3},
+            {longRefresh, "BareStatementsOnAnOpenAttachment" + longSuffix, 0},
+            {"BareStatementsInABracket" + longSuffix, "BareStatementsInABracket/" + std::to_string(kShortHistory), 0},
+        });
 }

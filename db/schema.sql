@@ -364,7 +364,19 @@ CREATE UNIQUE INDEX UQ_MOVTOCAR_ORIGEM ON MOVTOCAR
   COMPUTED BY (ID_UNIDADE_DATABASE || '/' || ID_MOVTOCAR_LPK);
 CREATE INDEX IX_MOVTOCAR_ORIGEM ON MOVTOCAR (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK);
 CREATE INDEX IX_MOVTOCAR_WPK ON MOVTOCAR (ID_MOVTOCAR_WPK);
-CREATE INDEX IX_MOVTOCAR_STATUSMOV ON MOVTOCAR (OP_STATUSMOV);
+-- The yard panel reads three lists on every refresh, and a station keeps
+-- years of movements: each list must be read by walking an index, never by
+-- sorting the history. The vehicles in the yard walk the yard status and
+-- the key in order; the last exits walk the finished movements from the
+-- latest exit down and stop at the tenth; the day's closed movements are
+-- found by the day they entered (the statement compares
+-- CAST(DT_ENTRADA AS DATE), which only an index on that expression serves).
+-- The plans hold with the statistics a station has (those of empty tables,
+-- as nothing here recomputes them) and with fresh ones after a restore;
+-- tests/shell/db/test_yard_plans.cpp checks them.
+CREATE INDEX IX_MOVTOCAR_PATIO ON MOVTOCAR (OP_STATUSMOV, ID_MOVTOCAR_L);
+CREATE DESCENDING INDEX IX_MOVTOCAR_SAIDAS ON MOVTOCAR (OP_STATUSMOV, DT_SAIDA);
+CREATE INDEX IX_MOVTOCAR_DIA_ENTRADA ON MOVTOCAR COMPUTED BY (CAST(DT_ENTRADA AS DATE));
 CREATE INDEX IX_MOVTOCAR_STATUS ON MOVTOCAR (OP_STATUS);
 CREATE INDEX IX_MOVTOCAR_CHANGED ON MOVTOCAR (OP_CHANGED_L);
 CREATE INDEX IX_MOVTOCAR_ENTRADA ON MOVTOCAR (DT_ENTRADA);

@@ -24,6 +24,17 @@ bool isComment(const QString& trimmed)
 
 } // namespace
 
+QString IniError::describe() const
+{
+    QString text = QString::fromUtf8(what());
+    const std::pair<const char*, const QString*> parts[] = {
+        {"Arquivo", &m_place.file}, {"Seção", &m_place.section}, {"Chave", &m_place.key}};
+    for (const auto& [label, value] : parts)
+        if (!value->isEmpty())
+            text += u'\r' + QString::fromUtf8(label) + QStringLiteral(": ") + *value;
+    return text;
+}
+
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
 {
@@ -33,26 +44,37 @@ IniFile::IniFile(QString path)
 void IniFile::load()
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.exists())
         return; // a missing file reads as an empty one
+    const auto unreadable = [&] {
+        return IniFileError(QStringLiteral("Não foi possível ler \"%1\": %2").arg(m_path, file.errorString()));
+    };
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw unreadable();
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd())
         m_lines.append(in.readLine());
+    if (file.error() != QFileDevice::NoError)
+        throw unreadable();
 }
 
 void IniFile::save() const
 {
     QSaveFile file(m_path);
+    // The safe save writes a new file beside the old one and renames it; a
+    // file the station may write in a folder it may not (an installation
+    // folder) is written in place instead.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar \"%1\"").arg(m_path).toStdString());
+        throw IniFileError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(m_path, file.errorString()));
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     for (const QString& line : m_lines)
         out << line << '\n';
     out.flush();
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar \"%1\"").arg(m_path).toStdString());
+        throw IniFileError(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(m_path, file.errorString()));
 }
 
 int IniFile::findSection(const QString& section) const
@@ -98,6 +120,9 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        throw IniFileError(QStringLiteral("O valor de %1 na seção [%2] de \"%3\" tem uma quebra de linha e não foi gravado")
+                               .arg(key, section, m_path));
     const QString entry = key + u'=' + value;
     int s = findSection(section);
     if (s < 0) {
@@ -118,19 +143,19 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     save();
 }
 
-int IniFile::toInteger(const QString& text)
+int IniFile::toInteger(const QString& text, const IniPlace& place)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (!ok)
-        throw IniConversionError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+        throw IniConversionError(QStringLiteral("\"%1\" is an invalid integer").arg(text), place);
     return v;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
 {
     const QString text = readString(section, key, QString());
-    return text.isEmpty() ? defaultValue : toInteger(text);
+    return text.isEmpty() ? defaultValue : toInteger(text, IniPlace{m_path, section, key});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

@@ -20,15 +20,29 @@ void writeStationIni(const IniKey& key, const QString& value)
     IniFile(stationIniPath()).writeString(QString::fromUtf8(key.section), QString::fromUtf8(key.key), value);
 }
 
+namespace {
+
+IniPlace placeOf(const IniKey& key)
+{
+    return IniPlace{stationIniPath(), QString::fromUtf8(key.section), QString::fromUtf8(key.key)};
+}
+
+} // namespace
+
 bool readStationFlag(const IniKey& key)
 {
-    return IniFile::toInteger(readStationIni(key)) != 0;
+    return readStationInteger(key) != 0;
 }
 
 int readStationInteger(const IniKey& key, int fallback)
 {
     const QString text = readStationIni(key, QString());
-    return text.isEmpty() ? fallback : IniFile::toInteger(text);
+    return text.isEmpty() ? fallback : IniFile::toInteger(text, placeOf(key));
+}
+
+int readStationInteger(const IniKey& key)
+{
+    return IniFile::toInteger(readStationIni(key), placeOf(key));
 }
 
 QString pasta_backup_padrao()

@@ -18,5 +18,10 @@ bool readStationFlag(const IniKey& key);
 // other text is converted (IniConversionError when it is not a number).
 int readStationInteger(const IniKey& key, int fallback);
 
+// An integer of the file read as its text with the key's own default, then
+// converted: an empty value is not a number either. Every conversion error
+// of these readers names the file, the section and the key.
+int readStationInteger(const IniKey& key);
+
 // The default backup folder: "bak" beside the station's INI file.
 QString pasta_backup_padrao();

@@ -13,6 +13,11 @@
 namespace fb {
 namespace {
 
+// The attachment item that carries type bindings, isc_dpb_set_bind of
+// Firebird 4. The Firebird 3 headers do not name it; a Firebird 3 engine,
+// embedded or server, skips a parameter it does not know.
+constexpr unsigned char kDpbSetBind = 93;
+
 // The embedded engine keeps its lock files under FIREBIRD_LOCK (else
 // /tmp/firebird, which an ordinary user may not own); give it a folder of
 // the user's own when nothing chose one.
@@ -46,6 +51,28 @@ QString Attachment::connectionString() const
     return m_params.host + u':' + m_params.path;
 }
 
+QByteArray Attachment::parameterBlock() const
+{
+    QByteArray block;
+    client::call([&](Firebird::ThrowStatusWrapper& st) {
+        Firebird::IXpbBuilder* dpb = client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        try {
+            dpb->insertString(&st, isc_dpb_user_name, m_params.user.toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_password, m_params.password.toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_lc_ctype, m_params.charset.toLatin1().constData());
+            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            dpb->insertString(&st, kDpbSetBind, kFirebird3TypeBindings);
+            block = QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)),
+                               static_cast<qsizetype>(dpb->getBufferLength(&st)));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+    });
+    return block;
+}
+
 void Attachment::setParams(const ConnectParams& params)
 {
     m_params = params;
@@ -74,27 +101,17 @@ void Attachment::attach()
         ensureEmbeddedLockFolder();
 
     const QByteArray target = QFile::encodeName(connectionString());
+    const QByteArray dpb = parameterBlock();
     client::call([&](Firebird::ThrowStatusWrapper& st) {
-        Firebird::IXpbBuilder* dpb = client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        Firebird::IProvider* provider = client::master()->getDispatcher();
         try {
-            dpb->insertString(&st, isc_dpb_user_name, m_params.user.toUtf8().constData());
-            dpb->insertString(&st, isc_dpb_password, m_params.password.toUtf8().constData());
-            dpb->insertString(&st, isc_dpb_lc_ctype, m_params.charset.toLatin1().constData());
-            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-            Firebird::IProvider* provider = client::master()->getDispatcher();
-            try {
-                m_handle = provider->attachDatabase(&st, target.constData(), dpb->getBufferLength(&st),
-                                                    dpb->getBuffer(&st));
-            } catch (...) {
-                provider->release();
-                throw;
-            }
-            provider->release();
+            m_handle = provider->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
+                                                reinterpret_cast<const unsigned char*>(dpb.constData()));
         } catch (...) {
-            dpb->dispose();
+            provider->release();
             throw;
         }
-        dpb->dispose();
+        provider->release();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,12 @@ class ITransaction;
 } // namespace Firebird
 
 namespace fb {
+
+// The type bindings asked of the engine. Firebird 4 and later have INT128,
+// DECFLOAT and time zones, which a Firebird 3 client cannot read and this
+// layer does not know; with these rules they arrive as BIGINT, DOUBLE
+// PRECISION and times without a zone, as from a Firebird 3 engine.
+inline constexpr char kFirebird3TypeBindings[] = "int128 to legacy;decfloat to legacy;time zone to legacy";
 
 class Query;
 class Transaction;
@@ -55,6 +62,10 @@ public:
 
     // The connection string the client library receives: "host:path" or the path alone.
     QString connectionString() const;
+
+    // The attachment's parameter block as connect() hands it to the client
+    // library: user, password, character set, dialect and the type bindings.
+    QByteArray parameterBlock() const;
 
     Firebird::IAttachment* handle() const { return m_connected ? m_handle : nullptr; }
 

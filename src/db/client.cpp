@@ -1,8 +1,12 @@
 #include "db/client.h"
 
 #include "db/error.h"
+#include "db/win1252.h"
 
 #include <QString>
+#include <QStringDecoder>
+
+#include <cstring>
 
 namespace fb::client {
 
@@ -19,13 +23,28 @@ Firebird::IUtil* util()
 
 namespace {
 
+// The texts the engine quotes in a message (values, object names, an
+// exception's own words) come in the connection's character set, WIN1252;
+// file names come in UTF-8, as the engine keeps them. Accented WIN1252 text
+// is practically never valid UTF-8, so a message that is valid UTF-8 is read
+// as such and any other as WIN1252.
+QString decodeMessage(const char* text)
+{
+    const QByteArrayView bytes(text, static_cast<qsizetype>(std::strlen(text)));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString decoded = utf8(bytes);
+    if (!utf8.hasError())
+        return decoded;
+    return fromWin1252(bytes.data(), bytes.size());
+}
+
 Error toError(Firebird::IStatus* status)
 {
     char buffer[2048];
     util()->formatStatus(buffer, sizeof buffer, status);
     const ISC_STATUS* errors = status->getErrors();
     const long code = (errors && errors[0] == isc_arg_gds) ? static_cast<long>(errors[1]) : 0;
-    return Error(QString::fromLocal8Bit(buffer).trimmed(), code);
+    return Error(decodeMessage(buffer).trimmed(), code);
 }
 
 } // namespace

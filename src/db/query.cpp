@@ -17,6 +17,9 @@ using Firebird::ThrowStatusWrapper;
 
 constexpr unsigned kWin1252CharSet = 53;
 constexpr unsigned kBlobChunk = 32 * 1024;
+// The longest VARCHAR the engine knows. A longer text must go to a blob
+// parameter: the length word of the message would wrap round past 65,535.
+constexpr qsizetype kMaxTextParamBytes = 32765;
 
 template <class T>
 T readAs(const unsigned char* p)
@@ -58,9 +61,13 @@ ISC_TIME encodeTime(const QTime& t)
                                       static_cast<unsigned>(t.second()), static_cast<unsigned>(t.msec() * 10));
 }
 
+// A NUMERIC/DECIMAL keeps an integer and a negative scale. Dividing by the
+// power of ten (exact as a double up to 10^22) gives the double nearest the
+// decimal value; multiplying by the inexact 10^scale does not (0.35 would
+// read as 0.35000000000000003).
 double scaled(qint64 v, int scale)
 {
-    return scale == 0 ? static_cast<double>(v) : static_cast<double>(v) * std::pow(10.0, scale);
+    return scale == 0 ? static_cast<double>(v) : static_cast<double>(v) / std::pow(10.0, -scale);
 }
 
 QByteArray readBlob(ThrowStatusWrapper& st, Firebird::IAttachment* att, Firebird::ITransaction* tra, ISC_QUAD id)
@@ -115,7 +122,7 @@ QByteArray bytesOf(const Value& v)
 // Describes each position of the input message by the value bound to it; the
 // server converts to the parameter's own type.
 void describeInput(ThrowStatusWrapper& st, IMessageMetadata* declared, Firebird::IMetadataBuilder* builder,
-                   unsigned index, const Value& v)
+                   unsigned index, const QString& name, const Value& v)
 {
     const unsigned declaredType = declared->getType(&st, index) & ~1u;
     auto setType = [&](unsigned type, unsigned length) {
@@ -143,6 +150,11 @@ void describeInput(ThrowStatusWrapper& st, IMessageMetadata* declared, Firebird:
         setType(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
     } else {
         const QByteArray bytes = bytesOf(v);
+        if (bytes.size() > kMaxTextParamBytes)
+            throw Error(QStringLiteral("Parameter \"%1\": a text of %2 bytes is longer than the %3 a text parameter holds")
+                            .arg(name)
+                            .arg(bytes.size())
+                            .arg(kMaxTextParamBytes));
         setType(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(bytes.size(), 1)));
         builder->setCharSet(&st, index, kWin1252CharSet);
     }
@@ -234,6 +246,11 @@ Value readOutput(ThrowStatusWrapper& st, IMessageMetadata* meta, unsigned index,
     }
 }
 
+void freeStatement(Firebird::IStatement* statement)
+{
+    client::endOrRelease(statement, [](auto* s, auto* st) { s->free(st); });
+}
+
 } // namespace
 
 Query::Query(Attachment& db, Transaction& tr)
@@ -263,7 +280,7 @@ void Query::release()
     if (m_statement) {
         Firebird::IStatement* statement = m_statement;
         m_statement = nullptr;
-        client::endOrRelease(statement, [](auto* s, auto* st) { s->free(st); });
+        freeStatement(statement);
     }
 }
 
@@ -333,7 +350,8 @@ void Query::run(bool wantRows)
                 if (count > 0) {
                     builder = declared->getBuilder(&st);
                     for (unsigned i = 0; i < count; ++i)
-                        describeInput(st, declared, builder, i, m_params[m_positionNames[int(i)]].value());
+                        describeInput(st, declared, builder, i, m_positionNames[int(i)],
+                                      m_params[m_positionNames[int(i)]].value());
                     inMeta = builder->getMetadata(&st);
                     inBuffer.assign(inMeta->getMessageLength(&st), 0);
                     for (unsigned i = 0; i < count; ++i)
@@ -383,6 +401,28 @@ void Query::run(bool wantRows)
         close();
         throw;
     }
+}
+
+QString Query::plan()
+{
+    close();
+    Firebird::ITransaction* tra = m_tr.ensureStarted();
+    Firebird::IAttachment* att = m_db.handle();
+    const QByteArray text = toWin1252(toPositional(m_sql).sql);
+    QString result;
+    client::call([&](ThrowStatusWrapper& st) {
+        Firebird::IStatement* statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(),
+                                                      3, Firebird::IStatement::PREPARE_PREFETCH_LEGACY_PLAN);
+        try {
+            const char* plan = statement->getPlan(&st, false);
+            result = QString::fromUtf8(plan ? plan : "").trimmed();
+        } catch (...) {
+            freeStatement(statement);
+            throw;
+        }
+        freeStatement(statement);
+    });
+    return result;
 }
 
 void Query::fetch()

@@ -56,6 +56,10 @@ public:
     void open();
     void execSql();
 
+    // The engine's plan for the current statement, prepared and not run, as
+    // isql shows it ("PLAN JOIN (M ORDER ...)", one line per plan).
+    QString plan();
+
     bool isOpen() const { return m_open; }
     bool eof() const { return !m_open || m_eof; }
     void next();

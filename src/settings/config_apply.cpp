@@ -4,6 +4,8 @@
 
 #include "core/password_hash.h"
 #include "core/u_dm.h"
+#include "db/win1252.h"
+#include "settings/config_images.h"
 #include "web/info_estacao.h"
 #include "web/u_ftp.h"
 #include "web/web_probe.h"
@@ -11,9 +13,7 @@
 #include "web/web_settings.h"
 #include "web/web_transport.h"
 
-#include <QFile>
-
-#include <stdexcept>
+#include <optional>
 
 namespace {
 
@@ -32,14 +32,6 @@ void exec2(Tdm& dm, const QString& sql, Bind&& bind)
     bind(q);
     q.execSql();
     dm.tr2.commit();
-}
-
-QByteArray readWholeFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler \"%1\"").arg(path).toStdString());
-    return file.readAll();
 }
 
 void writeUnitRow(Tdm& dm, const CadParamRow& row, const QByteArray* file)
@@ -94,6 +86,24 @@ int itemOfRow(const TrackedItems& items, const CadParamRow& row)
 
 } // namespace
 
+QString emailTextTooLong(const EmailTexts& texts)
+{
+    for (int i = 0; i < EmailParams::kCount; ++i) {
+        // Measured as the column receives it: one byte per character.
+        const qsizetype length = fb::toWin1252(texts[i].trimmed()).size();
+        if (length > EmailParams::kMaxLength) {
+            QString caption = text(EmailParams::kCaptions[i]);
+            if (caption.endsWith(u':'))
+                caption.chop(1);
+            return QStringLiteral("ERRO: \"%1\" tem %2 caracteres; o máximo é %3. Nada foi gravado.")
+                .arg(caption)
+                .arg(length)
+                .arg(EmailParams::kMaxLength);
+        }
+    }
+    return QString();
+}
+
 void writeEmailParams(Tdm& dm, const EmailTexts& texts)
 {
     DmBracket bracket(dm);
@@ -112,6 +122,26 @@ void refreshItemValues(TrackedItems& items, bool casasDecimaisDiretas, const std
     items[ConfigItem::op_ValAuto].value = casasDecimaisDiretas ? QStringLiteral("1") : QStringLiteral("2");
     for (int i = 0; i < 7; ++i)
         items[ConfigItem::kFirstFirmText + i].value = firmTexts[i].trimmed();
+}
+
+CheckedImages recheckPickedImages(const TrackedItems& items)
+{
+    // The file may have changed since it was picked; what is sent, stored and
+    // uploaded is what passes the tests now, read once.
+    CheckedImages checked;
+    for (int i = 0; i < ConfigItem::kCount; ++i) {
+        if (!items[i].changed || !items[i].hasFile)
+            continue;
+        const ImagePicker* picker = ImagePickers::byItem(i);
+        std::optional<QByteArray> bytes = picker ? readAcceptableImage(items[i].localFile, *picker) : std::nullopt;
+        if (!bytes) {
+            checked.bytes.clear();
+            checked.erro = picker ? text(picker->errorText) : text(ConfigApplyError::arquivoInvalido);
+            return checked;
+        }
+        checked.bytes.emplace(i, std::move(*bytes));
+    }
+    return checked;
 }
 
 nlohmann::ordered_json cadParamRequest(const datainfo& info, int idUsuario, const TrackedItems& items)
@@ -161,11 +191,14 @@ QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedIt
         case static_cast<int>(ItemOwner::Unidade):
             if (row.hasFile != 0) {
                 const int i = itemOfRow(items, row);
-                if (i < 0 || !items[i].hasFile || row.value != items[i].value || items[i].localFile.isEmpty())
+                if (i < 0 || !items[i].hasFile || !items[i].changed || row.value != items[i].value
+                    || items[i].localFile.isEmpty())
                     return text(ConfigApplyError::arquivoInvalido);
             }
             break;
         case static_cast<int>(ItemOwner::Usuario):
+            if (row.idUsuario != idUsuario)
+                return text(ConfigApplyError::parametroOutroUsuario);
             break;
         case static_cast<int>(ItemOwner::Senha):
             if (row.idUsuario != idUsuario)
@@ -182,11 +215,19 @@ QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedIt
 
 bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, TrackedItems& items, QString& erro)
 {
-    erro.clear();
+    erro = emailTextTooLong(input.emailTexts);
+    if (!erro.isEmpty())
+        return false;
     writeConfigIni(input.ini);
     writeEmailParams(dm, input.emailTexts);
     if (!anyItemChanged(items))
         return true;
+
+    const CheckedImages images = recheckPickedImages(items);
+    if (!images.erro.isEmpty()) {
+        erro = images.erro;
+        return false;
+    }
 
     fillStationFromIni(info_estacao);
     if (!web_online()) {
@@ -223,14 +264,17 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
             const int item = itemOfRow(items, row);
             if (row.owner == static_cast<int>(ItemOwner::Unidade)) {
                 if (row.hasFile != 0) {
-                    const QString& localFile = items[item].localFile;
-                    const QByteArray content = readWholeFile(localFile);
-                    try {
-                        ftpUpload(conta_ftp(), info_estacao.idUnidade, localFile, row.value);
-                    } catch (const std::exception& e) {
-                        uploadErrors.append(QStringLiteral("%1 %2: %3")
-                                                .arg(text(ConfigApplyError::upload), row.value, text(e.what())));
-                        continue;
+                    const QByteArray& content = images.bytes.at(item);
+                    // Only 1 sends the file to the file server; another
+                    // non-zero value stores it in the row alone.
+                    if (row.hasFile == 1) {
+                        try {
+                            ftpUploadBytes(conta_ftp(), info_estacao.idUnidade, content, row.value);
+                        } catch (const std::exception& e) {
+                            uploadErrors.append(QStringLiteral("%1 %2: %3")
+                                                    .arg(text(ConfigApplyError::upload), row.value, text(e.what())));
+                            continue;
+                        }
                     }
                     writeUnitRow(dm, row, &content);
                 } else {

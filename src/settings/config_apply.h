@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <map>
 #include <vector>
 
 class Tdm;
@@ -33,6 +34,7 @@ inline constexpr char semConexao[] = "ERRO: Sem conexão web. Tente novamente";
 inline constexpr char apiWeb[] = "ERRO API WEB";
 // Replies the program does not take: nothing of such a reply is written.
 inline constexpr char senhaOutroUsuario[] = "ERRO API WEB (senha de outro usuário)";
+inline constexpr char parametroOutroUsuario[] = "ERRO API WEB (parâmetro de outro usuário)";
 inline constexpr char senhaVazia[] = "ERRO API WEB (senha vazia)";
 inline constexpr char arquivoInvalido[] = "ERRO API WEB (arquivo inválido)";
 inline constexpr char parametroInvalido[] = "ERRO API WEB (parâmetro inválido)";
@@ -50,8 +52,20 @@ struct CadParamRow {
     int idUsuario = 0;
 };
 
+// Empty when each of the nine e-mail texts, trimmed, fits PARAMETRO;
+// otherwise the message naming the first that does not.
+QString emailTextTooLong(const EmailTexts& texts);
+
 // Writes the nine e-mail settings, trimmed, one committed statement each.
 void writeEmailParams(Tdm& dm, const EmailTexts& texts);
+
+// The bytes of each changed image item as they passed the picker's tests
+// again, by item; the error text of the first that no longer passes.
+struct CheckedImages {
+    std::map<int, QByteArray> bytes;
+    QString erro;
+};
+CheckedImages recheckPickedImages(const TrackedItems& items);
 
 // Items 0 to 7 take their values from the controls; the others keep theirs.
 void refreshItemValues(TrackedItems& items, bool casasDecimaisDiretas, const std::array<QString, 7>& firmTexts);
@@ -64,14 +78,17 @@ nlohmann::ordered_json cadParamRequest(const datainfo& info, int idUsuario, cons
 std::vector<CadParamRow> cadParamRows(const nlohmann::ordered_json& retorno);
 
 // Whether the program takes the reply's rows: empty when it does, otherwise
-// the apply's error text. A password row must be the logged user's; a file
-// row must name an image item the user picked, under that item's own fixed
-// file name; owners other than 0, 1 and 2 are refused.
+// the apply's error text. A user parameter or password row must be the
+// logged user's; a file row must name an image item the user picked for this
+// apply, under that item's own fixed file name; owners other than 0, 1 and 2
+// are refused.
 QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedItems& items, int idUsuario);
 
 // The whole apply (TfConfigQLX.aplica_alteracoes without the window): true
-// when nothing failed, otherwise erro holds the message. Items whose rows
-// were written become unchanged, and on success all of them do; items that
-// failed stay marked, so a later apply sends them again. Database errors and
-// replies that are not JSON are raised.
+// when nothing failed, otherwise erro holds the message. An e-mail text too
+// long for its column stops it before anything is written; a picked image
+// that no longer passes its picker's tests stops it before the web service
+// is asked. Items whose rows were written become unchanged, and on success
+// all of them do; items that failed stay marked, so a later apply sends them
+// again. Database errors and replies that are not JSON are raised.
 bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, TrackedItems& items, QString& erro);

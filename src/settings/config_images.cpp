@@ -2,6 +2,7 @@
 
 #include "settings/config_items.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -38,6 +39,14 @@ const ImagePicker* byBoxName(const QString& boxName)
     return nullptr;
 }
 
+const ImagePicker* byItem(int item)
+{
+    for (const ImagePicker& p : kAll)
+        if (p.item == item)
+            return &p;
+    return nullptr;
+}
+
 } // namespace ImagePickers
 
 QByteArray imageFormatOfData(const QString& path)
@@ -51,18 +60,37 @@ QByteArray imageFormatOfData(const QString& path)
 
 bool imageFileAcceptable(const QString& path, const ImagePicker& picker)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > ImagePickers::kMaxBytes)
+    return readAcceptableImage(path, picker).has_value();
+}
+
+bool imageBytesAcceptable(const QByteArray& bytes, const ImagePicker& picker)
+{
+    if (bytes.size() > ImagePickers::kMaxBytes)
         return false;
-    if (imageFormatOfData(path) != picker.format)
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Asked of the device alone, the reader looks at the data, never a name.
+    if (QImageReader::imageFormat(&buffer) != picker.format)
         return false;
-    QImageReader reader(&file, picker.format);
+    buffer.seek(0);
+    QImageReader reader(&buffer, picker.format);
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
     return !image.isNull() && image.width() == picker.width && image.height() == picker.height;
+}
+
+std::optional<QByteArray> readAcceptableImage(const QString& path, const ImagePicker& picker)
+{
+    QFile file(path);
+    // A file over the limit is refused without reading it whole.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > ImagePickers::kMaxBytes)
+        return std::nullopt;
+    const QByteArray bytes = file.read(ImagePickers::kMaxBytes + 1);
+    if (!imageBytesAcceptable(bytes, picker))
+        return std::nullopt;
+    return bytes;
 }
 
 QImage decodeStoredImage(const QByteArray& bytes, const ImagePicker& picker)

@@ -50,10 +50,16 @@ void writeFlag(IniFile& ini, const IniKey& k, bool on)
     writeText(ini, k, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+QString pastaBackupNaoCriada(const QString& folder)
+{
+    return QStringLiteral("ERRO: Não foi possível criar a pasta de backup \"%1\"").arg(QDir::toNativeSeparators(folder));
+}
+
 } // namespace
 
-ConfigIniValues readConfigIni()
+ConfigIniValues readConfigIni(QString& keepPathError)
 {
+    keepPathError.clear();
     using namespace IniKeys;
     IniFile ini(stationIniPath());
     ConfigIniValues v;
@@ -70,9 +76,16 @@ ConfigIniValues readConfigIni()
     v.modoBalLei = readIntegerOrDefault(ini, modoBalLei);
     v.keepPath = readText(ini, KeepPath);
     if (v.keepPath.trimmed().isEmpty()) {
-        v.keepPath = pasta_backup_padrao();
-        QDir().mkpath(v.keepPath);
-        writeText(ini, KeepPath, v.keepPath);
+        const QString folder = pasta_backup_padrao();
+        // A folder that is not there would only make the backup at exit fail
+        // later, where nobody sees why.
+        if (QDir().mkpath(folder)) {
+            v.keepPath = folder;
+            writeText(ini, KeepPath, v.keepPath);
+        } else {
+            v.keepPath.clear();
+            keepPathError = pastaBackupNaoCriada(folder);
+        }
     }
     return v;
 }

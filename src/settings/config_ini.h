@@ -29,9 +29,11 @@ inline constexpr char kVisualizarNaTela[] = "Visualizar na tela";
 // open); the three integers of "BalConfig" fall back to their defaults. A
 // blank "KeepPath" becomes the backup's default folder ("bak" beside the
 // station's INI file, that is beside the executable), which is created when
-// missing and written back to the file. "idxBalanca" is given as
-// it stands; the model list decides what an outside value selects.
-ConfigIniValues readConfigIni();
+// missing and written back to the file. When that folder cannot be created
+// the backup folder stays blank, nothing is written, and keepPathError says
+// why. "idxBalanca" is given as it stands; the model list decides what an
+// outside value selects.
+ConfigIniValues readConfigIni(QString& keepPathError);
 
 // Writes every value, changed or not.
 void writeConfigIni(const ConfigIniValues& values);

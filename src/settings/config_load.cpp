@@ -12,6 +12,17 @@ const std::array<const char*, kCount> kKeys{
     ParamKey::sorSMTPhost, ParamKey::sorSMTPPort, ParamKey::sorREM,  ParamKey::sorPASS, ParamKey::sorREMShow,
     ParamKey::sorTO,       ParamKey::sorCC,       ParamKey::sorSUBJ, ParamKey::sorBODY,
 };
+const std::array<const char*, kCount> kCaptions{
+    "Servidor SMTP",
+    "Porta:",
+    "Conta email (remetente):",
+    "Senha:",
+    "Nome remetente (exibição):",
+    "Destinatário padrão:",
+    "Enviar cópia para:",
+    "Assunto:",
+    "Corpo do email:",
+};
 } // namespace EmailParams
 
 namespace {

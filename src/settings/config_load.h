@@ -14,7 +14,12 @@ class Tdm;
 namespace EmailParams {
 inline constexpr int kCount = 9;
 extern const std::array<const char*, kCount> kKeys;
+// The caption of each key's edit (and of the memo), as the window shows it.
+extern const std::array<const char*, kCount> kCaptions;
 inline constexpr int kBody = 8; // "sorBODY"
+// What PARAMETRO.DS_PARAMETRO holds (VARCHAR(4000) in db/schema.sql), in
+// characters of the connection's WIN1252, one byte each.
+inline constexpr int kMaxLength = 4000;
 } // namespace EmailParams
 
 using EmailTexts = std::array<QString, EmailParams::kCount>;

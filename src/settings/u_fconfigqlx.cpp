@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -50,17 +51,6 @@ const char* const kFirmCaptions[7] = {
     "Razão Social:", "CNPJ/CPF:", "Telefone:", "Endereço:", "CEP:", "Cidade/UF:", "Website (url):",
 };
 
-// The first eight e-mail keys have edits "edp_" + key, with these captions.
-const char* const kEmailCaptions[8] = {
-    "Servidor SMTP",
-    "Porta:",
-    "Conta email (remetente):",
-    "Senha:",
-    "Nome remetente (exibição):",
-    "Destinatário padrão:",
-    "Enviar cópia para:",
-    "Assunto:",
-};
 constexpr int kSorPASS = 3;
 constexpr int kSorSUBJ = 7;
 
@@ -282,10 +272,10 @@ QWidget* TfConfigQLX::pageEmail()
         if (i == kSorPASS)
             edit->setEchoMode(QLineEdit::Password);
         m_emailEdits[i] = edit;
-        (i == kSorSUBJ ? mensagem : conta)->addRow(u8(kEmailCaptions[i]), edit);
+        (i == kSorSUBJ ? mensagem : conta)->addRow(u8(EmailParams::kCaptions[i]), edit);
     }
     mmp_sorBODY = named(new QPlainTextEdit, "mmp_sorBODY");
-    mensagem->addRow(QStringLiteral("Corpo do email:"), mmp_sorBODY);
+    mensagem->addRow(u8(EmailParams::kCaptions[EmailParams::kBody]), mmp_sorBODY);
     return page("ts_email", {group("Parâmetros para envio de email", conta), group("Mensagem", mensagem)});
 }
 
@@ -399,7 +389,8 @@ void TfConfigQLX::FormCreate()
 
 void TfConfigQLX::carrega_dados()
 {
-    const ConfigIniValues ini = readConfigIni();
+    QString keepPathError;
+    const ConfigIniValues ini = readConfigIni(keepPathError);
     cb_syncOnStart->setChecked(ini.syncOnStart);
     cb_syncOnQuit->setChecked(ini.syncOnQuit);
     cb_verNVini->setChecked(ini.verNVini);
@@ -418,6 +409,8 @@ void TfConfigQLX::carrega_dados()
     if (ini.modoBalLei >= 0 && ini.modoBalLei < 3)
         rb_opml[ini.modoBalLei]->setChecked(true);
     ed_KeepPath->setText(ini.keepPath);
+    if (!keepPathError.isEmpty())
+        m_msg->showError(keepPathError);
 
     const ConfigDbValues db = loadConfigDb(*dm, m_idUsuario);
     lbl_usr_email->setText(db.email.trimmed());
@@ -537,15 +530,15 @@ void TfConfigQLX::img_logolicClick(const ImagePicker& picker)
     const QString path = prompts().openFileName(u8(picker.title), QString(), u8(picker.filter));
     if (path.isEmpty())
         return;
-    bool ok = false;
+    std::optional<QByteArray> bytes;
     QImage image;
     {
         HourglassGuard hourglass;
-        ok = imageFileAcceptable(path, picker);
-        if (ok)
-            image.load(path, picker.format);
+        bytes = readAcceptableImage(path, picker);
+        if (bytes)
+            image.loadFromData(*bytes, picker.format);
     }
-    if (!ok) {
+    if (!bytes) {
         m_msg->showError(u8(picker.errorText));
         return;
     }

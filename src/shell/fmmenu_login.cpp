@@ -93,9 +93,17 @@ LoginResult autentica_usuario(Tdm& dm, const QString& emailDigitado, const QStri
 
     // The password exactly as typed.
     if (passwordMatches(guardada, senha)) {
-        if (!isPasswordHash(guardada))
-            gravaSenha(dm, idUsuario, senha);
-        return aceita(idUsuario);
+        LoginResult result = aceita(idUsuario);
+        if (!isPasswordHash(guardada)) {
+            // The user proved the password; a hash that could not be written
+            // now is written at the next login.
+            try {
+                gravaSenha(dm, idUsuario, senha);
+            } catch (const std::exception& e) {
+                result.aviso = QStringLiteral("ERRO AO GRAVAR A SENHA: ") + QString::fromUtf8(e.what());
+            }
+        }
+        return result;
     }
 
     // The web service knows the current password; it is asked without a probe.
@@ -165,5 +173,8 @@ std::optional<QString> solicita_redefinicao_senha(Tdm& dm, const QString& emailD
     const ErroWs erro = erroWs(retorno_ws(root, ReplyAt::First));
     if (erro.ok())
         return std::nullopt;
+    // A refusal without words must still read as one.
+    if (erro.dsErro.trimmed().isEmpty())
+        return QStringLiteral("ERRO (API WEB)");
     return erro.dsErro;
 }

@@ -16,6 +16,7 @@ struct LoginResult {
     bool ok = false;
     int idUsuario = 0; // ID_USUARIO_UNIDADE of the logged user
     QString mensagem;  // why the login was refused
+    QString aviso;     // what went wrong in a login that succeeded all the same
 };
 
 // Checks the e-mail and the password against the local USUARIO table and,
@@ -26,7 +27,9 @@ struct LoginResult {
 //
 // The local password is kept as a hash: a hash is verified, a password an
 // older database holds as typed is compared exactly and replaced by its hash
-// once it matched; the web service's password is stored as a hash too.
+// once it matched; the web service's password is stored as a hash too. A
+// matched password lets the user in even when its hash cannot be written;
+// that failure comes back as the result's warning.
 LoginResult autentica_usuario(Tdm& dm, const QString& email, const QString& senha);
 
 // The first address of USUARIO, in address order, that begins with the typed
@@ -43,6 +46,7 @@ QString email_do_usuario(Tdm& dm, int idUsuario);
 datainfo identidade_envelope(Tdm& dm);
 
 // Asks the web service to mail the user instructions to reset the password.
-// Nothing on success, otherwise the message to show; errors while talking to
-// the web service or reading its reply are raised.
+// Nothing on success, otherwise the message to show (a refusal whose DS_ERRO
+// is empty reads "ERRO (API WEB)"); errors while talking to the web service
+// or reading its reply are raised.
 std::optional<QString> solicita_redefinicao_senha(Tdm& dm, const QString& email);

@@ -1,6 +1,9 @@
+#include "core/program_end.h"
 #include "core/single_instance.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
+#include "shell/program_start.h"
+#include "shell/termination_signals.h"
 #include "shell/u_fmmenu.h"
 #include "shell/window_registry.h"
 #include "ui/icons.h"
@@ -34,34 +37,33 @@ int main(int argc, char* argv[])
     if (parser.isSet(iniOption))
         setStationIniPath(QFileInfo(parser.value(iniOption)).absoluteFilePath());
 
+    // From here a terminate signal is kept until the loop can act on it.
+    TerminationSignals terminationSignals;
     setPrompts(&widgetPrompts());
-
-    Tdm dataModule;
-    dm = &dataModule;
-    try {
-        dataModule.DataModuleCreate();
-    } catch (const std::exception& e) {
-        prompts().showError(QString::fromUtf8(e.what()));
-        return 1;
-    }
-
-    registerQlxWindows();
+    // A request to end leaves every running loop, a modal window's too.
+    QObject::connect(&ProgramEnd::instance(), &ProgramEnd::requestedNow, &app,
+                     [](int code) { QCoreApplication::exit(code); });
 
     int exitCode = 0;
     {
-        TfMMenu mainWindow;
-        QObject::connect(&mainWindow, &TfMMenu::terminateRequested, &app, [&exitCode](int code) {
-            exitCode = code;
-            QCoreApplication::exit(code);
-        });
-        // A station whose database did not answer has already been told to
-        // end: the window was made all the same, and the loop ends at once.
-        if (!dataModule.terminationRequested()) {
-            mainWindow.show();
+        Tdm dataModule;
+        dm = &dataModule;
+        registerQlxWindows();
+        ProgramStart start = startProgram(dataModule);
+        if (start.window) {
+            QObject::connect(&terminationSignals, &TerminationSignals::received, start.window.get(),
+                             &TfMMenu::closeOnRequest);
+            terminationSignals.listen();
+            start.window->show();
             exitCode = app.exec();
+            if (ProgramEnd::instance().requested())
+                exitCode = ProgramEnd::instance().exitCode();
+        } else {
+            exitCode = start.exitCode;
         }
+        start.window.reset();
+        dm = nullptr;
     }
-    dm = nullptr;
     setPrompts(nullptr);
     return exitCode;
 }

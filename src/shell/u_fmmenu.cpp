@@ -2,6 +2,7 @@
 
 #include "core/ini_keys.h"
 #include "core/param_keys.h"
+#include "core/program_end.h"
 #include "core/prompts.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
@@ -15,6 +16,8 @@
 #include "shell/sync_runner.h"
 #include "shell/u_frecuperarsenha.h"
 #include "shell/version_check.h"
+#include "ui/access_keys.h"
+#include "ui/column_width.h"
 #include "ui/flow_layout.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -47,6 +51,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -119,6 +124,33 @@ public:
     }
 };
 
+// The form's widths of the last-ten grid were drawn for another platform's
+// fonts: a column of fixed-format text takes what its widest text needs with
+// the fonts at hand, and never less than the form's width. The client name
+// is free text and keeps the form's room; the last column holds the upload
+// mark. Returns the grid's width.
+int fitSg1Columns(QTableWidget& grid)
+{
+    const QFontMetrics metrics(grid.font());
+    const QChar figure = widestCharacter(metrics, u"0123456789");
+    const QChar letter = widestCharacter(metrics, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString letters = QString(3, letter) + u'-';
+    const QStringList widest[] = {
+        {QString(6, figure)},                                // the movement id, "000000"
+        {QStringLiteral("%1%1/%1%1 %1%1:%1%1").arg(figure)}, // the exit, "dd/mm hh:nn"
+        {letters + QString(4, figure),                       // a plate, older format
+         letters + figure + letter + figure + figure},       // and the newer one
+    };
+    const int formWidths[] = {44, 68, 61, 90, 23};
+    int width = 0;
+    for (int c = 0; c < 5; ++c) {
+        const int fit = c < 3 ? columnWidthFor(grid, widest[c]) : 0;
+        grid.setColumnWidth(c, std::max(formWidths[c], fit));
+        width += grid.columnWidth(c);
+    }
+    return width;
+}
+
 // The mark of a grid row: uploaded, or waiting for its upload; other values draw nothing.
 QVariant marcaUpload(int opChangedL)
 {
@@ -186,8 +218,20 @@ TfMMenu::TfMMenu(QWidget* parent)
     connect(tmr_focaire, &QTimer::timeout, this, &TfMMenu::tmr_focaireTimer);
     connect(Timer1_sb_pn4_rst, &QTimer::timeout, this, &TfMMenu::Timer1_sb_pn4_rstTimer);
 
+    // The login and first-run buttons share their access keys with the menus.
+    new AccessKeys(this);
+
     qApp->installEventFilter(this);
-    runGuarded([this] { FormCreate(); });
+    // A window whose creation failed halfway (a station INI file with a
+    // number key that is not a number) could be neither used nor closed: the
+    // failure goes to whoever makes the window, and the program ends.
+    try {
+        FormCreate();
+    } catch (...) {
+        qApp->removeEventFilter(this);
+        fMMenu = nullptr;
+        throw;
+    }
 }
 
 TfMMenu::~TfMMenu()
@@ -352,9 +396,7 @@ void TfMMenu::buildPanels()
     sg1->setWordWrap(false);
     sg1->setItemDelegate(new Sg1Delegate(sg1));
     sg1->horizontalHeader()->setMinimumSectionSize(0);
-    const int widths[] = {44, 68, 61, 90, 23};
-    for (int c = 0; c < 5; ++c)
-        sg1->setColumnWidth(c, widths[c]);
+    const int gridWidth = fitSg1Columns(*sg1);
     auto* lastTop = new QHBoxLayout;
     lastTop->addWidget(lblUltimas);
     lastTop->addStretch();
@@ -362,7 +404,7 @@ void TfMMenu::buildPanels()
     auto* lastLayout = new QVBoxLayout(pn_lastmovs);
     lastLayout->addLayout(lastTop);
     lastLayout->addWidget(sg1);
-    pn_lastmovs->setFixedWidth(44 + 68 + 61 + 90 + 23 + 2 * sg1->frameWidth() + 24);
+    pn_lastmovs->setFixedWidth(gridWidth + 2 * sg1->frameWidth() + 24);
 
     auto* middleRow = new QHBoxLayout;
     middleRow->addWidget(pn_Cars, 1);
@@ -603,8 +645,8 @@ void TfMMenu::FormCreate()
     StatusBar1->fitPanelToText(pnVersao, kPanelMargin);
 
     // 5.
-    const int idUnidadeEstacao = IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO));
-    const int firstSync = IniFile::toInteger(readStationIni(IniKeys::FirstSync));
+    const int idUnidadeEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    const int firstSync = readStationInteger(IniKeys::FirstSync);
 
     // 6.
     StatusBar1->setPanelWidth(pnSync, 180);
@@ -840,6 +882,8 @@ void TfMMenu::btn_AcessarClick()
     id_usuario_logado = resultado.idUsuario;
     estado_tela = 2;
     refresha_tela_inicial();
+    if (!resultado.aviso.isEmpty())
+        m_msg->showError(resultado.aviso);
 }
 
 void TfMMenu::ed_DS_EMAILKeyUp()
@@ -870,7 +914,7 @@ void TfMMenu::logaire_dispositivo()
     StatusBar1->setPanelText(pnUnidade, dm->veire_parametro(ParamDefault::unitNameInStatusBar));
     StatusBar1->fitPanelToText(pnUnidade, kPanelMargin);
 
-    const int idEstacao = IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO_orEmpty));
+    const int idEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO_orEmpty);
     StatusBar1->setPanelText(pnEstacao, QStringLiteral("%1-%2")
                                             .arg(idEstacao, 5, 10, QChar(u'0'))
                                             .arg(readStationIni(IniKeys::NM_ESTACAO)));
@@ -1018,8 +1062,11 @@ bool TfMMenu::mm_refreshaWeb()
 
 void TfMMenu::mnu_log_refresharClick()
 {
+    // Called from the menu, the status bar, the first run, the start-up timer
+    // and the exit: nothing it raises may reach them (the exit must still
+    // back up, the start-up must still show the login).
     m_atualizarVersao = false;
-    QString erro;
+    std::optional<QString> erro;
     {
         HourglassGuard hourglass;
         try {
@@ -1031,10 +1078,10 @@ void TfMMenu::mnu_log_refresharClick()
             erro = currentExceptionText();
         }
     }
-    if (!erro.isEmpty())
-        prompts().showError(erro);
+    if (erro)
+        prompts().showError(*erro);
     if (m_atualizarVersao)
-        mnu_hlp_atuClick();
+        runGuarded([this] { mnu_hlp_atuClick(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1061,7 +1108,7 @@ void TfMMenu::StatusBar1DblClick(int x)
                                QStringLiteral("Esta ação irá executar o sincronismo das informações web de forma "
                                               "COMPLETA.\rEste processo poderá ser demorado.\r\rConfirma?"))) {
             m_ctrlHeld = false;
-            prepara_sincronismo_completo(*dm, IniFile::toInteger(readStationIni(IniKeys::ID_UNIDADE_ESTACAO)));
+            prepara_sincronismo_completo(*dm, readStationInteger(IniKeys::ID_UNIDADE_ESTACAO));
             QThread::msleep(400);
             repaint();
             mnu_log_refresharClick();
@@ -1172,6 +1219,23 @@ void TfMMenu::encerra(int exitCode)
 {
     m_closing = true;
     emit terminateRequested(exitCode);
+    requestProgramEnd(exitCode);
+}
+
+void TfMMenu::closeOnRequest()
+{
+    // Asked again while the first close still runs (a box of the backup
+    // waiting for an answer): every loop ends now, and the close finishes.
+    if (m_closeRequested) {
+        requestProgramEnd(0);
+        return;
+    }
+    m_closeRequested = true;
+    close();
+    // The login and first-run screens close without asking for the end; a
+    // box left open over the window would keep the program alive.
+    if (!m_closing)
+        encerra(0);
 }
 
 void TfMMenu::gera_backup()
@@ -1217,14 +1281,12 @@ void TfMMenu::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    bool sincroniza = false;
-    try {
-        sincroniza = readStationFlag(IniKeys::syncOnQuit);
-    } catch (...) {
-        prompts().showError(currentExceptionText());
-    }
-    if (sincroniza)
-        mnu_log_refresharClick();
+    // Whatever fails here is shown, and the backup still runs: the close box
+    // never raises into the event loop.
+    runGuarded([this] {
+        if (readStationFlag(IniKeys::syncOnQuit))
+            mnu_log_refresharClick();
+    });
     gera_backup();
     encerra(0);
     event->accept();

@@ -88,6 +88,11 @@ public:
     // Exit.
     void mnu_log_getOutClick();
     void gera_backup();
+    // The program was told to end from outside (a terminate signal): the
+    // window closes as through its close box (a logged user's backup
+    // included) and the program ends, whatever the screen. Told again while
+    // that close still runs, every loop ends at once.
+    void closeOnRequest();
 
     // The Ctrl key, as the window sees it (the status bar's full resync).
     void FormKeyDown(int key);
@@ -195,6 +200,7 @@ private:
     bool m_emailInserted = false;
     bool m_atualizarVersao = false;
     bool m_closing = false;
+    bool m_closeRequested = false;
 };
 
 // The one main window.

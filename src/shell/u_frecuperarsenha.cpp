@@ -19,8 +19,9 @@ constexpr int kHeight = 190;
 
 } // namespace
 
-TfRecuperarSenha::TfRecuperarSenha(QWidget* parent)
+TfRecuperarSenha::TfRecuperarSenha(QWidget* parent, Pedido pedido)
     : QDialog(parent)
+    , m_pedido(pedido ? std::move(pedido) : Pedido(solicita_redefinicao_senha))
 {
     setObjectName(QStringLiteral("fRecuperarSenha"));
 
@@ -82,17 +83,17 @@ void TfRecuperarSenha::FormCreate()
 void TfRecuperarSenha::btn_ConfirmaClick()
 {
     std::optional<QString> falha;
-    QString erro;
+    std::optional<QString> erro; // set whenever something was raised, even without a message
     {
         HourglassGuard hourglass;
         try {
-            falha = solicita_redefinicao_senha(*dm, ed_DS_EMAIL->text());
+            falha = m_pedido(*dm, ed_DS_EMAIL->text());
         } catch (...) {
             erro = currentExceptionText();
         }
     }
-    if (!erro.isEmpty()) {
-        prompts().showError(QStringLiteral("Erro ao redefinir senha\r") + erro);
+    if (erro) {
+        prompts().showError(QStringLiteral("Erro ao redefinir senha\r") + *erro);
         return;
     }
     if (falha) {

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 class MessageLine;
+class Tdm;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -15,7 +20,12 @@ class TfRecuperarSenha : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfRecuperarSenha(QWidget* parent = nullptr);
+    // The request behind the button: nothing when the mail was sent, else
+    // the message to show; it raises what it cannot read.
+    using Pedido = std::function<std::optional<QString>(Tdm& dm, const QString& email)>;
+
+    // The request is the web service's unless another is given.
+    explicit TfRecuperarSenha(QWidget* parent = nullptr, Pedido pedido = {});
 
     void btn_ConfirmaClick();
     void btn_closeClick() { close(); }
@@ -33,4 +43,5 @@ public:
 private:
     void FormCreate();
     MessageLine* m_msg;
+    Pedido m_pedido;
 };

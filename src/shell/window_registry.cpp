@@ -1,8 +1,10 @@
 #include "shell/window_registry.h"
+#include "registers/registers_windows.h"
 #include "settings/u_fconfigqlx.h"
 #include "ui/opener.h"
 
 void registerQlxWindows()
 {
     registerConfigQLXWindow();
+    registerRegisterWindows();
 }

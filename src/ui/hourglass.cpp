@@ -1,6 +1,7 @@
 #include "ui/hourglass.h"
 
 #include "core/prompts.h"
+#include "core/station_ini.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -29,6 +30,8 @@ QString currentExceptionText()
 {
     try {
         throw;
+    } catch (const IniError& e) {
+        return e.describe();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

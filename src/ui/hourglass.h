@@ -25,5 +25,6 @@ void restoreDefaultCursor();
 // an event handler would.
 void runGuarded(const std::function<void()>& handler);
 
-// The text of the exception being handled (inside a catch block).
+// The text of the exception being handled (inside a catch block); a failure
+// about the INI file names the file, section and key it concerns.
 QString currentExceptionText();

@@ -8,8 +8,6 @@
 
 namespace {
 
-const char* const kMachineIdFiles[] = {"/etc/machine-id", "/var/lib/dbus/machine-id"};
-
 const QString kUnreadable = QStringLiteral("*err*");
 
 // Copy with the rules of the classic string routine: positions count from 1,
@@ -61,13 +59,20 @@ QString deviceIdFromFile(const QString& machineIdFile)
     return serial ? deviceIdFromSerial(*serial) : kUnreadable;
 }
 
-QString id_dispositivo()
+QString deviceIdFromFiles(const QStringList& machineIdFiles)
 {
-    for (const char* path : kMachineIdFiles) {
-        if (QFile::exists(QString::fromUtf8(path)))
-            return deviceIdFromFile(QString::fromUtf8(path));
+    for (const QString& path : machineIdFiles) {
+        if (const std::optional<quint32> serial = machineSerial(path))
+            return deviceIdFromSerial(*serial);
     }
     return kUnreadable;
+}
+
+QString id_dispositivo()
+{
+    // systemd's file first; an image built without it (or with it emptied,
+    // as images do so that each clone gets its own) may still have D-Bus's.
+    return deviceIdFromFiles({QStringLiteral("/etc/machine-id"), QStringLiteral("/var/lib/dbus/machine-id")});
 }
 
 bool tem_internet()

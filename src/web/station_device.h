@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -26,6 +27,11 @@ QString deviceIdFromSerial(quint32 serial);
 
 // The identifier of the machine whose identity lies in that file.
 QString deviceIdFromFile(const QString& machineIdFile);
+
+// The identifier from the first of the files that holds an identity: a file
+// that is missing, unreadable or empty passes to the next; "*err*" when none
+// holds one.
+QString deviceIdFromFiles(const QStringList& machineIdFiles);
 
 // True when the system has any network connection up besides loopback; no
 // request is made.

@@ -2,7 +2,9 @@
 
 #include "web/web_transport.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -48,16 +50,28 @@ void setAccount(CurlEasy& curl, const ContaFtp& conta, const QByteArray& url)
 
 size_t readFile(char* buffer, size_t size, size_t count, void* userData)
 {
-    auto* file = static_cast<QFile*>(userData);
+    auto* file = static_cast<QIODevice*>(userData);
     const qint64 read = file->read(buffer, static_cast<qint64>(size * count));
     return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
 }
 
 size_t writeFile(char* data, size_t size, size_t count, void* userData)
 {
-    auto* file = static_cast<QFile*>(userData);
+    auto* file = static_cast<QIODevice*>(userData);
     const qint64 bytes = static_cast<qint64>(size * count);
     return file->write(data, bytes) == bytes ? size * count : 0;
+}
+
+void upload(const ContaFtp& conta, const QByteArray& url, QIODevice& source)
+{
+    CurlEasy curl(webSettings(), "ftp");
+    setAccount(curl, conta, url);
+    curl_easy_setopt(curl.handle(), CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl.handle(), CURLOPT_READFUNCTION, readFile);
+    curl_easy_setopt(curl.handle(), CURLOPT_READDATA, &source);
+    curl_easy_setopt(curl.handle(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+    if (!curl.perform())
+        fail(curl);
 }
 
 } // namespace
@@ -73,32 +87,35 @@ void ftpUpload(const ContaFtp& conta, int idUnidade, const QString& localFile, c
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(QStringLiteral("Não foi possível abrir \"%1\"").arg(localFile));
-    CurlEasy curl(webSettings(), "ftp");
-    setAccount(curl, conta, url);
-    curl_easy_setopt(curl.handle(), CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl.handle(), CURLOPT_READFUNCTION, readFile);
-    curl_easy_setopt(curl.handle(), CURLOPT_READDATA, &file);
-    curl_easy_setopt(curl.handle(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
-    if (!curl.perform())
-        fail(curl);
+    upload(conta, url, file);
+}
+
+void ftpUploadBytes(const ContaFtp& conta, int idUnidade, const QByteArray& content, const QString& remoteName)
+{
+    const QByteArray url = fileUrl(conta, idUnidade, remoteName);
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    upload(conta, url, buffer);
 }
 
 void ftpDownload(const ContaFtp& conta, int idUnidade, const QString& remoteName, const QString& localFile)
 {
     const QByteArray url = fileUrl(conta, idUnidade, remoteName);
-    QFile file(localFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The transfer goes into a temporary file beside the target, which takes
+    // the target's place only once the whole file has arrived: a transfer
+    // cut short leaves the previous good copy as it was.
+    QSaveFile file(localFile);
+    if (!file.open(QIODevice::WriteOnly))
         throw FtpError(QStringLiteral("Não foi possível gravar \"%1\"").arg(localFile));
     CurlEasy curl(webSettings(), "ftp");
     setAccount(curl, conta, url);
     curl_easy_setopt(curl.handle(), CURLOPT_WRITEFUNCTION, writeFile);
-    curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(curl.handle(), CURLOPT_WRITEDATA, static_cast<QIODevice*>(&file));
     if (!curl.perform()) {
-        file.remove();
+        file.cancelWriting();
         fail(curl);
     }
-    if (!file.flush()) {
-        file.remove();
+    if (!file.commit())
         throw FtpError(QStringLiteral("Não foi possível gravar \"%1\"").arg(localFile));
-    }
 }

@@ -2,6 +2,7 @@
 
 #include "web/web_settings.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -29,6 +30,11 @@ QString unitFtpFolder(int idUnidade);
 // file of that name. Raises FtpError.
 void ftpUpload(const ContaFtp& conta, int idUnidade, const QString& localFile, const QString& remoteName);
 
-// Retrieves remoteName from the unit's folder into the local file. On failure
-// nothing is left at localFile. Raises FtpError.
+// The same with the file's content already in memory.
+void ftpUploadBytes(const ContaFtp& conta, int idUnidade, const QByteArray& content, const QString& remoteName);
+
+// Retrieves remoteName from the unit's folder into the local file, replacing
+// it only when the whole file arrived. On failure the local file is as it
+// was (absent, or the previous copy) and no partial file is left beside it.
+// Raises FtpError.
 void ftpDownload(const ContaFtp& conta, int idUnidade, const QString& remoteName, const QString& localFile);

@@ -97,11 +97,24 @@ bool siteAnswers(const WebSettings& settings, const QByteArray& url, const std::
     return curl.perform();
 }
 
-void sonda_web(std::shared_ptr<ProbeState> state, WebSettings settings, const std::atomic<bool>& exiting)
+// An exception leaving a thread's function ends the whole program, so none
+// may: whatever a check raises makes it a failed check.
+bool checkOnce(const ProbeCheck& check, const WebSettings& settings, const QByteArray& url,
+               const std::atomic<bool>& exiting) noexcept
+{
+    try {
+        return check(settings, url, exiting);
+    } catch (...) {
+        return false;
+    }
+}
+
+void sonda_web(std::shared_ptr<ProbeState> state, WebSettings settings, ProbeCheck check,
+               const std::atomic<bool>& exiting)
 {
     const QByteArray url = settings.urlProbe.toUtf8();
     while (state->web_sondando && !exiting) {
-        state->web_ok = siteAnswers(settings, url, exiting);
+        state->web_ok = checkOnce(check, settings, url, exiting);
         for (auto paused = std::chrono::milliseconds(0); paused < kPauseBetweenChecks && state->web_sondando;
              paused += kPauseSlice)
             std::this_thread::sleep_for(kPauseSlice);
@@ -113,13 +126,20 @@ void sonda_web(std::shared_ptr<ProbeState> state, WebSettings settings, const st
 
 bool web_online(std::chrono::milliseconds wait)
 {
+    return web_online(wait, siteAnswers);
+}
+
+bool web_online(std::chrono::milliseconds wait, ProbeCheck check)
+{
     const WebSettings settings = webSettings();
     // libcurl first: its clean-up at exit must come after the threads' join.
     initCurl();
     ProbeThreads& threads = probeThreads();
 
     auto state = std::make_shared<ProbeState>();
-    threads.start(state, [state, settings, &threads] { sonda_web(state, settings, threads.exiting()); });
+    threads.start(state, [state, settings, check = std::move(check), &threads] {
+        sonda_web(state, settings, check, threads.exiting());
+    });
     std::this_thread::sleep_for(wait);
     const bool result = state->web_ok;
     state->web_sondando = false;

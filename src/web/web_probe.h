@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <atomic>
 #include <chrono>
+#include <functional>
+
+struct WebSettings;
 
 // The reachability probe. It blocks the caller for the whole wait (the
 // interval of the data module's timer tmr_chkweb, 1800 ms) while a worker
@@ -12,6 +18,15 @@ bool web_online();
 
 // The same with a given wait.
 bool web_online(std::chrono::milliseconds wait);
+
+// One check of the probe thread: whether the site at url answered; it gives
+// up as soon as exiting becomes true.
+using ProbeCheck = std::function<bool(const WebSettings& settings, const QByteArray& url, const std::atomic<bool>& exiting)>;
+
+// The same with the check given. A check that raises (the client library
+// failing inside the thread) counts as a site that did not answer: it never
+// leaves the thread, so it can neither end the program nor answer True.
+bool web_online(std::chrono::milliseconds wait, ProbeCheck check);
 
 // Probe threads that have not ended yet (each ends after the check it has
 // under way when its probe returns).

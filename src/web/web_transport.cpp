@@ -26,6 +26,11 @@ int abortCheck(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return flag->load() ? 1 : 0;
 }
 
+const char* protocols(PlainHttp plain)
+{
+    return plain == PlainHttp::Allowed ? "http,https" : "https";
+}
+
 QString agent()
 {
     return QStringLiteral("vortqlx/") + QStringLiteral(QLX_VERSION);
@@ -109,9 +114,9 @@ HttpReply exchange(CurlEasy& curl)
 
 } // namespace
 
-HttpReply httpPost(const QString& url, const QByteArray& body, const char* contentType)
+HttpReply httpPost(const QString& url, const QByteArray& body, const char* contentType, PlainHttp plain)
 {
-    CurlEasy curl(webSettings(), "http,https");
+    CurlEasy curl(webSettings(), protocols(plain));
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(curl.handle(), CURLOPT_URL, address.constData());
     curl_easy_setopt(curl.handle(), CURLOPT_POST, 1L);
@@ -127,9 +132,9 @@ HttpReply httpPost(const QString& url, const QByteArray& body, const char* conte
     return reply;
 }
 
-HttpReply httpGet(const QString& url)
+HttpReply httpGet(const QString& url, PlainHttp plain)
 {
-    CurlEasy curl(webSettings(), "http,https");
+    CurlEasy curl(webSettings(), protocols(plain));
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(curl.handle(), CURLOPT_URL, address.constData());
     curl_easy_setopt(curl.handle(), CURLOPT_HTTPGET, 1L);
@@ -138,7 +143,7 @@ HttpReply httpGet(const QString& url)
 
 QString postWs(const QString& url, const std::string& text)
 {
-    const HttpReply reply = httpPost(url, QByteArray::fromStdString(text), kFormType);
+    const HttpReply reply = httpPost(url, QByteArray::fromStdString(text), kFormType, PlainHttp::Refused);
     return QString::fromUtf8(reply.body);
 }
 

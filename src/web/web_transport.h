@@ -56,13 +56,22 @@ struct HttpReply {
     QString error;
 };
 
-HttpReply httpPost(const QString& url, const QByteArray& body, const char* contentType);
-HttpReply httpGet(const QString& url);
+// Whether an exchange may go out without TLS. Only a peer that speaks no
+// TLS at all (the public postal-code service) is asked with Allowed; any
+// other "http://" address is refused as a transport failure, before a byte
+// leaves the machine.
+enum class PlainHttp { Refused, Allowed };
+
+HttpReply httpPost(const QString& url, const QByteArray& body, const char* contentType,
+                   PlainHttp plain = PlainHttp::Refused);
+HttpReply httpGet(const QString& url, PlainHttp plain = PlainHttp::Refused);
 
 // The web service's exchange: the JSON text is the whole body of a POST, sent
 // as "application/x-www-form-urlencoded" although it is neither encoded nor a
 // form field, because that is what the service reads. The reply body is
 // returned whatever the HTTP status; a transport failure gives an empty text.
+// HTTPS only: the body carries the station's keys and, at times, passwords,
+// so an "http://" base address gives an empty text and sends nothing.
 QString postWs(const QString& url, const std::string& jsonText);
 QString postWs(const QString& url, const nlohmann::ordered_json& body);
 

@@ -2,13 +2,80 @@
 #include "core/station_ini.h"
 #include "core/station_settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// Runs work as an ordinary user and gives back the text it returns. File
+// modes do not stop root, so under root the work runs in a child process that
+// has become "nobody"; nothing when that is not possible here.
+std::optional<QString> asOrdinaryUser(const std::function<QString()>& work)
+{
+    const auto guarded = [&]() -> QString {
+        try {
+            return work();
+        } catch (const std::exception& e) {
+            return QStringLiteral("unexpected exception: ") + QString::fromUtf8(e.what());
+        }
+    };
+    if (::getuid() != 0)
+        return guarded();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        ::close(fds[0]);
+        constexpr uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(3);
+        const QByteArray text = guarded().toUtf8();
+        const bool written = ::write(fds[1], text.constData(), static_cast<size_t>(text.size())) == text.size();
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(fds[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(text);
+}
+
+// What a write of one key gives: "written", or the IniFileError's message.
+QString writeOutcome(const IniKey& key, const QString& value)
+{
+    try {
+        writeStationIni(key, value);
+        return QStringLiteral("written");
+    } catch (const IniFileError& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// Texts compared as std::string, which a failed expectation prints as text.
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
 
 class StationIniTest : public ::testing::Test {
 protected:
@@ -20,6 +87,7 @@ protected:
     void TearDown() override { setStationIniPath(QString()); }
 
     QString path() const { return m_dir.filePath(QStringLiteral("vortqlx.ini")); }
+    QString folder() const { return m_dir.path(); }
 
     void writeRaw(const QString& text) const
     {
@@ -98,12 +166,140 @@ TEST_F(StationIniTest, FlagsAndNumbers)
     }
 }
 
+TEST_F(StationIniTest, ConversionErrorsNameTheFileSectionAndKey)
+{
+    writeRaw(QStringLiteral("[Preferences]\nsyncOnQuit=sim\nMainForm_Width=largo\n"
+                            "[InfoDispositivo]\nID_UNIDADE_ESTACAO=abc\n[BalConfig]\nidxBalanca=x7\n"));
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+        const char* text;
+        const char* section; // empty: the reader knows no place
+        const char* key;
+    };
+    const Case cases[] = {
+        {"flag", [] { readStationFlag(IniKeys::syncOnQuit); }, "sim", "Preferences", "syncOnQuit"},
+        {"geometry", [] { readStationInteger(IniKeys::MainForm_Width, 1262); }, "largo", "Preferences", "MainForm_Width"},
+        {"station id", [] { readStationInteger(IniKeys::ID_UNIDADE_ESTACAO); }, "abc", "InfoDispositivo",
+         "ID_UNIDADE_ESTACAO"},
+        {"file reader",
+         [this] { IniFile(path()).readInteger(QStringLiteral("BalConfig"), QStringLiteral("idxBalanca"), 0); }, "x7",
+         "BalConfig", "idxBalanca"},
+        {"bare text", [] { IniFile::toInteger(QStringLiteral("x7")); }, "x7", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.read();
+            ADD_FAILURE() << "a value that is not a number must raise";
+        } catch (const IniConversionError& e) {
+            const QString message = QStringLiteral("\"%1\" is an invalid integer").arg(QString::fromUtf8(c.text));
+            EXPECT_EQ(QString::fromUtf8(e.what()), message) << "the platform's own words";
+            if (!*c.section) {
+                EXPECT_EQ(e.describe(), message);
+                continue;
+            }
+            EXPECT_EQ(e.place().file, path());
+            EXPECT_EQ(e.describe(), message + QStringLiteral("\rArquivo: ") + path() + QStringLiteral("\rSeção: ")
+                                        + QString::fromUtf8(c.section) + QStringLiteral("\rChave: ")
+                                        + QString::fromUtf8(c.key));
+        }
+    }
+}
+
 TEST_F(StationIniTest, NewKeyGoesIntoItsSectionBeforeTheBlankLines)
 {
     writeRaw(QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\n\n[Sobre]\nvAtual=01000000\n"));
     writeStationIni(IniKeys::NM_ESTACAO, QStringLiteral("BALANCA-01"));
     EXPECT_EQ(readRaw(), QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\nNM_ESTACAO=BALANCA-01\n\n"
                                         "[Sobre]\nvAtual=01000000\n"));
+}
+
+TEST_F(StationIniTest, ValueWithALineBreakIsRefusedAndTheFileKept)
+{
+    const QString original = QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\n");
+    writeRaw(original);
+    const QString values[] = {
+        QStringLiteral("2026-01-01 00:00:00\n[InfoDispositivo]\nID_UNIDADE_ESTACAO=99"),
+        QStringLiteral("2026-01-01\r00:00:00"),
+        QStringLiteral("2026-01-01 00:00:00\r\n"),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(text(writeOutcome(IniKeys::pDT_LAST_UPDT, value)),
+                  text(QStringLiteral("O valor de pDT_LAST_UPDT na seção [Controls] de \"%1\" tem uma quebra de linha "
+                                      "e não foi gravado").arg(path())));
+        EXPECT_EQ(text(readRaw()), text(original));
+    }
+    EXPECT_EQ(readStationIni(IniKeys::ID_UNIDADE_ESTACAO), QStringLiteral("3"));
+}
+
+// A file that is there but cannot be read must not pass for an empty one:
+// the next write would put a file with that one key in its place, and the
+// station would lose its identity.
+TEST_F(StationIniTest, FileThatIsThereButCannotBeReadIsAnError)
+{
+    const QString identity = QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\nCD_KEY_UNIDADE_ESTACAO=k\n");
+    const QString unreadable = QStringLiteral("Não foi possível ler \"%1\"").arg(path());
+    const auto attempt = [] {
+        QString outcome;
+        try {
+            const IniFile ini(stationIniPath());
+            outcome = QStringLiteral("read");
+        } catch (const IniFileError& e) {
+            outcome = QString::fromUtf8(e.what());
+        }
+        return outcome + u'|' + writeOutcome(IniKeys::FirstAccess, QStringLiteral("1"));
+    };
+
+    // A folder where the file should be: no user can read it.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    const QStringList byFolder = attempt().split(u'|');
+    EXPECT_TRUE(byFolder.value(0).startsWith(unreadable)) << byFolder.value(0).toStdString();
+    EXPECT_TRUE(byFolder.value(1).startsWith(unreadable)) << byFolder.value(1).toStdString();
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+
+    // A file the station may write but not read, in a folder it may write.
+    writeRaw(identity);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                    | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                    | QFileDevice::ExeOther));
+    const std::optional<QString> byMode = asOrdinaryUser(attempt);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (!byMode)
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    const QStringList outcomes = byMode->split(u'|');
+    EXPECT_TRUE(outcomes.value(0).startsWith(unreadable)) << byMode->toStdString();
+    EXPECT_TRUE(outcomes.value(1).startsWith(unreadable)) << byMode->toStdString();
+    EXPECT_EQ(text(readRaw()), text(identity));
+}
+
+// The safe save needs a new file beside the old one; where the folder refuses
+// that, a file the station may write is written in place.
+TEST_F(StationIniTest, WritableFileInAFolderThatIsNotIsWrittenInPlace)
+{
+    writeRaw(QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\n"));
+    const QString absent = folder() + QStringLiteral("/outra.ini");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther));
+    const std::optional<QString> outcome = asOrdinaryUser([&] {
+        const QString existing = writeOutcome(IniKeys::NM_ESTACAO, QStringLiteral("BALANCA-01"));
+        setStationIniPath(absent);
+        const QString missing = writeOutcome(IniKeys::NM_ESTACAO, QStringLiteral("BALANCA-01"));
+        return existing + u'|' + missing;
+    });
+    ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    if (!outcome)
+        GTEST_SKIP() << "cannot run as an ordinary user here";
+    const QStringList outcomes = outcome->split(u'|');
+    EXPECT_EQ(text(outcomes.value(0)), "written");
+    EXPECT_EQ(text(readRaw()), "[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\nNM_ESTACAO=BALANCA-01\n");
+    EXPECT_TRUE(outcomes.value(1).startsWith(QStringLiteral("Não foi possível gravar \"%1\"").arg(absent)))
+        << "a file that is not there cannot be made in such a folder: " << outcomes.value(1).toStdString();
+    EXPECT_EQ(text(QDir(folder()).entryList(QDir::Files).join(u',')), "vortqlx.ini") << "no file left behind";
 }
 
 TEST(StationIniPath, ExecutablePathWithIniUnlessPointedElsewhere)

@@ -5,7 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+// The error the work raises; a test failure when it raises none.
+fb::Error raisedBy(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const fb::Error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "expected an fb::Error";
+    return fb::Error(QString());
+}
 
 class QueryTest : public DatabaseTest {
 protected:
@@ -43,14 +57,14 @@ TEST_F(QueryTest, TypedBindsReadBackByColumnName)
     ASSERT_FALSE(q1.eof());
     EXPECT_EQ(q1.fieldByName(QStringLiteral("i")).asInteger(), -42);
     EXPECT_EQ(q1.fieldByName(QStringLiteral("I")).asString(), QStringLiteral("-42"));
-    EXPECT_DOUBLE_EQ(q1.fieldByName(QStringLiteral("D")).asFloat(), 1234.5);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("D")).asFloat(), 1234.5);
     EXPECT_EQ(q1.fieldByName(QStringLiteral("T")).asString(), QStringLiteral("Ação São João"));
     EXPECT_EQ(q1.fieldByName(QStringLiteral("DT")).asDate(), QDate(2026, 12, 12));
     EXPECT_EQ(q1.fieldByName(QStringLiteral("TS")).asString(), QStringLiteral("2026-01-02 03:04:05"));
     EXPECT_EQ(q1.fieldByName(QStringLiteral("TM")).asTime(), QTime(23, 59, 58));
     EXPECT_TRUE(q1.fieldByName(QStringLiteral("N")).isNull());
     EXPECT_EQ(q1.fieldByName(QStringLiteral("N")).asString(), QString());
-    EXPECT_DOUBLE_EQ(q1.fieldByName(QStringLiteral("NUM")).asFloat(), 12.34);
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("NUM")).asFloat(), 12.34);
     EXPECT_EQ(q1.fieldByName(QStringLiteral("B")).asBlob(), QByteArray("\x00\xff\x10", 3));
     q1.next();
     EXPECT_TRUE(q1.eof());
@@ -119,13 +133,9 @@ TEST_F(QueryTest, TransactionsOnOneAttachmentCommitAndRollBackApart)
 TEST_F(QueryTest, FailuresCarryTheServersMessage)
 {
     q1.setSql(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE;"));
-    try {
-        q1.open();
-        FAIL() << "expected an error";
-    } catch (const fb::Error& e) {
-        EXPECT_NE(e.message().indexOf(QStringLiteral("TABELA_QUE_NAO_EXISTE")), -1) << e.what();
-        EXPECT_NE(e.gdsCode(), 0);
-    }
+    const fb::Error e = raisedBy([&] { q1.open(); });
+    EXPECT_NE(e.message().indexOf(QStringLiteral("TABELA_QUE_NAO_EXISTE")), -1) << e.what();
+    EXPECT_NE(e.gdsCode(), 0);
     EXPECT_FALSE(q1.isOpen());
 
     fb::Attachment missing;
@@ -154,6 +164,21 @@ TEST_F(QueryTest, DisconnectClosesQueriesAndAStatementReconnects)
     EXPECT_EQ(q2.field(0).asInteger(), 0) << "disconnecting must not commit";
 }
 
+TEST_F(QueryTest, PlanIsTheEnginesAndTheStatementDoesNotRun)
+{
+    q1.setSql(QStringLiteral("UPDATE PARAMETRO PAR SET DS_PARAMETRO = 'mudado' WHERE PAR.ID_PARAMETRO = :IDPAR;"));
+    EXPECT_EQ(q1.plan(), QStringLiteral("PLAN (PAR INDEX (PK_PARAMETRO))"));
+    q1.setSql(QStringLiteral("SELECT P.ID_PARAMETRO FROM PARAMETRO P ORDER BY P.DS_PARAMETRO;"));
+    EXPECT_EQ(q1.plan(), QStringLiteral("PLAN SORT (P NATURAL)"));
+    EXPECT_FALSE(q1.isOpen());
+    tr1.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE DS_PARAMETRO = 'mudado'")),
+              QStringLiteral("0"));
+
+    q1.setSql(QStringLiteral("SELECT X FROM TABELA_QUE_NAO_EXISTE;"));
+    EXPECT_THROW(q1.plan(), fb::Error);
+}
+
 TEST_F(QueryTest, PtBrCollationIgnoresCaseAndAccentsButTheDefaultDoesNot)
 {
     q1.setSql(QStringLiteral("SELECT "
@@ -167,17 +192,86 @@ TEST_F(QueryTest, PtBrCollationIgnoresCaseAndAccentsButTheDefaultDoesNot)
 
 TEST_F(QueryTest, TextBlobsAndLongTexts)
 {
-    const QString body = QStringLiteral("<p>Relatório {PERIODO}</p>").repeated(400);
-    q1.setSql(QStringLiteral("INSERT INTO LOGPROC (DT_LOGPROC, ID_UNIDADE_ESTACAO, DS_LOGPROC) "
-                             "VALUES (CURRENT_TIMESTAMP, 1, :DS) RETURNING ID_LOGPROC;"));
-    q1.paramByName(QStringLiteral("DS")).setText(body);
-    q1.execSql();
-    const qint64 id = q1.fieldByName(QStringLiteral("ID_LOGPROC")).asInteger();
-    tr1.commit();
-    q2.setSql(QStringLiteral("SELECT DS_LOGPROC FROM LOGPROC WHERE ID_LOGPROC = :ID;"));
-    q2.paramByName(QStringLiteral("ID")).setInteger(id);
-    q2.open();
-    EXPECT_EQ(q2.fieldByName(QStringLiteral("DS_LOGPROC")).asString(), body);
+    // The second is longer than any text parameter and than one blob segment.
+    for (const QString& body : {QStringLiteral("<p>Relatório {PERIODO}</p>").repeated(400), QString(65540, u'x')}) {
+        SCOPED_TRACE(body.size());
+        q1.setSql(QStringLiteral("INSERT INTO LOGPROC (DT_LOGPROC, ID_UNIDADE_ESTACAO, DS_LOGPROC) "
+                                 "VALUES (CURRENT_TIMESTAMP, 1, :DS) RETURNING ID_LOGPROC;"));
+        q1.paramByName(QStringLiteral("DS")).setText(body);
+        q1.execSql();
+        const qint64 id = q1.fieldByName(QStringLiteral("ID_LOGPROC")).asInteger();
+        tr1.commit();
+        q2.setSql(QStringLiteral("SELECT DS_LOGPROC FROM LOGPROC WHERE ID_LOGPROC = :ID;"));
+        q2.paramByName(QStringLiteral("ID")).setInteger(id);
+        q2.open();
+        EXPECT_EQ(q2.fieldByName(QStringLiteral("DS_LOGPROC")).asString(), body);
+    }
+}
+
+
+// Scaled numbers are the integer the engine keeps divided by a power of ten,
+// so they read as the same double the decimal literal gives.
+TEST_F(QueryTest, ScaledNumbersReadExactly)
+{
+    struct Case {
+        const char* expression; // SMALLINT, INTEGER and BIGINT storage, both signs
+        double expected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"CAST(0.35 AS NUMERIC(15,2))", 0.35, "0.35"},
+        {"CAST(-0.35 AS DECIMAL(18,2))", -0.35, "-0.35"},
+        {"CAST(1.1 AS NUMERIC(4,1))", 1.1, "1.1"},
+        {"CAST(0.3 AS NUMERIC(9,1))", 0.3, "0.3"},
+        {"CAST(-2.675 AS NUMERIC(9,3))", -2.675, "-2.675"},
+        {"CAST(1234567.8901 AS NUMERIC(18,4))", 1234567.8901, "1234567.8901"},
+        {"CAST(0.07 AS DECIMAL(4,2))", 0.07, "0.07"},
+        {"CAST(12 AS NUMERIC(15,2))", 12.0, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        q1.setSql(QStringLiteral("SELECT %1 AS V FROM RDB$DATABASE;").arg(QLatin1String(c.expression)));
+        q1.open();
+        const fb::Field& v = q1.fieldByName(QStringLiteral("V"));
+        EXPECT_EQ(v.asFloat(), c.expected); // exactly, not within a tolerance
+        EXPECT_EQ(v.asString(), QLatin1String(c.text));
+    }
+}
+
+// A text parameter holds at most 32,765 bytes; a longer text must not be cut
+// to what fits in the length word (a blob parameter takes any length: see
+// TextBlobsAndLongTexts).
+TEST_F(QueryTest, TextTooLongForATextParameterIsRefused)
+{
+    q1.setSql(QStringLiteral("SELECT CHAR_LENGTH(CAST(:T AS VARCHAR(32765))) AS N FROM RDB$DATABASE;"));
+    q1.paramByName(QStringLiteral("T")).setText(QString(32765, u'a'));
+    q1.open();
+    EXPECT_EQ(q1.fieldByName(QStringLiteral("N")).asInteger(), 32765);
+
+    for (const qsizetype length : {qsizetype(32766), qsizetype(65540)}) {
+        SCOPED_TRACE(length);
+        q1.paramByName(QStringLiteral("T")).setText(QString(length, u'a'));
+        const fb::Error e = raisedBy([&] { q1.open(); });
+        EXPECT_EQ(std::string(e.what()), "Parameter \"T\": a text of " + std::to_string(length)
+                                             + " bytes is longer than the 32765 a text parameter holds");
+        EXPECT_FALSE(q1.isOpen());
+    }
+}
+
+// The engine quotes values and names in the connection's character set,
+// WIN1252, and file names in UTF-8, as it keeps them.
+TEST_F(QueryTest, ServerMessagesKeepTheirAccents)
+{
+    q1.setSql(QStringLiteral("SELECT CAST('São Paulo' AS INTEGER) AS N FROM RDB$DATABASE;"));
+    const fb::Error conversion = raisedBy([&] { q1.open(); });
+    EXPECT_NE(conversion.message().indexOf(QStringLiteral("\"São Paulo\"")), -1) << conversion.what();
+
+    fb::Attachment missing;
+    fb::ConnectParams p = db->params();
+    p.path += QStringLiteral(".pátio-não.fdb");
+    missing.setParams(p);
+    const fb::Error noFile = raisedBy([&] { missing.connect(); });
+    EXPECT_NE(noFile.message().indexOf(p.path), -1) << noFile.what();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/scale_models.h"
+#include "core/station_ini.h"
 #include "settings/config_apply.h"
 #include "settings/config_images.h"
 #include "settings/config_ini.h"
@@ -6,12 +7,15 @@
 #include "settings/config_load.h"
 #include "settings/u_fconfigqlx.h"
 #include "support/recording_prompts.h"
+#include "support/station_ini_fixture.h"
 #include "support/test_images.h"
 #include "web/info_estacao.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +145,7 @@ TEST(ConfigReply, RowsTheProgramDoesNotTake)
     TrackedItems items = buildTrackedItems();
     items[ConfigItem::Signat_Aterr].changed = true;
     items[ConfigItem::Signat_Aterr].localFile = QStringLiteral("/tmp/assinatura.jpg");
+    items[ConfigItem::logoLic_L].localFile = QStringLiteral("/tmp/logo.jpg"); // sent already, no longer marked
     const int logged = 1;
     auto row = [](int owner, const char* key, const char* value, int hasFile, int user) {
         return CadParamRow{owner, 40, QString::fromLatin1(key), QString::fromLatin1(value), hasFile, user};
@@ -156,12 +161,16 @@ TEST(ConfigReply, RowsTheProgramDoesNotTake)
         {"own password", row(2, "DS_SENHA", "nova", 0, logged), ""},
         {"signature under its fixed name", row(0, "Signat_Aterr", "Signat_Aterr.jpg", 1, 0), ""},
         {"password of another user", row(2, "DS_SENHA", "nova", 0, 2), ConfigApplyError::senhaOutroUsuario},
+        {"user option of another user", row(1, "op_ValAuto", "2", 0, 2), ConfigApplyError::parametroOutroUsuario},
+        {"user option of no user", row(1, "op_ValAuto", "2", 0, 0), ConfigApplyError::parametroOutroUsuario},
         {"empty password", row(2, "DS_SENHA", "", 0, logged), ConfigApplyError::senhaVazia},
         {"file climbing out of the folder", row(0, "Signat_Aterr", "../Signat_Aterr.jpg", 1, 0),
          ConfigApplyError::arquivoInvalido},
         {"file under another item's name", row(0, "Signat_Aterr", "logoLic_S.png", 1, 0),
          ConfigApplyError::arquivoInvalido},
         {"file of an image not picked", row(0, "logoLic_S", "logoLic_S.png", 1, 0), ConfigApplyError::arquivoInvalido},
+        {"file of an image picked for an earlier apply", row(0, "logoLic_L", "logoLic_L.jpg", 1, 0),
+         ConfigApplyError::arquivoInvalido},
         {"file of a text item", row(0, "nmLic", "nmLic.jpg", 1, 0), ConfigApplyError::arquivoInvalido},
         {"file of an unknown key", row(0, "outro", "outro.jpg", 1, 0), ConfigApplyError::arquivoInvalido},
         {"unknown owner", row(3, "nmLic", "Firma", 0, 0), ConfigApplyError::parametroInvalido},
@@ -171,6 +180,94 @@ TEST(ConfigReply, RowsTheProgramDoesNotTake)
         const std::vector<CadParamRow> rows{row(0, "nmLic", "Firma", 0, 0), c.row};
         EXPECT_EQ(refuseCadParamRows(rows, items, logged), QString::fromUtf8(c.refusal)) << c.name;
     }
+}
+
+// ---------------------------------------------------------------- e-mail texts against their column
+
+TEST(ConfigEmail, TextLongerThanTheColumnIsNamedBeforeAnythingIsWritten)
+{
+    const auto texts = [](int index, const QString& value) {
+        EmailTexts t;
+        t[index] = value;
+        return t;
+    };
+    const QString fits = QString(EmailParams::kMaxLength, u'x');
+    struct Case {
+        const char* name;
+        EmailTexts texts;
+        QString refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {"body of exactly the column's size", texts(EmailParams::kBody, fits), QString()},
+        {"blanks around it are not stored", texts(EmailParams::kBody, QStringLiteral("  \n") + fits + QStringLiteral("\n ")),
+         QString()},
+        {"accented letters are one byte each", texts(EmailParams::kBody, QString(EmailParams::kMaxLength, u'ç')), QString()},
+        {"body one character longer", texts(EmailParams::kBody, fits + u'x'),
+         QStringLiteral("ERRO: \"Corpo do email\" tem 4001 caracteres; o máximo é 4000. Nada foi gravado.")},
+        {"a character outside WIN1252 is one byte too",
+         texts(EmailParams::kBody, fits.left(3999) + QStringLiteral("\U0001F69B\U0001F69B")),
+         QStringLiteral("ERRO: \"Corpo do email\" tem 4001 caracteres; o máximo é 4000. Nada foi gravado.")},
+        {"subject too", texts(7, QString(5000, u'a')),
+         QStringLiteral("ERRO: \"Assunto\" tem 5000 caracteres; o máximo é 4000. Nada foi gravado.")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(emailTextTooLong(c.texts), c.refusal) << c.name;
+}
+
+// ---------------------------------------------------------------- the station settings the window reads
+
+class ConfigIniReading : public StationIniFileTest {
+protected:
+    void writeRaw(const QByteArray& text)
+    {
+        QFile f(stationIniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    QByteArray readRaw()
+    {
+        QFile f(stationIniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ConfigIniReading, PrintClassificationOnlyForExactlyOne)
+{
+    struct Case {
+        const char* line; // nullptr: no key at all
+        bool ticked;
+    };
+    const Case cases[] = {
+        {"OP_PRINTAR_CLASS=1", true},  {"OP_PRINTAR_CLASS=01", false}, {"OP_PRINTAR_CLASS=0", false},
+        {"OP_PRINTAR_CLASS=2", false}, {"OP_PRINTAR_CLASS=", false},   {"OP_PRINTAR_CLASS=sim", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        writeRaw(QByteArray("[Backup]\nKeepPath=/tmp\n[Parametros]\n") + (c.line ? c.line : ""));
+        QString keepPathError;
+        EXPECT_EQ(readConfigIni(keepPathError).printarClass, c.ticked) << (c.line ? c.line : "(missing)");
+    }
+}
+
+TEST_F(ConfigIniReading, DefaultBackupFolderThatCannotBeMadeStaysBlankAndIsReported)
+{
+    // A file where the folder should be: no folder can be made there.
+    const QString bak = QDir(folder()).filePath(QStringLiteral("bak"));
+    QFile blocker(bak);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    writeRaw("[Backup]\nKeepPath=  \n");
+
+    QString keepPathError;
+    EXPECT_EQ(readConfigIni(keepPathError).keepPath, QString());
+    EXPECT_EQ(keepPathError, QStringLiteral("ERRO: Não foi possível criar a pasta de backup \"%1\"").arg(bak));
+    EXPECT_EQ(readRaw(), QByteArray("[Backup]\nKeepPath=  \n")) << "nothing is written back";
+
+    ASSERT_TRUE(QFile::remove(bak));
+    EXPECT_EQ(readConfigIni(keepPathError).keepPath, bak);
+    EXPECT_TRUE(keepPathError.isEmpty());
+    EXPECT_TRUE(QDir(bak).exists());
 }
 
 // ---------------------------------------------------------------- image pickers
@@ -212,6 +309,49 @@ TEST(ConfigImages, FormatSizeAndByteLimitOfEachPicker)
     for (const PickCase& c : pickCases()) {
         const QString path = TestImages::write(dir, QString::fromLatin1(c.fileName), c.bytes);
         EXPECT_EQ(imageFileAcceptable(path, ImagePickers::kAll[c.picker]), c.accepted) << c.name;
+    }
+}
+
+TEST(ConfigImages, PickedImagesAreCheckedAgainWhenApplied)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    using namespace TestImages;
+    const QByteArray good = encode("png", 130, 60);
+    struct Case {
+        const char* name;
+        QByteArray now; // the file's content at the apply; empty: the file is gone
+        bool taken;
+    };
+    const Case cases[] = {
+        {"unchanged", good, true},
+        {"replaced by another size", encode("png", 130, 61), false},
+        {"replaced by another format", encode("jpeg", 130, 60), false},
+        {"grown to 1 000 000 bytes", pngOfBytes(130, 60, 1000000), false},
+        {"no picture any more", QByteArray("not a picture"), false},
+        {"removed", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        TrackedItems items = buildTrackedItems();
+        items[ConfigItem::nmLic].changed = true;
+        items[ConfigItem::logoLic_S].changed = true;
+        items[ConfigItem::logoLic_S].localFile = write(dir, QStringLiteral("logo.png"), good);
+        ASSERT_TRUE(imageFileAcceptable(items[ConfigItem::logoLic_S].localFile, ImagePickers::kAll[0]));
+        if (c.now.isEmpty())
+            QFile::remove(items[ConfigItem::logoLic_S].localFile);
+        else
+            write(dir, QStringLiteral("logo.png"), c.now);
+
+        const CheckedImages checked = recheckPickedImages(items);
+        if (c.taken) {
+            EXPECT_TRUE(checked.erro.isEmpty()) << c.name;
+            ASSERT_EQ(checked.bytes.size(), 1u) << c.name;
+            EXPECT_EQ(checked.bytes.at(ConfigItem::logoLic_S), good) << c.name;
+        } else {
+            EXPECT_EQ(checked.erro, QStringLiteral("ERRO! Selecione um arquivo válido (PNG <1MB e 130x60 pixels)"))
+                << c.name;
+            EXPECT_TRUE(checked.bytes.empty()) << c.name;
+        }
     }
 }
 

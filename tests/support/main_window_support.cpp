@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -83,6 +87,19 @@ RegisteredTestWindow::~RegisteredTestWindow()
     unregisterWindow(m_window);
 }
 
+FailingTestWindow::FailingTestWindow(QlxWindow window, const char* message)
+    : m_window(window)
+{
+    registerWindow(window, [message](QWidget*) -> std::unique_ptr<OpenedWindow> {
+        throw std::runtime_error(message);
+    });
+}
+
+FailingTestWindow::~FailingTestWindow()
+{
+    unregisterWindow(m_window);
+}
+
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -131,4 +148,16 @@ bool shownIn(const QWidget* widget)
 void fireTimer(QTimer* timer)
 {
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+QString closeOpenedMenu()
+{
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup)
+        return QString();
+    const QString title = popup->title();
+    QTest::keyClick(popup, Qt::Key_Escape);
+    if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+        QTest::keyClick(bar, Qt::Key_Escape);
+    return title;
 }

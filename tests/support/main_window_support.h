@@ -51,6 +51,20 @@ private:
     QlxWindow m_window;
 };
 
+// A window registered in the opener table for the length of a test whose
+// making fails with the message given, as a window of another subsystem
+// may fail.
+class FailingTestWindow {
+public:
+    FailingTestWindow(QlxWindow window, const char* message);
+    ~FailingTestWindow();
+    FailingTestWindow(const FailingTestWindow&) = delete;
+    FailingTestWindow& operator=(const FailingTestWindow&) = delete;
+
+private:
+    QlxWindow m_window;
+};
+
 // Key presses and releases as a user types them, delivered to the widget
 // through the application (so the window's key preview sees them too).
 void typeText(QWidget* widget, const QString& text);
@@ -72,6 +86,11 @@ std::unique_ptr<TfMMenu> makeMainWindow();
 // Fires a timer now, as if its interval had passed (tests check timers by
 // their interval and state, never by waiting for them).
 void fireTimer(QTimer* timer);
+
+// The title of the menu a key or click opened, the menu then closed as a
+// user closes it (Esc, and Esc again to leave the menu bar); empty when no
+// menu is open.
+QString closeOpenedMenu();
 
 // Whether a widget would be seen when its window is shown.
 bool shownIn(const QWidget* widget);

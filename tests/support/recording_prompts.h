@@ -28,7 +28,10 @@ public:
 
     // Answers, taken in order.
     void answerYesNo(bool yes) { m_yesNo.push_back(yes); }
-    void answerInput(std::optional<QString> text) { m_inputs.push_back(std::move(text)); }
+    void answerInput(std::optional<QString> text)
+    {
+        m_inputs.push_back({text.has_value(), text.value_or(QString())});
+    }
     void answerFile(const QString& path) { m_files.push_back(path); }
 
     void showMessage(const QString& text) override { messages.append(text); }
@@ -57,9 +60,11 @@ public:
             ADD_FAILURE() << "unanswered input box: " << label.toStdString();
             return std::nullopt;
         }
-        auto answer = m_inputs.front();
+        const InputAnswer answer = m_inputs.front();
         m_inputs.pop_front();
-        return answer;
+        if (!answer.accepted)
+            return std::nullopt;
+        return answer.text;
     }
 
     QString openFileName(const QString& title, const QString&, const QString&) override { return file(title); }
@@ -85,7 +90,15 @@ private:
         return path;
     }
 
+    // Kept as a flag and a text rather than as std::optional<QString>: copying
+    // an optional QString out of the queue trips GCC 12's maybe-uninitialized
+    // warning in optimised builds.
+    struct InputAnswer {
+        bool accepted;
+        QString text;
+    };
+
     std::deque<bool> m_yesNo;
-    std::deque<std::optional<QString>> m_inputs;
+    std::deque<InputAnswer> m_inputs;
     std::deque<QString> m_files;
 };

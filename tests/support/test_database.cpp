@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryFile>
 
 #include <arpa/inet.h>
 #include <cstdlib>
@@ -131,34 +130,6 @@ QString TestDatabase::scalar(const QString& sql) const
     q.setSql(sql);
     q.open();
     return q.eof() ? QString() : q.field(0).asString();
-}
-
-void startIsql(QProcess& isql, const TestDatabase& db, const QString& scriptPath)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), db.params().user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), db.params().password);
-    isql.setProcessEnvironment(env);
-    const QString target = db.host().isEmpty() ? db.path() : db.host() + u':' + db.path();
-    isql.start(QStringLiteral("isql-fb"),
-               {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), scriptPath, target});
-}
-
-IsqlRun runIsql(const TestDatabase& db, const QString& sql)
-{
-    QTemporaryFile script;
-    if (!script.open())
-        throw std::runtime_error("no temporary file for the isql script");
-    script.write(sql.toUtf8());
-    script.close();
-    QProcess isql;
-    startIsql(isql, db, script.fileName());
-    IsqlRun run;
-    if (isql.waitForFinished(60000) && isql.exitStatus() == QProcess::NormalExit)
-        run.exitCode = isql.exitCode();
-    run.output = QString::fromUtf8(isql.readAllStandardOutput());
-    run.errors = QString::fromUtf8(isql.readAllStandardError());
-    return run;
 }
 
 void configureStation(const QString& iniPath, const TestDatabase& db)

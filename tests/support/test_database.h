@@ -3,7 +3,6 @@
 #include "core/u_dm.h"
 #include "db/attachment.h"
 
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -37,21 +36,6 @@ private:
     QString m_host;
     QString m_path;
 };
-
-// Starts isql-fb on an SQL script against the test database (embedded or
-// through the server, as the database itself); the password reaches it
-// through its environment, never its command line. The caller sets the
-// output channels first and waits for it.
-void startIsql(QProcess& isql, const TestDatabase& db, const QString& scriptPath);
-
-// Runs SQL through isql-fb against the test database, as another program
-// on the station would, and waits (bounded) for its end.
-struct IsqlRun {
-    int exitCode = -1; // -1: it did not end
-    QString output;
-    QString errors;
-};
-IsqlRun runIsql(const TestDatabase& db, const QString& sql);
 
 // Writes a station INI file that names the database and station 1, and makes
 // it the station's file.

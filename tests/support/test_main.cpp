@@ -16,6 +16,17 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfbclient.so\nleak:libtommath.so\nleak:libEngine12.so\nleak:libdbus-1.so\n";
 }
 
+// The leak checker keeps a record of each thread's dynamic TLS blocks as it
+// sees __tls_get_addr called; on the Firebird engine's blocks that record
+// can hold an address that is no memory at all, and the check then crashes
+// at exit after the tests have passed (which tests depends on the binary's
+// layout). Without the record those blocks are no roots of the check: it
+// can report more leaks, never fewer.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

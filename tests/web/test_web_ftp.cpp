@@ -76,6 +76,9 @@ TEST_F(WebFtp, UploadLandsInTheUnitFolderAndReplaces)
 
     ftpUpload(conta_ftp(), 12, localFile(QStringLiteral("b.png"), picture(2)), QStringLiteral("logoLic_S.png"));
     EXPECT_EQ(onServer(QStringLiteral("00012/logoLic_S.png")), picture(2));
+
+    ftpUploadBytes(conta_ftp(), 12, picture(6), QStringLiteral("logoLic_S.png"));
+    EXPECT_EQ(onServer(QStringLiteral("00012/logoLic_S.png")), picture(6));
     EXPECT_FALSE(QFile::exists(standin().ftpRoot() + QStringLiteral("/logoLic_S.png")));
 }
 
@@ -87,6 +90,33 @@ TEST_F(WebFtp, DownloadBringsTheFileBack)
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), picture(3));
+}
+
+TEST_F(WebFtp, FailedDownloadKeepsThePreviousGoodCopy)
+{
+    ftpUpload(conta_ftp(), 12, localFile(QStringLiteral("s.jpg"), picture(4)), QStringLiteral("Signat_Aterr.jpg"));
+    const QString target = localFile(QStringLiteral("TMP_Signat_Aterr.jpg"), picture(5));
+    const QStringList before = QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden);
+    const auto keptAsItWas = [&](const char* why) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << why;
+        EXPECT_EQ(f.readAll(), picture(5)) << why;
+        EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), before) << why << ": a partial file was left";
+    };
+
+    EXPECT_NE(errorOf([&] { ftpDownload(conta_ftp(), 12, QStringLiteral("nada.jpg"), target); }), "no error");
+    keptAsItWas("file missing on the server");
+    standin().refuseFtpLogin(true);
+    EXPECT_EQ(errorOf([&] { ftpDownload(conta_ftp(), 12, QStringLiteral("Signat_Aterr.jpg"), target); }),
+              std::string(kFtpLoginRefused));
+    keptAsItWas("login refused");
+
+    standin().refuseFtpLogin(false);
+    ftpDownload(conta_ftp(), 12, QStringLiteral("Signat_Aterr.jpg"), target);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), picture(4));
+    EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 TEST_F(WebFtp, RefusedLoginRaisesItsMessage)

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include <netinet/in.h>
@@ -121,6 +125,31 @@ TEST_F(WebProbe, LateAnswerOfAnEarlierProbeIsNotTaken)
     EXPECT_FALSE(probe());
     standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 4000}}}, true);
     EXPECT_FALSE(probe());
+}
+
+TEST_F(WebProbe, ClientLibraryFailureInTheThreadAnswersFalse)
+{
+    // Raised inside the probe thread, any of these would end the program.
+    const std::chrono::milliseconds wait(300);
+    const ProbeCheck failures[] = {
+        [](const WebSettings&, const QByteArray&, const std::atomic<bool>&) -> bool {
+            throw std::runtime_error("libcurl: curl_easy_init failed");
+        },
+        [](const WebSettings&, const QByteArray&, const std::atomic<bool>&) -> bool { throw std::bad_alloc(); },
+        [](const WebSettings&, const QByteArray&, const std::atomic<bool>&) -> bool { throw 42; },
+    };
+    for (const ProbeCheck& check : failures)
+        EXPECT_FALSE(web_online(wait, check));
+
+    // A failed check is one check: the next one that reaches the site counts
+    // (the checks are 100 ms apart; the wait leaves room for several).
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    EXPECT_TRUE(web_online(std::chrono::milliseconds(1500), [calls](const WebSettings&, const QByteArray&, const std::atomic<bool>&) -> bool {
+        if (calls->fetch_add(1) == 0)
+            throw std::runtime_error("first check fails");
+        return true;
+    }));
+    EXPECT_GE(calls->load(), 2);
 }
 
 TEST_F(WebProbe, ShorterTimerShortensTheWait)

@@ -1,28 +1,17 @@
 #include "core/station_ini.h"
+#include "support/station_ini_fixture.h"
 #include "web/web_settings.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class WebSettingsTest : public ::testing::Test {
+class WebSettingsTest : public StationIniFileTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        setStationIniPath(m_dir.filePath(QStringLiteral("station.ini")));
-    }
-    void TearDown() override { setStationIniPath(QString()); }
-
     void set(const IniKey& key, const QString& value)
     {
         IniFile(stationIniPath()).writeString(QString::fromUtf8(key.section), QString::fromUtf8(key.key), value);
     }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 TEST_F(WebSettingsTest, ProductionValuesByDefault)

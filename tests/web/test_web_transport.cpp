@@ -140,6 +140,31 @@ TEST_F(WebTransport, UntrustedCertificateGivesNoExchange)
     EXPECT_TRUE(standin().requests(kGetPassUsr).empty());
 }
 
+TEST_F(WebTransport, PlainHttpBaseAddressSendsNothing)
+{
+    // The postal-code listener speaks plain HTTP and records whatever reaches
+    // it; scripted, it would answer the login fallback with a password.
+    const QString plainBase = QStringLiteral("http://127.0.0.1:%1/ws/").arg(standin().cepPort());
+    IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("UrlBase"), plainBase);
+    standin().script(kGetPassUsr, {{{"kind", "raw"}, {"text", R"([{"ID_ERRO":0,"DS_ERRO":"","DS_PASSWORD":"s"}])"}}},
+                     true);
+    ASSERT_TRUE(wsUrl(WsEndpoint::getPassUsr).startsWith(QStringLiteral("http://")));
+
+    EXPECT_EQ(postWs(wsUrl(WsEndpoint::getPassUsr), loginBody(QStringLiteral("ana@x.com"))), QString());
+    const HttpReply refused = httpPost(wsUrl(WsEndpoint::getPassUsr), "{}", "application/x-www-form-urlencoded");
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_EQ(httpGet(wsUrl(WsEndpoint::getPassUsr)).status, 0);
+    EXPECT_TRUE(standin().requests(kGetPassUsr).empty()) << "keys and passwords went out in clear";
+
+    // Asked for explicitly, as the postal-code lookup will, plain HTTP still goes.
+    const HttpReply allowed
+        = httpPost(wsUrl(WsEndpoint::getPassUsr), "{}", "application/x-www-form-urlencoded", PlainHttp::Allowed);
+    EXPECT_EQ(allowed.status, 200);
+    EXPECT_EQ(httpGet(wsUrl(WsEndpoint::getPassUsr), PlainHttp::Allowed).status, 200);
+    EXPECT_EQ(standin().requests(kGetPassUsr).size(), 2u);
+}
+
 TEST_F(WebTransport, NameOutsideTheCertificateIsRefused)
 {
     // The certificate names 127.0.0.1 and localhost; this name reaches the

@@ -4,6 +4,7 @@
 #include "core/station_ini.h"
 #include "core/station_settings.h"
 #include "core/u_dm.h"
+#include "support/isql.h"
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
 
@@ -183,10 +184,11 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
     EXPECT_TRUE(tdm->Conn.attached());
     ASSERT_TRUE(idleAttachmentClosed(*tdm));
 
-    const IsqlRun isql = runIsql(*db, QStringLiteral("SELECT COUNT(*) AS OUTROS FROM MON$ATTACHMENTS WHERE "
-                                                    "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0;\n"));
-    EXPECT_EQ(isql.exitCode, 0) << isql.errors.toStdString();
-    EXPECT_TRUE(isql.output.simplified().endsWith(QStringLiteral("= 0")))
+    QString others;
+    ASSERT_NO_THROW(others = runIsql(*db, QStringLiteral("SELECT COUNT(*) AS OUTROS FROM MON$ATTACHMENTS WHERE "
+                                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                                                          "MON$SYSTEM_FLAG = 0;\n")));
+    EXPECT_TRUE(others.simplified().endsWith(QStringLiteral("= 0")))
         << "no attachment of this program is left";
 
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
@@ -226,6 +228,26 @@ TEST_F(DataModule, DatabaseCheckOfTheFirstRun)
     EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 1) << "a unit id that is not a number";
     db->exec(QStringLiteral("DELETE FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE'"));
     EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 2) << "no unit row: another unit";
+}
+
+// The password of the station file is the one the engine checks: a wrong
+// one fails the start-up connection and the first run's database check.
+TEST_F(DataModule, WrongPassDBFailsTheConnection)
+{
+    writeStationIni(IniKeys::PassDB, QStringLiteral("senha-errada"));
+    Tdm started;
+    RecordingPrompts shown;
+    started.DataModuleCreate();
+    EXPECT_EQ(started.Conn.params().password, QStringLiteral("senha-errada"));
+    if (db->host().isEmpty())
+        GTEST_SKIP() << "the embedded engine opens the file without checking a password";
+
+    EXPECT_TRUE(started.terminationRequested());
+    EXPECT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 1);
+
+    writeStationIni(IniKeys::PassDB, QString::fromUtf8(IniKeys::PassDB.defaultValue));
+    EXPECT_EQ(tdm->conectou_database_ini(db->host(), db->path(), 12), 0) << "the right one connects again";
 }
 
 TEST_F(DataModule, RegisterRowsAreUpsertedAndMovementsGetTheirKeys)

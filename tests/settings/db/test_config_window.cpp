@@ -1,5 +1,6 @@
 #include "core/password_hash.h"
 #include "core/station_ini.h"
+#include "settings/config_load.h"
 #include "settings/config_ini.h"
 #include "settings/config_items.h"
 #include "settings/u_fconfigqlx.h"
@@ -220,6 +221,24 @@ TEST_F(ConfigQLX, BlankKeepPathBecomesTheDefaultFolderAndExists)
     EXPECT_EQ(ini("Backup", "KeepPath"), expected);
 }
 
+TEST_F(ConfigQLX, BackupFolderThatCannotBeMadeIsReportedNotShownOrStored)
+{
+    const QString expected = QDir(QFileInfo(iniPath()).absolutePath()).filePath(QStringLiteral("bak"));
+    QDir(expected).removeRecursively();
+    QFile blocker(expected);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    open();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO: Não foi possível criar a pasta de backup \"%1\"").arg(expected));
+    EXPECT_FALSE(child<QLabel>("lbl_msg")->isHidden());
+    EXPECT_EQ(child<QLineEdit>("ed_KeepPath")->text(), QString());
+    EXPECT_EQ(ini("Backup", "KeepPath"), QStringLiteral("(none)"));
+    EXPECT_FALSE(aplicarEnabled());
+    QFile::remove(expected);
+}
+
 TEST_F(ConfigQLX, FlagThatIsNoNumberStopsTheOpening)
 {
     IniFile(iniPath()).writeString(QStringLiteral("Preferences"), QStringLiteral("verNVini"), QStringLiteral("sim"));
@@ -328,6 +347,42 @@ TEST_F(ConfigQLX, LongEmailBodyLoadsWholeAndSurvivesAnApply)
     EXPECT_EQ(param("sorBODY"), body.trimmed());
 }
 
+TEST_F(ConfigQLX, EmailTextsMatchTheColumnTheyGoTo)
+{
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF "
+                                        "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                        "WHERE RF.RDB$RELATION_NAME = 'PARAMETRO' AND RF.RDB$FIELD_NAME = 'DS_PARAMETRO'")),
+              QString::number(EmailParams::kMaxLength));
+}
+
+TEST_F(ConfigQLX, EmailBodyTooLongStopsTheApplyBeforeAnythingIsWritten)
+{
+    open();
+    child<QCheckBox>("cb_syncOnStart")->setChecked(true);
+    child<QLineEdit>("edp_sorSMTPhost")->setText(QStringLiteral("smtp.novo.vort"));
+    child<QLineEdit>("ed_nmLic")->setText(QStringLiteral("Firma Nova"));
+    child<QPlainTextEdit>("mmp_sorBODY")->setPlainText(QString(EmailParams::kMaxLength + 1, u'é'));
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO: \"Corpo do email\" tem 4001 caracteres; o máximo é 4000. Nada foi gravado."));
+    EXPECT_EQ(child<QLabel>("lbl_msg")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_EQ(ini("Preferences", "syncOnStart"), QStringLiteral("(none)"));
+    EXPECT_EQ(param("sorSMTPhost"), QString());
+    EXPECT_EQ(param("sorBODY"), QString());
+    EXPECT_TRUE(requests(kCadParam).empty());
+    EXPECT_TRUE(window->itens()[ConfigItem::nmLic].changed);
+    EXPECT_TRUE(aplicarEnabled());
+
+    // Cut to the column's size, the same apply goes through.
+    child<QPlainTextEdit>("mmp_sorBODY")->setPlainText(QString(EmailParams::kMaxLength, u'é'));
+    aplicar();
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    EXPECT_EQ(param("sorBODY"), QString(EmailParams::kMaxLength, u'é'));
+    EXPECT_EQ(ini("Preferences", "syncOnStart"), QStringLiteral("1"));
+}
+
 TEST_F(ConfigQLX, FirmNameChangeSendsExactlyThatItem)
 {
     open(TfConfigQLX::noDadosCadastrais);
@@ -403,6 +458,140 @@ TEST_F(ConfigQLX, SignaturePickStoresTheBlobAndLandsOnTheFileServer)
                            R"([{"OP_OWNER":0,"OP_PARAMETRO":"Signat_Aterr","DS_PARAMETRO":"Signat_Aterr.jpg","OP_HAS_FILE":1}])"));
     expectImageLanded("Signat_Aterr", "Signat_Aterr.jpg", signature);
 }
+
+TEST_F(ConfigQLX, ImageChangedSincePickedIsRefusedBeforeTheWebServiceIsAsked)
+{
+    const QByteArray logo = TestImages::encode("jpeg", 480, 220);
+    open(TfConfigQLX::noImagens);
+    const QString path = TestImages::write(m_files, QStringLiteral("logo.jpg"), logo);
+    pick("img_logolic_mod2", path);
+    ASSERT_TRUE(window->itens()[ConfigItem::logoLic_L].changed);
+    TestImages::write(m_files, QStringLiteral("logo.jpg"), TestImages::encode("jpeg", 480, 221));
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO! Selecione um arquivo válido (JPG <1MB e 480x220 pixels)"));
+    EXPECT_TRUE(requests(kCadParam).empty());
+    EXPECT_TRUE(requests(QStringLiteral("/")).empty()) << "no probe either";
+    EXPECT_TRUE(window->itens()[ConfigItem::logoLic_L].changed);
+    EXPECT_TRUE(aplicarEnabled());
+    EXPECT_EQ(uni("logoLic_L"), QString());
+
+    // Put right again, the apply sends what it checked.
+    TestImages::write(m_files, QStringLiteral("logo.jpg"), logo);
+    aplicar();
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    expectImageLanded("logoLic_L", "logoLic_L.jpg", logo);
+}
+
+TEST_F(ConfigQLX, FileFlagOtherThanOneStoresTheRowWithoutUploading)
+{
+    const QByteArray signature = TestImages::encode("jpeg", 190, 57);
+    open(TfConfigQLX::noImagens);
+    pick("img_logolic_mod5", TestImages::write(m_files, QStringLiteral("a.jpg"), signature));
+    const std::string reply
+        = R"([{"ID_ERRO":0,"DS_ERRO":"","PARAMETROS":[)"
+          R"({"OP_OWNER":0,"ID_PARAMETRO":9,"OP_PARAMETRO":"Signat_Aterr","DS_PARAMETRO":"Signat_Aterr.jpg","OP_HAS_FILE":2,"ID_USUARIO_UNIDADE":1}]}])";
+    standin().script(kCadParam, {{{"kind", "raw"}, {"text", reply}}});
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    EXPECT_TRUE(QDir(standin().ftpRoot() + QStringLiteral("/00012")).entryList(QDir::Files).isEmpty())
+        << "only OP_HAS_FILE 1 sends the file";
+    EXPECT_EQ(uni("Signat_Aterr"), QStringLiteral("Signat_Aterr.jpg"));
+    fb::Attachment a;
+    a.setParams(db->params());
+    fb::Transaction tr(a);
+    fb::Query q(a, tr);
+    q.setSql(QStringLiteral("SELECT OP_HAS_FILE, FL_PARAMETRO_FILE FROM PARAMETRO_UNI WHERE ID_PARAMETRO_UNI = 9"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+    EXPECT_EQ(q.field(1).asBlob(), signature);
+    EXPECT_FALSE(window->itens()[ConfigItem::Signat_Aterr].changed);
+}
+
+TEST_F(ConfigQLX, UserParameterRowOfAnotherUserIsRefused)
+{
+    open(TfConfigQLX::noUsuario);
+    child<QCheckBox>("cb_opValAutoCD")->click();
+    const std::string reply
+        = R"([{"ID_ERRO":0,"DS_ERRO":"","PARAMETROS":[)"
+          R"({"OP_OWNER":1,"ID_PARAMETRO":90,"OP_PARAMETRO":"op_ValAuto","DS_PARAMETRO":"1","OP_HAS_FILE":0,"ID_USUARIO_UNIDADE":2}]}])";
+    standin().script(kCadParam, {{{"kind", "raw"}, {"text", reply}}});
+
+    aplicar();
+
+    EXPECT_EQ(message(), QStringLiteral("ERRO API WEB (parâmetro de outro usuário)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO_USR WHERE OP_PARAMETRO_USR = 'op_ValAuto'")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(window->itens()[ConfigItem::op_ValAuto].changed);
+}
+
+// A reply the program cannot read, or a row the database refuses: the error
+// box shows the failure, the window stays open with the items still marked,
+// and what was written before the failing statement stays written.
+struct BrokenReplyCase {
+    const char* name;
+    const char* scripted; // one scripted reply of cadParam.php, as JSON
+    const char* errorHas; // a part of the error box's text
+    const char* nmLicStored;
+    bool nmLicStillMarked;
+};
+
+void PrintTo(const BrokenReplyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConfigQLXBrokenReply : public ConfigQLX, public ::testing::WithParamInterface<BrokenReplyCase> {};
+
+TEST_P(ConfigQLXBrokenReply, ErrorBoxAndWhatWasWrittenBeforeStays)
+{
+    const BrokenReplyCase& c = GetParam();
+    open();
+    child<QCheckBox>("cb_syncOnQuit")->setChecked(true);
+    child<QLineEdit>("edp_sorREM")->setText(QStringLiteral("patio@demo.vort"));
+    child<QLineEdit>("ed_nmLic")->setText(QStringLiteral("Firma Nova"));
+    child<QLineEdit>("ed_cnpjLic")->setText(QStringLiteral("12.345.678/0001-90"));
+    standin().script(kCadParam, nlohmann::json::array({nlohmann::json::parse(c.scripted)}));
+
+    aplicar();
+
+    ASSERT_EQ(prompts.errors.size(), 1) << prompts.errors.join(u'|').toStdString();
+    EXPECT_TRUE(prompts.errors[0].contains(QString::fromUtf8(c.errorHas))) << prompts.errors[0].toStdString();
+    EXPECT_FALSE(window->aplicou);
+    EXPECT_TRUE(aplicarEnabled());
+    EXPECT_EQ(ini("Preferences", "syncOnQuit"), QStringLiteral("1"));
+    EXPECT_EQ(param("sorREM"), QStringLiteral("patio@demo.vort"));
+    EXPECT_EQ(uni("nmLic"), QString::fromUtf8(c.nmLicStored));
+    EXPECT_EQ(window->itens()[ConfigItem::nmLic].changed, c.nmLicStillMarked);
+    EXPECT_EQ(uni("cnpjLic"), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_TRUE(window->itens()[ConfigItem::cnpjLic].changed);
+
+    // The next apply sends what is still marked and succeeds.
+    aplicar();
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    EXPECT_EQ(uni("nmLic"), QStringLiteral("Firma Nova"));
+    EXPECT_EQ(uni("cnpjLic"), QStringLiteral("12.345.678/0001-90"));
+}
+
+const std::string kSecondRowTooLong
+    = R"({"kind":"raw","text":"[{\"ID_ERRO\":0,\"DS_ERRO\":\"\",\"PARAMETROS\":[)"
+      R"({\"OP_OWNER\":0,\"ID_PARAMETRO\":1,\"OP_PARAMETRO\":\"nmLic\",\"DS_PARAMETRO\":\"Firma Nova\",\"OP_HAS_FILE\":0,\"ID_USUARIO_UNIDADE\":1},)"
+      R"({\"OP_OWNER\":0,\"ID_PARAMETRO\":2,\"OP_PARAMETRO\":\"cnpjLic\",\"DS_PARAMETRO\":\")"
+    + std::string(4001, '9') + R"(\",\"OP_HAS_FILE\":0,\"ID_USUARIO_UNIDADE\":1}]}]"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigQLXBrokenReply,
+    ::testing::Values(
+        BrokenReplyCase{"invalid_json", R"({"kind":"invalid"})", "parse error", "Vort Demo Gestão de Resíduos Ltda", true},
+        BrokenReplyCase{"no_parametros", R"({"kind":"error","id_erro":0,"ds_erro":""})",
+                        R"(Path "PARAMETROS" invalid: element "PARAMETROS" not found.)",
+                        "Vort Demo Gestão de Resíduos Ltda", true},
+        BrokenReplyCase{"statement_fails_after_a_first_row", kSecondRowTooLong.c_str(), "truncation", "Firma Nova", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigQLX, OfflineKeepsTheWindowOpenWithIniWrittenAndItemsMarked)
 {

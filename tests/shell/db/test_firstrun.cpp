@@ -140,6 +140,40 @@ TEST_F(FirstRun, DatabaseOfAnotherUnitWritesNothing)
     expectNothingWritten();
 }
 
+TEST_F(FirstRun, AStationIdBelongsToOneDevice)
+{
+    struct Case {
+        const char* name;
+        QString registeredDevice; // the row already in UNIDADE_ESTACAO for station 1
+        bool ok;
+    };
+    const Case cases[] = {
+        {"another workstation registered station 1", QStringLiteral("outro-computador-0001"), false},
+        {"this device runs its first run again", id_dispositivo(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM UNIDADE_ESTACAO"));
+        db->exec(QStringLiteral("INSERT INTO UNIDADE_ESTACAO (ID_UNIDADE_ESTACAO, ID_MODULO, NM_ESTACAO, ID_DISPOSITIVO) "
+                                "VALUES (1, 4, 'BALANCA-ANTIGA', '%1')")
+                     .arg(c.registeredDevice));
+        const PrimeiraExecucao r = primeira_execucao(*tdm, db->host(), db->path());
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(stationRows(), 1) << "one row per station and device";
+        if (!c.ok) {
+            EXPECT_EQ(r.mensagem, QStringLiteral("ERRO: A ESTAÇÃO 1 JÁ ESTÁ REGISTRADA NESTA BASE POR OUTRO DISPOSITIVO"));
+            EXPECT_EQ(ini(IniKeys::ID_UNIDADE_ESTACAO), QStringLiteral("<nada>"));
+            EXPECT_EQ(ini(IniKeys::ID_DISPOSITIVO), QStringLiteral("<nada>"));
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_DISPOSITIVO FROM UNIDADE_ESTACAO")), c.registeredDevice);
+            continue;
+        }
+        EXPECT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
+        EXPECT_EQ(ini(IniKeys::ID_UNIDADE_ESTACAO), QStringLiteral("1"));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT NM_ESTACAO || '|' || ID_DISPOSITIVO FROM UNIDADE_ESTACAO")),
+                  QStringLiteral("PATIO-BALANCA-01|") + id_dispositivo());
+    }
+}
+
 TEST_F(FirstRun, RegistersTheStationThenShowsTheLogin)
 {
     int runs = 0;
@@ -178,6 +212,23 @@ TEST_F(FirstRun, RegistersTheStationThenShowsTheLogin)
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(shownIn(w->pn_Signin));
     EXPECT_EQ(w->StatusBar1->panelText(2), QStringLiteral("00001-PATIO-BALANCA-01"));
+}
+
+TEST_F(FirstRun, AFailureAfterTheFirstSynchronisationStillEndsOnTheLoginScreen)
+{
+    // The run asks for the version window, which cannot be made: the error
+    // box shows it, and the station is configured all the same.
+    FailingTestWindow versionWindow(QlxWindow::VersaoUpdate, "janela de versão indisponível");
+    setSyncRunner([](TfMMenu&) { return SyncOutcome{true, true}; });
+    RecordingPrompts shown;
+    auto w = makeMainWindow();
+    w->ed_HOST->setText(db->host());
+    w->ed_DATABASEFILE->setText(db->path());
+    w->btn_Iniciar->click();
+    EXPECT_EQ(shown.errors, QStringList{QStringLiteral("janela de versão indisponível")});
+    EXPECT_EQ(estado_tela, 1);
+    EXPECT_TRUE(shownIn(w->pn_Signin));
+    EXPECT_TRUE(shownIn(w->mnu_start));
 }
 
 } // namespace

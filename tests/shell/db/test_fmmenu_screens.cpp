@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,56 @@ TEST_F(Exit, CloseBoxOfALoggedUserBacksUpAndAnUnusableSettingNeverTrapsTheUser)
     auto second = loggedWindow();
     EXPECT_TRUE(second->close());
     EXPECT_TRUE(toolRan());
+}
+
+// A failure raised where an event enters the window (the close box, the
+// start-up synchronisation's timer, F5) is shown in the error box, and what
+// the event must still do is done. The failure here comes after the run:
+// the run asks for the version window, which cannot be made.
+TEST_F(Exit, FailuresInsideEventHandlersAreShownAndTheWorkGoesOn)
+{
+    writeStationIni(IniKeys::ExecPath, tool);
+    writeStationIni(IniKeys::syncOnQuit, QStringLiteral("1"));
+    FailingTestWindow versionWindow(QlxWindow::VersaoUpdate, "janela de versão indisponível");
+    int runs = 0;
+    setSyncRunner([&](TfMMenu&) {
+        ++runs;
+        return SyncOutcome{true, true};
+    });
+
+    {
+        SCOPED_TRACE("F5 pressed on the yard");
+        RecordingPrompts shown;
+        auto w = loggedWindow();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_F5);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(shown.errors, QStringList{QStringLiteral("janela de versão indisponível")});
+    }
+    {
+        SCOPED_TRACE("start-up synchronisation");
+        writeStationIni(IniKeys::syncOnStart, QStringLiteral("1"));
+        RecordingPrompts shown;
+        auto w = makeMainWindow();
+        fireTimer(w->tmr_refreshaire);
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(shown.errors, QStringList{QStringLiteral("janela de versão indisponível")});
+        EXPECT_TRUE(shownIn(w->pn_Signin)) << "the login panel comes whatever the run's outcome";
+        writeStationIni(IniKeys::syncOnStart, QStringLiteral("0"));
+    }
+    {
+        SCOPED_TRACE("close box with syncOnQuit");
+        RecordingPrompts shown;
+        auto w = loggedWindow();
+        QList<int> codes;
+        QObject::connect(w.get(), &TfMMenu::terminateRequested, [&](int code) { codes.append(code); });
+        EXPECT_NO_THROW(EXPECT_TRUE(w->close()));
+        EXPECT_EQ(runs, 3);
+        EXPECT_EQ(shown.errors, QStringList{QStringLiteral("janela de versão indisponível")});
+        EXPECT_EQ(codes, QList<int>{0});
+        EXPECT_TRUE(toolRan()) << "the backup runs all the same";
+    }
 }
 
 TEST_F(Exit, FirebirdsOwnToolBacksTheDatabaseUp)

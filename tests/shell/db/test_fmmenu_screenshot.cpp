@@ -3,6 +3,7 @@
 #include "core/u_dm.h"
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
+#include "support/screenshots.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,17 +21,6 @@ namespace {
 // the README shows the yard.
 class Screenshots : public StationTest {
 protected:
-    static QString folder()
-    {
-        QString path = QStringLiteral(QLX_BINARY_DIR "/screenshots");
-        if (!qEnvironmentVariable("QLX_TEST_DB_HOST").isEmpty())
-            path += QStringLiteral("/server");
-        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-            path += u'/' + QGuiApplication::platformName();
-        QDir().mkpath(path);
-        return path;
-    }
-
     static void save(TfMMenu& w, const char* name)
     {
         w.show();
@@ -38,7 +28,7 @@ protected:
         const QPixmap shot = w.grab();
         ASSERT_FALSE(shot.isNull());
         EXPECT_EQ(shot.size(), w.size());
-        const QString file = QDir(folder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
+        const QString file = QDir(screenshotFolder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
         ASSERT_TRUE(shot.save(file)) << file.toStdString();
     }
 };
@@ -70,7 +60,7 @@ TEST_F(Screenshots, ThreeScreens)
         id_usuario_logado = 0;
     }
     for (const char* name : {"first_run", "login", "yard"})
-        EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"))));
+        EXPECT_TRUE(QFile::exists(QDir(screenshotFolder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"))));
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "ui/opener.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -137,9 +139,50 @@ TEST_F(Yard, LastTenGridWithGreyDeletedRowsAndTheUploadMark)
     EXPECT_FALSE(column(1).contains(QStringLiteral("01/03 08:15")));
     EXPECT_FALSE(column(1).contains(QStringLiteral("01/03 08:25")));
     EXPECT_TRUE(column(1).contains(QStringLiteral("01/03 10:05")));
-    EXPECT_EQ(window->sg1->columnWidth(0), 44);
+    EXPECT_GE(window->sg1->columnWidth(0), 44) << "the form's width, or what the id needs with the fonts at hand";
     EXPECT_EQ(window->sg1->columnWidth(4), 23);
     EXPECT_EQ(window->sg1->currentRow(), 0);
+}
+
+// The Part's widths were drawn for another platform's fonts; here the
+// columns of fixed-format texts are as wide as their text needs with the
+// fonts at hand, and never narrower than those widths. The client name is
+// free text and keeps its room, cut at the cell's edge.
+TEST_F(Yard, LastTenColumnsFitTheirTextWithThePlatformsFonts)
+{
+    // A plate of wide letters in the newer format and an exit of wide figures.
+    db->exec(QStringLiteral("INSERT INTO VEICULOCLI (ID_VEICULOCLI, DS_PLACAS, ID_VEICULOCLI_CLASS, "
+                            "ID_VEICULOCLI_MODELO, OP_STATUS) VALUES (900, 'MWW-8W88', 1, 1, 1)"));
+    db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_MOVTOCAR_L, ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, "
+                            "ID_VEICULOCLI, DT_ENTRADA, DT_SAIDA, OP_STATUSMOV, OP_STATUS, OP_CHANGED_L) VALUES "
+                            "(888888, 1, 0, 4, 900, CURRENT_TIMESTAMP, DATEADD(488 MINUTE TO CAST(CURRENT_DATE + 1 "
+                            "AS TIMESTAMP)), 1, 1, 1)"));
+    window->refresha_ti(0);
+    ASSERT_GT(window->sg1->rowCount(), 1);
+    ASSERT_EQ(window->sg1->item(0, 2)->text(), QStringLiteral("MWW-8W88"));
+
+    QTableWidget* grid = window->sg1;
+    const QFontMetrics metrics(grid->font());
+    // What the item delegate leaves around a text, and the grid line.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
+        + (grid->showGrid() ? 1 : 0);
+    const int partWidths[] = {44, 68, 61, 90, 23};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_GE(grid->columnWidth(c), partWidths[c]) << "column " << c;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c : {0, 1, 2}) {
+            const QString text = grid->item(r, c)->text();
+            EXPECT_GE(grid->columnWidth(c), metrics.horizontalAdvance(text) + margins)
+                << "row " << r << ", column " << c << ": \"" << text.toStdString() << "\" is cut";
+        }
+    }
+    EXPECT_EQ(grid->columnWidth(3), 90);
+    // The upload mark is drawn at the cell's left + 2.
+    EXPECT_GE(grid->columnWidth(4), 2 + 16 + (grid->showGrid() ? 1 : 0));
+    int sum = 0;
+    for (int c = 0; c < 5; ++c)
+        sum += grid->columnWidth(c);
+    EXPECT_GT(window->pn_lastmovs->width(), sum) << "the panel holds the whole grid";
 }
 
 TEST_F(Yard, DeletedRowIsRefusedOthersOpenTheMovementWindow)

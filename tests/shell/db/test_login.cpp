@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kGetPass = QStringLiteral("/ws/getPassUsr.php");
@@ -124,6 +126,25 @@ TEST_F(Login, RefusalsAndSuccessesFromTheLocalTableAndTheWebService)
         EXPECT_TRUE(isPasswordHash(stored)) << "never kept in clear after a login: " << stored.toStdString();
         EXPECT_TRUE(passwordMatches(stored, QString::fromUtf8(c.newPassword)));
     }
+}
+
+TEST_F(Login, AMatchedPasswordLetsTheUserInEvenWhenItsHashCannotBeWritten)
+{
+    db->exec(QStringLiteral("CREATE EXCEPTION E_SEM_GRAVACAO 'gravacao recusada'"));
+    db->exec(QStringLiteral("CREATE TRIGGER TRG_USUARIO_SEM_GRAVACAO FOR USUARIO BEFORE UPDATE AS "
+                            "BEGIN EXCEPTION E_SEM_GRAVACAO; END"));
+    ASSERT_EQ(storedPassword(1), QStringLiteral("demo123")) << "the demo keeps this password in clear";
+    RecordingPrompts shown;
+    window->ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
+    window->ed_DS_SENHA->setText(QStringLiteral("demo123"));
+    window->btn_Acessar->click();
+    EXPECT_EQ(estado_tela, 2);
+    EXPECT_EQ(id_usuario_logado, 1);
+    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join(u'|').toStdString();
+    EXPECT_TRUE(window->lbl_msg->text().startsWith(QStringLiteral("ERRO AO GRAVAR A SENHA: ")))
+        << window->lbl_msg->text().toStdString();
+    EXPECT_TRUE(window->lbl_msg->text().contains(QStringLiteral("gravacao recusada")));
+    EXPECT_EQ(storedPassword(1), QStringLiteral("demo123")) << "written at the next login";
 }
 
 TEST_F(Login, FallbackRequestCarriesTheEnvelopeAndTheAddressInLowerCase)
@@ -276,6 +297,7 @@ TEST_F(PasswordMail, RequestAndItsAnswers)
         {"operador@demo.vort", {{"kind", "empty"}}, "ERRO (API WEB)", true},
         {"operador@demo.vort", {{"kind", "error"}, {"id_erro", 4}, {"ds_erro", "<i>Limite</i> de envios"}},
          "<i>Limite</i> de envios", true},
+        {"operador@demo.vort", {{"kind", "error"}, {"id_erro", 4}, {"ds_erro", ""}}, "ERRO (API WEB)", true},
         {" operador@demo.vort ", nullptr, "", true},
     };
     for (const Case& c : cases) {
@@ -322,6 +344,20 @@ TEST_F(PasswordMail, UnreadableReplyShowsTheMessageBox)
     ASSERT_EQ(shown.errors.size(), 1);
     EXPECT_TRUE(shown.errors[0].startsWith(QStringLiteral("Erro ao redefinir senha\r")));
     EXPECT_TRUE(dialog.Panel2->isHidden());
+}
+
+TEST_F(PasswordMail, AFailureWithoutWordsIsStillAFailure)
+{
+    RecordingPrompts shown;
+    TfRecuperarSenha dialog(nullptr, [](Tdm&, const QString&) -> std::optional<QString> {
+        throw std::runtime_error("");
+    });
+    dialog.ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
+    dialog.btn_ConfirmaClick();
+    EXPECT_EQ(shown.errors, QStringList{QStringLiteral("Erro ao redefinir senha\r")});
+    EXPECT_FALSE(dialog.Panel1->isHidden());
+    EXPECT_TRUE(dialog.Panel2->isHidden()) << "no word of a mail that was not sent";
+    EXPECT_FALSE(dialog.btn_Confirma->isHidden());
 }
 
 TEST_F(PasswordMail, OpenedFromTheLoginPanelWithTheTypedAddress)

@@ -1,0 +1,140 @@
+// One page (15 rows) of the client list, the register list with the widest
+// rows, over 1,000 and 100,000 clients: through the window's loader
+// (load_sg1: the connection bracket, the paged statement, the grid filled)
+// against the same statement run bare through src/db/, with the connection
+// opened and closed around it as the bracket does, and on an attachment kept
+// open. The statement counts the whole filtered set on every page, so some
+// growth with the table is the statement's own. Read the ratios, not the
+// times. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+#include "bench_support.h"
+#include "core/station_ini.h"
+#include "core/u_dm.h"
+#include "db/attachment.h"
+#include "db/query.h"
+#include "registers/paged_list.h"
+#include "registers/u_fcadclis.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A yard with `clientes` clients of its own (ids from 1000; every seventh a
+// supplier too, every thirteenth inactive), besides the demo's.
+struct ManyClients {
+    TestDatabase db;
+    QTemporaryDir iniDir;
+    std::unique_ptr<Tdm> tdm;
+
+    explicit ManyClients(int clientes)
+    {
+        // Recursive sets stop at 1,024 levels: thousands times hundreds.
+        db.exec(QStringLiteral(
+                    "INSERT INTO CLIFOR (ID_CLIFOR, NM_CLIFOR, OP_DEFAULT, ID_CLIFOR_CLASS_TP, OP_CLI, OP_FOR, "
+                    "OP_TIPOCAD, NR_CPF_CNPJ, OP_SEXO, OP_STATUS, DS_OBSERVACOES, DT_ADD, DT_UPDATE) "
+                    "WITH RECURSIVE A AS (SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM A WHERE I < 999), "
+                    "B AS (SELECT 0 AS J FROM RDB$DATABASE UNION ALL SELECT J + 1 FROM B WHERE J < %1) "
+                    "SELECT 1000 + A.I + 1000 * B.J, 'Cliente ' || (A.I + 1000 * B.J), 0, 1, 1, IIF(MOD(A.I, 7) = 0, 1, 0), "
+                    "0, LPAD(A.I + 1000 * B.J, 11, '0'), 0, IIF(MOD(A.I, 13) = 0, 0, 1), 'Cliente de carga', "
+                    "TIMESTAMP '2024-01-01 08:00:00', DATEADD(-(A.I + 1000 * B.J) MINUTE TO TIMESTAMP '2024-06-30 08:00:00') "
+                    "FROM A CROSS JOIN B")
+                    .arg(clientes / 1000 - 1));
+        configureStation(iniDir.filePath(QStringLiteral("bench.ini")), db);
+        tdm = std::make_unique<Tdm>();
+        dm = tdm.get();
+        tdm->DataModuleCreate();
+    }
+
+    static ManyClients& with(int clientes)
+    {
+        static std::map<int, std::unique_ptr<ManyClients>> yards;
+        auto& yard = yards[clientes];
+        if (!yard)
+            yard = std::make_unique<ManyClients>(clientes);
+        dm = yard->tdm.get();
+        return *yard;
+    }
+};
+
+// The first page as the list opens: active clients and suppliers, newest first.
+struct FirstPage {
+    PagedList::Clausula clausula = PagedList::clausulaFiltro(PagedList::clientes(), PagedList::Filtro{});
+    QString sql = PagedList::sqlPagina(PagedList::clientes(), clausula.sql, 0, QStringLiteral("DESC"));
+};
+
+// Every column of the page's rows, as text: what any reader pays for them.
+qint64 readPage(fb::Query& q, const FirstPage& page)
+{
+    q.setSql(page.sql);
+    PagedList::vinculaPagina(q, page.clausula, 1);
+    q.open();
+    qint64 chars = 0;
+    while (!q.eof()) {
+        for (int c = 0; c < q.fieldCount(); ++c)
+            chars += q.field(c).asString().size();
+        q.next();
+    }
+    q.close();
+    return chars;
+}
+
+void ListPageThroughTheWindow(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    ManyClients::with(static_cast<int>(state.range(0)));
+    TfCadClis lista;
+    lista.load_sg1(0, 1, 1, false);
+    if (lista.sg1->rowCount() != PagedList::kLinhasPorPagina) {
+        state.SkipWithError("the list did not fill a page");
+        return;
+    }
+    for (auto _ : state)
+        lista.load_sg1(0, 1, 1, false);
+}
+
+void BareStatement(benchmark::State& state, BareAttachment mode)
+{
+    if (serverMissing(state))
+        return;
+    ManyClients& yard = ManyClients::with(static_cast<int>(state.range(0)));
+    const FirstPage page;
+    runBare(state, yard.db.params(), mode, [&page](fb::Attachment& conn, fb::Transaction& tr) {
+        fb::Query q(conn, tr);
+        return readPage(q, page);
+    });
+}
+
+void BareStatementInABracket(benchmark::State& state)
+{
+    BareStatement(state, BareAttachment::PerIteration);
+}
+
+void BareStatementOnAnOpenAttachment(benchmark::State& state)
+{
+    BareStatement(state, BareAttachment::KeptOpen);
+}
+
+BENCHMARK(ListPageThroughTheWindow)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareStatementInABracket)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareStatementOnAnOpenAttachment)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

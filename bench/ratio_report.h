@@ -1,0 +1,26 @@
+#pragma once
+
+// A benchmark's figure is a ratio against a baseline measured in the same
+// run; absolute times say little on a machine that other work shares. Each
+// program names its ratios and this prints them after the table, one line
+// each, for scripts/bench.sh to collect:
+//
+//   ratio RefreshaTi/100000 / RefreshaTi/1000 = 1.12 (goal <= 1.50: met)
+
+#include <string>
+#include <vector>
+
+struct BenchRatio {
+    // Benchmarks by name and argument, as the table shows them without
+    // their options ("RefreshaTi/1000", "InsertsThroughIsql").
+    std::string numerator;
+    std::string denominator;
+    // At most this; 0 when the ratio is only shown.
+    double goal = 0;
+};
+
+// Runs the benchmarks the command line selects, then prints the ratios of
+// their wall times per iteration (of the medians, for a benchmark that
+// repeats).
+// Returns 1 when a ratio that was measured misses its goal, else 0.
+int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios);

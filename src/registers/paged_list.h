@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+class Tdm;
+
+namespace fb {
+class Query;
+}
+
+// The paged list of a register: one statement that pages on the database
+// server (FIRST/SKIP) and counts the filtered set in the same pass (COUNT(1)
+// OVER ()), so a page never reads more than its 15 rows and never runs a
+// separate count. Everything here works without a window; the list windows
+// only show what it reads.
+namespace PagedList {
+
+inline constexpr int kLinhasPorPagina = 15;
+
+// The record behind one grid row.
+struct dados_sg1 {
+    qint32 id = 0;       // the register's key
+    qint32 status = 0;   // OP_STATUS: 1 active, 0 inactive
+    qint32 opCli = 0;    // client list only: OP_CLI
+    qint32 opFor = 0;    // client list only: OP_FOR
+    QString cor;         // text colour, six hex digits: grey for inactive rows, else black
+};
+
+// How a column's value becomes its cell text.
+enum class Celula {
+    Id,          // six digits with leading zeros
+    Texto,       // trimmed
+    DataHora,    // "dd/mm/yyyy hh:nn", empty when null
+    Contagem,    // an integer in the mask "0"
+    Preco,       // a price kept as text: empty stays empty, else "#,##0.00"
+    NomeIcones,  // 11 blanks (room for the client and supplier icons), then the trimmed text
+    Documento,   // the trimmed text followed by 2 blanks
+};
+
+struct Coluna {
+    QString titulo;
+    int largura = 0;
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    QString dica; // the title's hint
+    Celula celula = Celula::Texto;
+};
+
+// What one register's list shows and how.
+struct Especificacao {
+    // The inner select; its first columns are the grid's columns in order,
+    // and it carries OP_STATUS, DSSEARCH and (client list) OP_CLI and OP_FOR.
+    QString selecaoInterna;
+    // The columns the page reads from it: the grid's, then OP_STATUS (and
+    // OP_CLI, OP_FOR). DSSEARCH is left inside: carried through the count
+    // and the sort of a large table it doubles the cost of every page.
+    QString camposPagina;
+    QList<Coluna> colunas;
+    // The client list never shows the default client, and filters by role.
+    bool soNaoPadraoEPapeis = false;
+    QString rotuloGrade;    // the grid's label, with its mnemonic
+    QString textoNenhum;    // "nenhuma classificação"
+    QString textoUm;        // "1 registro"
+    QString sufixoPlural;   // " classificações"
+    QSize tamanho;          // the window's client size as designed
+};
+
+// The switches and the text that narrow the list.
+struct Filtro {
+    bool ativos = true;
+    bool inativos = false;
+    bool clientes = true;     // client list only
+    bool fornecedores = true; // client list only
+    QString texto;
+};
+
+// The WHERE clause and the pattern its parameter FILTRO takes (none when the
+// clause has no text condition).
+struct Clausula {
+    QString sql;
+    std::optional<QString> padrao;
+};
+
+// The typed filter as a LIKE pattern: letters A to Z lower-cased, trimmed,
+// "%", "_" and the escape character "\" taken literally, every blank made
+// "%" (so the words match in order with anything between them), and the
+// whole wrapped in "%".
+QString padraoLike(const QString& texto);
+
+Clausula clausulaFiltro(const Especificacao& desenho, const Filtro& filtro);
+
+// "ASC" stays "ASC"; anything else is "DESC".
+QString sentidoValido(const QString& sentido);
+
+// The page statement: parameters REGS, SKIPAR and, with a text condition, FILTRO.
+QString sqlPagina(const Especificacao& desenho, const QString& clausula, int colunaOrdem, const QString& sentido);
+
+// Binds the page statement's parameters.
+void vinculaPagina(fb::Query& q, const Clausula& clausula, int pagina);
+
+struct Pagina {
+    int pagina = 1;              // the page read
+    qint64 qtregs = 0;           // rows of the whole filtered set
+    QList<dados_sg1> linhas;     // at most 15
+    QList<QStringList> celulas;  // the cell texts of each row
+};
+
+// Reads one page inside the data module's connection bracket, on MySQL1.
+// A page past the last one (rows removed by another station since the
+// pager was drawn) reads the last page instead.
+Pagina carregaPagina(Tdm& dm, const Especificacao& desenho, const Filtro& filtro, int colunaOrdem,
+                     const QString& sentido, int pagina);
+
+// Pages of a filtered set of qtregs rows.
+int totalPaginas(qint64 qtregs);
+
+// The cell text of a value.
+QString textoCelula(Celula celula, const fb::Query& q, int coluna);
+
+// The count text: "none", "one" or the number grouped ("#,##0") with the plural suffix.
+QString textoContagem(const Especificacao& desenho, qint64 qtregs, bool vazia);
+
+// The four registers, as their lists show them.
+const Especificacao& classesCarga();
+const Especificacao& veiculos();
+const Especificacao& servicos();
+const Especificacao& clientes();
+
+} // namespace PagedList

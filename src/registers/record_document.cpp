@@ -1,0 +1,83 @@
+#include "registers/record_document.h"
+
+#include "core/dm_bracket.h"
+#include "core/u_dm.h"
+#include "web/info_estacao.h"
+#include "web/web_probe.h"
+#include "web/web_reply.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
+
+namespace {
+
+const QString kErroAcesso = QStringLiteral("ERRO AO ACESSAR API WEB");
+
+RecordDocument daWeb(const RecordSource& fonte, int id)
+{
+    nlohmann::ordered_json pedido = envelopeRegistro();
+    pedido[fonte.idKey] = id;
+    const QString resposta = postWs(wsUrl(fonte.endpoint), pedido);
+    RecordDocument doc;
+    if (isEmptyReply(resposta)) {
+        doc.txt_erro = kErroAcesso;
+        return doc;
+    }
+    if (!isValidJson(resposta)) {
+        doc.txt_erro = QStringLiteral("ERRO API WEB (Parse return)");
+        return doc;
+    }
+    try {
+        const nlohmann::ordered_json raiz = parseReply(resposta);
+        const ErroWs erro = erroWs(retorno_ws(raiz, ReplyAt::Root));
+        if (!erro.ok()) {
+            doc.txt_erro = erro.dsErro;
+            return doc;
+        }
+    } catch (const std::exception&) {
+        doc.txt_erro = kErroAcesso;
+        return doc;
+    }
+    // The reply as received, blanks and all: the editor trims only to test
+    // whether it is empty.
+    doc.ok = true;
+    doc.txt_json_reg = resposta;
+    return doc;
+}
+
+} // namespace
+
+nlohmann::ordered_json envelopeRegistro()
+{
+    datainfo info;
+    fillStationFromIni(info);
+    fillUnitFromParameters(info);
+    return identidade_ws(info);
+}
+
+RecordDocument criaDocumentoRegistro(Tdm& dm, const RecordSource& fonte, int id)
+{
+    if (web_online())
+        return daWeb(fonte, id);
+    RecordDocument doc;
+    {
+        DmBracket bracket(dm);
+        doc.txt_json_reg = QString::fromStdString(jsonText(fonte.documentoLocal(dm, id)));
+    }
+    doc.ok = true;
+    return doc;
+}
+
+nlohmann::ordered_json leDocumento(const QString& txt_json_reg)
+{
+    return parseReply(txt_json_reg);
+}
+
+int documentoInt(const nlohmann::ordered_json& documento, const char* chave)
+{
+    return jsonInt(documento, QLatin1String(chave));
+}
+
+QString documentoTexto(const nlohmann::ordered_json& documento, const char* chave)
+{
+    return jsonString(documento, QLatin1String(chave));
+}

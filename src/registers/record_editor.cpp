@@ -1,0 +1,71 @@
+#include "registers/record_editor.h"
+
+#include "ui/hourglass.h"
+#include "ui/icons.h"
+#include "ui/message_line.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+RecordEditor::RecordEditor(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowCloseButtonHint)
+{
+    lbl_msg = new QLabel(this);
+    lbl_msg->setObjectName(QStringLiteral("lbl_msg"));
+    QFont negrito = lbl_msg->font();
+    negrito.setBold(true);
+    lbl_msg->setFont(negrito);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    m_msg = new MessageLine(lbl_msg, Timer1, this);
+    // When a message ends, the notice is back and so is the normal pointer.
+    connect(m_msg, &MessageLine::expired, this, [] { restoreDefaultCursor(); });
+    btn_Ajuda = new QToolButton(this);
+    btn_Ajuda->setObjectName(QStringLiteral("btn_Ajuda"));
+    btn_Ajuda->setIcon(Icons::general(43));
+    btn_Ajuda->setAutoRaise(true);
+    connect(btn_Ajuda, &QToolButton::clicked, this, &RecordEditor::btn_AjudaClick);
+    m_msg->clear();
+}
+
+RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::defineSomenteLeitura(bool somenteLeitura)
+{
+    m_aviso = somenteLeitura ? textoOffLine() : QString();
+    if (m_aviso.isEmpty())
+        m_msg->clearStandingNotice();
+    else
+        m_msg->setStandingNotice(m_aviso, corAviso());
+}
+
+void RecordEditor::mostraErro(const QString& texto)
+{
+    m_msg->showError(texto);
+}
+
+void RecordEditor::btn_AjudaClick()
+{
+    mostraErro(QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
+}
+
+void RecordEditor::btn_closeClick()
+{
+    reject();
+}
+
+BotaoDuranteGravacao::BotaoDuranteGravacao(QAbstractButton* botao)
+    : m_botao(botao)
+    , m_estava(botao->isEnabled())
+{
+    m_botao->setEnabled(false);
+}
+
+BotaoDuranteGravacao::~BotaoDuranteGravacao()
+{
+    if (m_botao)
+        m_botao->setEnabled(m_estava);
+}

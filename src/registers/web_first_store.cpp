@@ -1,0 +1,44 @@
+#include "registers/web_first_store.h"
+
+#include "registers/record_document.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
+
+StoreOutcome gravaNaWeb(const StoreEndpoint& destino, const nlohmann::ordered_json& chaves, int& id_registro,
+                        const std::function<void(const nlohmann::ordered_json& retorno)>& grava)
+{
+    nlohmann::ordered_json pedido = envelopeRegistro();
+    for (const auto& [chave, valor] : chaves.items())
+        pedido[chave] = valor;
+    const QString resposta = postWs(wsUrl(destino.endpoint), pedido);
+
+    StoreOutcome resultado;
+    if (isEmptyReply(resposta)) {
+        resultado.erro = destino.respostaVazia;
+        return resultado;
+    }
+    if (destino.testaJson && !isValidJson(resposta)) {
+        resultado.erro = QStringLiteral("ERRO API WEB (Parse return)");
+        return resultado;
+    }
+    const nlohmann::ordered_json raiz = parseReply(resposta);
+    const nlohmann::ordered_json& retorno = retorno_ws(raiz, destino.at);
+    const ErroWs erro = erroWs(retorno);
+    if (!erro.ok()) {
+        resultado.erro = erro.dsErro;
+        return resultado;
+    }
+    id_registro = jsonInt(retorno, QLatin1String(destino.idKey));
+    grava(retorno);
+    resultado.ok = true;
+    return resultado;
+}
+
+QDateTime dataHoraWs(const nlohmann::ordered_json& retorno, const char* chave)
+{
+    const QString texto = jsonString(retorno, QLatin1String(chave)).trimmed();
+    const QDateTime quando = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!quando.isValid())
+        throw WebReplyError(QStringLiteral("\"%1\" não é uma data e hora válida").arg(texto));
+    return quando;
+}

@@ -1,0 +1,46 @@
+#include "shell/program_start.h"
+
+#include "core/program_end.h"
+#include "core/prompts.h"
+#include "core/u_dm.h"
+#include "shell/u_fmmenu.h"
+#include "ui/hourglass.h"
+
+namespace {
+
+constexpr int kStartFailed = 1;
+
+} // namespace
+
+ProgramStart startProgram(Tdm& dataModule)
+{
+    ProgramStart start;
+    try {
+        dataModule.DataModuleCreate();
+    } catch (...) {
+        prompts().showError(currentExceptionText());
+        start.exitCode = kStartFailed;
+        return start;
+    }
+
+    std::unique_ptr<TfMMenu> window;
+    try {
+        window = std::make_unique<TfMMenu>();
+    } catch (...) {
+        prompts().showError(currentExceptionText());
+        start.exitCode = kStartFailed;
+        return start;
+    }
+
+    // A station whose database did not answer has already been told to end:
+    // the window was made all the same (its creation steps ran), and the
+    // loop is not started.
+    if (dataModule.terminationRequested())
+        return start;
+    if (ProgramEnd::instance().requested()) {
+        start.exitCode = ProgramEnd::instance().exitCode();
+        return start;
+    }
+    start.window = std::move(window);
+    return start;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QKeySequence;
+class QWidget;
+
+// Access keys that two things of one window share. Qt fires neither of them
+// (it only moves the focus, or opens the menu on every other press); here
+// the key does what the platform the program came from did, in this order:
+//   1. a menu item's own shortcut (Alt+H of "Recuperar senha");
+//   2. a visible, enabled button whose caption marks the key ("Acess&ar"),
+//      or the buddy of a label that marks it;
+//   3. the menu bar's menu that marks it ("&Arquivo"); that menu still opens
+//      with Alt pressed and released, then its letter.
+// Keys that nothing else shares keep Qt's own handling.
+class AccessKeys : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches the shortcuts of one window for as long as it lives.
+    explicit AccessKeys(QWidget* window);
+    ~AccessKeys() override;
+
+    // Does what the shared key means in the window; false when nothing
+    // visible there claims it.
+    static bool activate(QWidget* window, const QKeySequence& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+};

@@ -1,0 +1,82 @@
+// A user's hands for the real program in a test: loaded into vortqlx with
+// LD_PRELOAD, it watches the windows from inside the program's own event
+// loop and does what a person at the screen would do, writing down what it
+// saw. The program itself carries nothing for tests.
+//
+// QLX_HANDS_LOG     file that receives one line per thing seen (required)
+// QLX_HANDS_EMAIL   with QLX_HANDS_SENHA: logs in once the login panel shows
+//
+// Lines written: "login" (the login panel is shown), "logado" (the yard is
+// shown), "caixa: <text>" (a message box, answered with its default button).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+void note(const QString& line)
+{
+    QFile log(qEnvironmentVariable("QLX_HANDS_LOG"));
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write((QString(line).replace(u'\n', QStringLiteral(" | ")) + u'\n').toUtf8());
+}
+
+void noteOnce(const QString& line)
+{
+    static QSet<QString> seen;
+    if (!seen.contains(line)) {
+        seen.insert(line);
+        note(line);
+    }
+}
+
+bool shown(const QWidget* widget)
+{
+    return widget && widget->isVisible();
+}
+
+void look()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            note(QStringLiteral("caixa: ") + box->text());
+            box->done(QMessageBox::Ok);
+            continue;
+        }
+        if (top->objectName() != QLatin1String("fMMenu") || !top->isVisible())
+            continue;
+        if (shown(top->findChild<QMenuBar*>(QStringLiteral("mnu_logado"))))
+            noteOnce(QStringLiteral("logado"));
+        if (!shown(top->findChild<QWidget*>(QStringLiteral("pn_Signin"))))
+            continue;
+        noteOnce(QStringLiteral("login"));
+        static bool typed = false;
+        const QString email = qEnvironmentVariable("QLX_HANDS_EMAIL");
+        if (typed || email.isEmpty())
+            continue;
+        typed = true;
+        top->findChild<QLineEdit*>(QStringLiteral("ed_DS_EMAIL"))->setText(email);
+        top->findChild<QLineEdit*>(QStringLiteral("ed_DS_SENHA"))->setText(qEnvironmentVariable("QLX_HANDS_SENHA"));
+        top->findChild<QPushButton*>(QStringLiteral("btn_Acessar"))->click();
+    }
+}
+
+void startWatching()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, &look);
+    timer->start();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startWatching)

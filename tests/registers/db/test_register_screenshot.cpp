@@ -1,0 +1,62 @@
+#include "registers/u_fcadclasscarg.h"
+#include "registers/u_fcadclasscargs.h"
+#include "registers/u_fcadclis.h"
+#include "support/screenshots.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pictures of two lists on the demo yard and of the load-class editor off
+// line: classes.png, clients.png and class_editor.png in the test pictures'
+// folder (support/screenshots.h).
+class RegisterScreenshots : public StationTest {
+protected:
+    static void save(QWidget& w, const char* name)
+    {
+        w.show();
+        QApplication::processEvents();
+        const QPixmap shot = w.grab();
+        ASSERT_FALSE(shot.isNull());
+        const QString file = QDir(screenshotFolder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
+        ASSERT_TRUE(shot.save(file)) << file.toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+    }
+};
+
+TEST_F(RegisterScreenshots, ListsAndEditor)
+{
+    {
+        TfCadClassCargs w;
+        w.setWindowTitle(QStringLiteral("CLASSIFICAÇÕES DE CARGAS"));
+        w.load_sg1(0, 1, 1, false);
+        w.btn_show_ina->click();
+        save(w, "classes");
+    }
+    {
+        TfCadClis w;
+        w.setWindowTitle(QStringLiteral("CADASTRO DE CLIENTES"));
+        w.load_sg1(0, 1, 1, false);
+        w.btn_show_ina->click();
+        w.sg1HeaderClick(1);
+        save(w, "clients");
+    }
+    {
+        TfCadClassCarg w;
+        w.setWindowTitle(QStringLiteral("EDITAR CLASSIFICAÇÃO DE CARGA"));
+        w.txt_json_reg = QStringLiteral(
+            R"({"ID_CLASS_CARGA":3,"DS_CLASS_CARGA":"Classe B - Plásticos e papéis","OP_STATUS":1,"OP_OFFLINE":1})");
+        w.load_info();
+        save(w, "class_editor");
+    }
+}
+
+} // namespace

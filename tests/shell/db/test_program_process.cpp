@@ -1,0 +1,178 @@
+#include "core/ini_keys.h"
+#include "core/station_ini.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The real program, started on a test database and its own INI file on the
+// offscreen platform, with a user's hands loaded into it (tests/hands): they
+// log in when asked to, answer message boxes and write down what they saw.
+// The test process itself holds no attachment, so the program may open an
+// embedded database file.
+class RealProgram : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::exists(QStringLiteral(QLX_PROGRAM))) << "build the vortqlx target first";
+        QDir(m_dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(dir(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        configureStation(iniPath(), *db);
+        setStationIniPath(QString());
+
+        // A backup tool that only notes that it ran, and with what.
+        QFile script(tool());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                         .arg(dir(QStringLiteral("gbak-rodou.txt")))
+                         .toUtf8());
+        script.close();
+        QFile::setPermissions(tool(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ini().writeString(QStringLiteral("Backup"), QStringLiteral("ExecPath"), tool());
+    }
+    void TearDown() override
+    {
+        if (m_program && m_program->state() != QProcess::NotRunning) {
+            m_program->kill();
+            m_program->waitForFinished(30000);
+        }
+        DatabaseTest::TearDown();
+    }
+
+    QString dir(const QString& name) const { return m_dir.filePath(name); }
+    QString iniPath() const { return dir(QStringLiteral("vortqlx.ini")); }
+    QString tool() const { return dir(QStringLiteral("gbak-grava")); }
+    IniFile ini() const { return IniFile(iniPath()); }
+
+    // Starts the program; with an e-mail, the hands log in with it.
+    void start(const QString& email = QString(), const QString& senha = QString())
+    {
+        m_program = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Its own lock folder: the program runs alone there whatever else runs.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir(QStringLiteral("run")));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QLX_TEST_HANDS));
+        // The hands come before the sanitizer's runtime in the library list.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
+        env.insert(QStringLiteral("QLX_HANDS_LOG"), dir(QStringLiteral("maos.txt")));
+        env.insert(QStringLiteral("QLX_HANDS_EMAIL"), email);
+        env.insert(QStringLiteral("QLX_HANDS_SENHA"), senha);
+        m_program->setProcessEnvironment(env);
+        m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_program->start(QStringLiteral(QLX_PROGRAM), {QStringLiteral("--ini"), iniPath()});
+        ASSERT_TRUE(m_program->waitForStarted(30000));
+    }
+
+    QStringList seen() const
+    {
+        QFile log(dir(QStringLiteral("maos.txt")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    // Waits (bounded: a start under the sanitizers takes a while) until the
+    // hands saw the line, or the program ended.
+    bool waitToSee(const QString& line)
+    {
+        for (int i = 0; i < 1200; ++i) {
+            if (seen().contains(line))
+                return true;
+            if (m_program->waitForFinished(50))
+                return seen().contains(line);
+        }
+        return false;
+    }
+
+    // Whether the backup tool was started (it runs detached: bounded wait).
+    bool backupStarted()
+    {
+        const QString ran = dir(QStringLiteral("gbak-rodou.txt"));
+        for (int i = 0; i < 300 && !QFile::exists(ran); ++i)
+            QThread::msleep(20);
+        return QFile::exists(ran);
+    }
+
+    std::unique_ptr<QProcess> m_program;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// SIGTERM (a desktop logout) and SIGINT (Ctrl+C in the terminal) end the
+// program as its close box does: a logged user's synchronisation on exit
+// still reaches the database (the yard is read again afterwards), the backup
+// is started, the window's geometry is written, and the program ends with
+// code 0.
+TEST_F(RealProgram, TerminateSignalsEndTheProgramInOrder)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        bool loggedIn;
+    };
+    const Case cases[] = {
+        {"SIGTERM on the yard", SIGTERM, true},
+        {"SIGINT on the yard", SIGINT, true},
+        {"SIGTERM on the login screen", SIGTERM, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir(QStringLiteral("maos.txt")));
+        QFile::remove(dir(QStringLiteral("gbak-rodou.txt")));
+        ini().writeString(QStringLiteral("Preferences"), QStringLiteral("MainForm_Width"), QString());
+        ini().writeString(QStringLiteral("Preferences"), QStringLiteral("syncOnQuit"), QStringLiteral("1"));
+        if (c.loggedIn)
+            start(QStringLiteral("operador@demo.vort"), QStringLiteral("demo123"));
+        else
+            start();
+        ASSERT_TRUE(waitToSee(c.loggedIn ? QStringLiteral("logado") : QStringLiteral("login")))
+            << seen().join(u'|').toStdString();
+
+        ::kill(static_cast<pid_t>(m_program->processId()), c.signal);
+        ASSERT_TRUE(m_program->waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit) << "ended by itself, not by the signal";
+        EXPECT_EQ(m_program->exitCode(), 0);
+        EXPECT_EQ(backupStarted(), c.loggedIn);
+        EXPECT_FALSE(ini().readString(QStringLiteral("Preferences"), QStringLiteral("MainForm_Width"), QString()).isEmpty())
+            << "the window was closed and wrote its geometry";
+        for (const QString& line : seen())
+            EXPECT_FALSE(line.startsWith(QStringLiteral("caixa:"))) << line.toStdString();
+    }
+}
+
+// As a new user would: a station INI file with a number key that is not a
+// number shows the conversion error, naming the file, section and key, and
+// the program ends with a non-zero code instead of leaving a window behind.
+TEST_F(RealProgram, ANumberKeyThatIsNotANumberShowsTheErrorAndEnds)
+{
+    ini().writeString(QStringLiteral("Preferences"), QStringLiteral("MainForm_Width"), QStringLiteral("largo"));
+    start();
+    ASSERT_TRUE(m_program->waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program->exitCode(), 1);
+    EXPECT_EQ(seen(), QStringList{QStringLiteral("caixa: \"largo\" is an invalid integer | Arquivo: %1 | Seção: "
+                                                 "Preferences | Chave: MainForm_Width")
+                                      .arg(iniPath())});
+}
+
+} // namespace
