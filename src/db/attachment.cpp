@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <set>
 #include <unistd.h>
 
 namespace fb {
@@ -29,6 +34,53 @@ void ensureEmbeddedLockFolder()
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ::setenv("FIREBIRD_LOCK", QFile::encodeName(folder).constData(), 0);
+}
+
+// The descriptors this process holds, by number.
+std::set<int> openDescriptors()
+{
+    std::set<int> fds;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                fds.insert(std::atoi(entry->d_name));
+        ::closedir(dir);
+    }
+    return fds;
+}
+
+QByteArray descriptorTarget(int fd)
+{
+    char target[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    return n > 0 ? QByteArray(target, static_cast<qsizetype>(n)) : QByteArray();
+}
+
+// The client library and the embedded engine open the database file, the
+// lock files and their sockets without close-on-exec. A program started
+// from here (gbak, a script, a viewer) would inherit them, and with the
+// file's descriptor the engine's lock on it: after this program lets its
+// attachment go it could not attach again ("Database already opened with
+// engine instance, incompatible with current") for as long as that program
+// lives. So every descriptor the attach opened, and any other that holds
+// the database file or lies in the engine's lock folder, stays here.
+void keepFromChildren(const std::set<int>& before, const QString& databasePath)
+{
+    const QByteArray file = QFile::encodeName(QFileInfo(databasePath).canonicalFilePath());
+    QByteArray lockFolder = qgetenv("FIREBIRD_LOCK");
+    if (lockFolder.isEmpty())
+        lockFolder = "/tmp/firebird";
+    if (!lockFolder.endsWith('/'))
+        lockFolder += '/';
+    for (int fd : openDescriptors()) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags < 0 || (flags & FD_CLOEXEC))
+            continue;
+        const QByteArray target = descriptorTarget(fd);
+        if (!before.count(fd) || (!file.isEmpty() && target == file) || target.startsWith(lockFolder))
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
 }
 
 // Rolls back a transaction that is ending anyway; false when that failed.
@@ -102,6 +154,7 @@ void Attachment::attach()
 
     const QByteArray target = QFile::encodeName(connectionString());
     const QByteArray dpb = parameterBlock();
+    const std::set<int> before = openDescriptors();
     client::call([&](Firebird::ThrowStatusWrapper& st) {
         Firebird::IProvider* provider = client::master()->getDispatcher();
         try {
@@ -113,6 +166,7 @@ void Attachment::attach()
         }
         provider->release();
     });
+    keepFromChildren(before, m_params.host.isEmpty() ? m_params.path : QString());
 }
 
 void Attachment::disconnect()

@@ -9,7 +9,10 @@
 #include "support/test_database.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -192,6 +195,31 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
         << "no attachment of this program is left";
 
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+}
+
+// A program started while the attachment is open (the standin, gbak, a
+// viewer) must not keep the database file: once the data module lets the
+// attachment go, it attaches again while that program still runs.
+TEST_F(DataModule, AProgramStartedWhileAttachedLeavesTheDatabaseFileAlone)
+{
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    ASSERT_TRUE(tdm->Conn.attached());
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+
+    const QString file = QFileInfo(db->path()).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(other.processId()));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        EXPECT_NE(fd.symLinkTarget().toStdString(), file.toStdString()) << "the other program holds the database file";
+
+    RecordingPrompts shown;
+    tdm->DataModuleCreate(); // points the connection at the database anew
+    EXPECT_FALSE(tdm->terminationRequested());
+    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join(u'|').toStdString();
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(DataModule, IdleTimeIsASettingAndZeroClosesWithEachUnitOfWork)
