@@ -197,6 +197,17 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
 }
 
+// The lookups' transaction waits with the idle attachment and is taken up
+// again; reading committed data, it sees another station's later commit.
+TEST_F(DataModule, LookupOnTheWaitingAttachmentSeesWhatAnotherConnectionCommitted)
+{
+    const qint64 first = attachmentId(*tdm);
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    db->exec(QStringLiteral("UPDATE PARAMETRO SET DS_PARAMETRO = '34' WHERE ID_PARAMETRO = 'pID_UNIDADE'"));
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("34"));
+    EXPECT_EQ(attachmentId(*tdm), first) << "the lookups ran on the attachment that waited";
+}
+
 // A program started while the attachment is open (the standin, gbak, a
 // viewer) must not keep the database file: once the data module lets the
 // attachment go, it attaches again while that program still runs.
