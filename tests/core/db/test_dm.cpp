@@ -7,6 +7,7 @@
 #include "support/isql.h"
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
+#include "unit_id_work.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,18 +143,9 @@ TEST_F(DataModule, DisconnectEndsTheUnitOfWorkAndTheNextOneReusesTheAttachment)
 
 TEST_F(DataModule, AttachmentEndedByTheServerIsReplacedWithoutAnError)
 {
-    const struct {
-        const char* name;
-        std::function<QString(Tdm&)> work;
-    } cases[] = {
-        {"a lookup", [](Tdm& t) { return t.veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")); }},
-        {"a unit of work",
-         [](Tdm& t) {
-             DmBracket bracket(t);
-             t.MySQL1.setSql(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE';"));
-             t.MySQL1.open();
-             return t.MySQL1.field(0).asString();
-         }},
+    const UnitIdWork cases[] = {
+        {"a lookup", lookUpUnitId},
+        {"a unit of work", readUnitIdInABracket},
         {"a statement outside any bracket",
          [](Tdm& t) {
              t.MySQL3.setSql(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE';"));
