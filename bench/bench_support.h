@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmark programs share: skipping a benchmark when the server it
-// should run against does not answer.
+// should run against does not answer, and isql-fb on a test database.
 
 #include "db/attachment.h"
 #include "support/isql.h"
@@ -19,9 +19,9 @@ inline bool serverMissing(benchmark::State& state)
     return !why.isEmpty();
 }
 
-// A baseline's work on an attachment of its own: connected and disconnected
-// around every iteration, as the connection bracket does, or kept open for
-// the whole run.
+// A baseline's work on an attachment of its own: attached and detached
+// around every iteration, as the connection bracket does with an idle time
+// of 0, or kept open for the whole run.
 enum class BareAttachment { PerIteration, KeptOpen };
 
 template <typename Work>
