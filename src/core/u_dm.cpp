@@ -73,7 +73,8 @@ void Tdm::closeIdleAttachment()
 
 void Tdm::pointConnectionAt(const QString& host, const QString& path)
 {
-    desconectaire();
+    // The waiting attachment belongs to the old target (or the old password).
+    closeAttachment();
     fb::ConnectParams params;
     params.host = host;
     params.path = path;

@@ -216,11 +216,15 @@ TEST_F(DataModule, AProgramStartedWhileAttachedLeavesTheDatabaseFileAlone)
     for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
         EXPECT_NE(fd.symLinkTarget().toStdString(), file.toStdString()) << "the other program holds the database file";
 
+    const qint64 before = attachmentId(*tdm);
     RecordingPrompts shown;
     tdm->DataModuleCreate(); // points the connection at the database anew
     EXPECT_FALSE(tdm->terminationRequested());
     EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join(u'|').toStdString();
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(before)),
+              QStringLiteral("0"))
+        << "the old attachment is gone, not only forgotten";
     other.kill();
     other.waitForFinished();
 }
