@@ -54,7 +54,16 @@ void Tdm::desconectaire()
 void Tdm::setIdleCloseMs(int ms)
 {
     m_idleCloseMs = ms;
-    Conn.setKeepAttached(ms > 0);
+    keepAttachedForTarget();
+}
+
+void Tdm::keepAttachedForTarget()
+{
+    // Only a server's attachment waits. An embedded attachment that is open
+    // when the program gets SIGTERM or SIGINT can hang the engine in its
+    // detach afterwards (it spins on its monitoring file), so on the
+    // embedded engine each desconectaire detaches, as the bracket always did.
+    Conn.setKeepAttached(m_idleCloseMs > 0 && !Conn.params().host.isEmpty());
 }
 
 void Tdm::closeAttachment()
@@ -82,6 +91,7 @@ void Tdm::pointConnectionAt(const QString& host, const QString& path)
     params.password = readStationIni(IniKeys::PassDB);
     params.charset = QStringLiteral("WIN1252");
     Conn.setParams(params);
+    keepAttachedForTarget();
 }
 
 void Tdm::DataModuleCreate()

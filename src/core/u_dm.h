@@ -103,6 +103,7 @@ private slots:
 private:
     void pointConnectionAt(const QString& host, const QString& path);
     void setIdleCloseMs(int ms);
+    void keepAttachedForTarget();
     // Runs a one-row statement on MySQL5 inside its own bracket and reads one column as text.
     QString lookup(const QString& sql, const std::function<void(fb::Query&)>& bind, const QString& column,
                    const QString& defaultValue);

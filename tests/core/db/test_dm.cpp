@@ -48,6 +48,11 @@ bool idleAttachmentClosed(Tdm& tdm)
     return !tdm.Conn.attached();
 }
 
+// Only a server's attachment waits between units of work (see Tdm).
+#define SKIP_UNLESS_THE_ATTACHMENT_WAITS()                                                                   \
+    if (db->host().isEmpty())                                                                                \
+    GTEST_SKIP() << "on the embedded engine each unit of work detaches"
+
 TEST_F(DataModule, LookupsGiveTheValueOrTheCallersDefault)
 {
     db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pLONGO', '%1') "
@@ -121,6 +126,7 @@ TEST_F(DataModule, InnerBracketClosesTheOuterOneAndTheNextStatementReconnects)
 
 TEST_F(DataModule, DisconnectEndsTheUnitOfWorkAndTheNextOneReusesTheAttachment)
 {
+    SKIP_UNLESS_THE_ATTACHMENT_WAITS();
     const qint64 first = attachmentId(*tdm);
     tdm->conectaire();
     tdm->MySQL2.setSql(QStringLiteral("INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pSEM_COMMIT', 'x');"));
@@ -176,7 +182,7 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
     writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("200"));
     tdm->DataModuleCreate();
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
-    EXPECT_TRUE(tdm->Conn.attached());
+    EXPECT_EQ(tdm->Conn.attached(), !db->host().isEmpty()) << "only a server's attachment waits";
     ASSERT_TRUE(idleAttachmentClosed(*tdm));
 
     QString others;
@@ -193,6 +199,7 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
 // again; reading committed data, it sees another station's later commit.
 TEST_F(DataModule, LookupOnTheWaitingAttachmentSeesWhatAnotherConnectionCommitted)
 {
+    SKIP_UNLESS_THE_ATTACHMENT_WAITS();
     const qint64 first = attachmentId(*tdm);
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
     db->exec(QStringLiteral("UPDATE PARAMETRO SET DS_PARAMETRO = '34' WHERE ID_PARAMETRO = 'pID_UNIDADE'"));
@@ -205,18 +212,22 @@ TEST_F(DataModule, LookupOnTheWaitingAttachmentSeesWhatAnotherConnectionCommitte
 // attachment go, it attaches again while that program still runs.
 TEST_F(DataModule, AProgramStartedWhileAttachedLeavesTheDatabaseFileAlone)
 {
-    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
-    ASSERT_TRUE(tdm->Conn.attached());
     QProcess other;
-    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-    ASSERT_TRUE(other.waitForStarted());
+    qint64 before = 0;
+    {
+        DmBracket bracket(*tdm);
+        tdm->MySQL1.setSql(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE;"));
+        tdm->MySQL1.open();
+        before = tdm->MySQL1.fieldByName(QStringLiteral("ID")).asInteger();
+        other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(other.waitForStarted());
+    }
 
     const QString file = QFileInfo(db->path()).canonicalFilePath();
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(other.processId()));
     for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
         EXPECT_NE(fd.symLinkTarget().toStdString(), file.toStdString()) << "the other program holds the database file";
 
-    const qint64 before = attachmentId(*tdm);
     RecordingPrompts shown;
     tdm->DataModuleCreate(); // points the connection at the database anew
     EXPECT_FALSE(tdm->terminationRequested());
