@@ -2,6 +2,6 @@
 (and, when it keeps something, SCHEMA and DEFAULTS) added to MODULES."""
 
 from .. import envelope
-from . import classes_carga, parametros, probe, usuarios, versao
+from . import cep, classes_carga, clientes, parametros, probe, usuarios, versao
 
-MODULES = [envelope, probe, usuarios, versao, parametros, classes_carga]
+MODULES = [envelope, probe, usuarios, versao, parametros, classes_carga, clientes, cep]
