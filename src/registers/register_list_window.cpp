@@ -567,6 +567,16 @@ std::unique_ptr<RecordEditor> RegisterListWindow::criaEditorEm(const AberturaEdi
     return editor;
 }
 
+bool RegisterListWindow::criaDocumento(const RecordSource& fonte, int id)
+{
+    const RecordDocument doc = criaDocumentoRegistro(*dm, fonte, id);
+    if (doc.ok)
+        txt_json_reg = doc.txt_json_reg;
+    else
+        txt_erro = doc.txt_erro;
+    return doc.ok;
+}
+
 void RegisterListWindow::editaRegistro(int linha, int id)
 {
     std::unique_ptr<RecordEditor> editor;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registers/paged_list.h"
+#include "registers/record_document.h"
 #include "registers/record_editor.h"
 
 #include <QDialog>
@@ -128,6 +129,9 @@ protected:
     // The register's own add action.
     virtual void cadastraNovo() {}
 
+    // The register's document of record `id` from `fonte` into txt_json_reg;
+    // false with the reason in txt_erro.
+    bool criaDocumento(const RecordSource& fonte, int id);
     // Opens data row `linha` (from 1), whose key is `id`, in the editor on
     // the register's document, and reloads on the stored record.
     void editaRegistro(int linha, int id);

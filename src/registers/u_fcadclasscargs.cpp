@@ -15,12 +15,7 @@ TfCadClassCargs::TfCadClassCargs(QWidget* owner)
 
 bool TfCadClassCargs::criou_txt_json_2open_classcarg(int id)
 {
-    const RecordDocument doc = criaDocumentoRegistro(*dm, fonteClasseCarga(), id);
-    if (doc.ok)
-        txt_json_reg = doc.txt_json_reg;
-    else
-        txt_erro = doc.txt_erro;
-    return doc.ok;
+    return criaDocumento(fonteClasseCarga(), id);
 }
 
 std::unique_ptr<RecordEditor> TfCadClassCargs::criaEditor()
