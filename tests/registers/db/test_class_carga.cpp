@@ -29,25 +29,8 @@ const QString kCad = QStringLiteral("/ws/cadClassCarga.php");
 
 // The demo yard on a fresh database, its web service the stand-in holding
 // the demo unit's six load classes.
-class ClassCarga : public StationWebTest {
+class ClassCarga : public RegisterWebTest {
 protected:
-    void SetUp() override
-    {
-        StationWebTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The probe costs its whole wait; a short one keeps the tests quick.
-        dm->tmr_chkweb.setInterval(600);
-    }
-    void TearDown() override
-    {
-        restoreDefaultCursor();
-        StationWebTest::TearDown();
-    }
-
-    // The public site closes every connection: the probe answers "off line".
-    void goOffline() { standin().script(QStringLiteral("/"), json::array({{{"kind", "close"}}}), true); }
-
     // The local row as "name|status|added|updated".
     QString localRow(int id)
     {
@@ -59,15 +42,6 @@ protected:
     }
     QString localTable() { return db->scalar(QStringLiteral("SELECT LIST(ID_CLASS_CARGA || '=' || DS_CLASS_CARGA || '/' || OP_STATUS, ';') FROM CLASS_CARGA")); }
     json serviceRows() { return standin().rows(QStringLiteral("classes_carga")); }
-
-    // The bodies the web service received on a path, parsed in their order.
-    std::vector<ordered_json> bodies(const QString& path)
-    {
-        std::vector<ordered_json> result;
-        for (const json& r : standin().requests(path))
-            result.push_back(ordered_json::parse(r["body"].get<std::string>()));
-        return result;
-    }
 
     // An editor opened on a class's document, as the list opens it.
     std::unique_ptr<TfCadClassCarg> editorOf(int id)
