@@ -83,17 +83,18 @@ QWidget* ClientEditor::barraSuperior()
     chk_showVal = nomeado(new QCheckBox(QStringLiteral("Mostrar valores"), Panel1), "chk_showVal");
     chk_showVal->setToolTip(QStringLiteral(" Sinaliza se os valores devem ou não ser mostrados no ticket "));
     chk_showVal->setChecked(true);
-    tb_atina = nomeado(new QToolBar(Panel1), "tb_atina");
-    tb_atina->setIconSize(QSize(16, 16));
-    tb_atina->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto status = [this](const char* nome, const QString& texto, const QString& dica) {
+    tb_atina = nomeado(new QWidget(Panel1), "tb_atina");
+    auto* barraStatus = new QHBoxLayout(tb_atina);
+    barraStatus->setContentsMargins(0, 0, 0, 0);
+    barraStatus->setSpacing(0);
+    auto status = [this, barraStatus](const char* nome, const QString& texto, const QString& dica) {
         auto* b = nomeado(new QToolButton(tb_atina), nome);
         b->setText(texto);
         b->setToolTip(dica);
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        tb_atina->addWidget(b);
+        barraStatus->addWidget(b);
         return b;
     };
     btn_ati = status("btn_ati", QStringLiteral("ativo"), QStringLiteral(" Clique para ativar este usuário "));
@@ -111,7 +112,7 @@ QWidget* ClientEditor::barraSuperior()
     h->addWidget(st_ID);
     h->addWidget(op_PF);
     h->addWidget(op_PJ);
-    h->addSpacing(8);
+    h->addSpacing(4);
     h->addWidget(chk_Cli);
     h->addWidget(chk_For);
     h->addWidget(chk_showVal);
@@ -262,7 +263,8 @@ void ClientEditor::buildForm()
     btn_close = nomeado(new QPushButton(Icons::general(94), QStringLiteral("Fecha&r"), Panel4), "btn_close");
     btn_Confirma->setAutoDefault(false);
     btn_close->setAutoDefault(false);
-    rodape->addWidget(lbl_msg, 1);
+    rodape->addWidget(lbl_msg, 10);
+    rodape->addStretch(1);
     rodape->addWidget(btn_Ajuda);
     rodape->addWidget(btn_Confirma);
     rodape->addWidget(btn_close);

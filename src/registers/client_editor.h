@@ -131,7 +131,7 @@ public:
     QCheckBox* chk_Cli = nullptr;
     QCheckBox* chk_For = nullptr;
     QCheckBox* chk_showVal = nullptr;
-    QToolBar* tb_atina = nullptr;
+    QWidget* tb_atina = nullptr; // the status buttons' bar
     QToolButton* btn_ati = nullptr;
     QToolButton* btn_ina = nullptr;
     QLabel* lbl_nm = nullptr;

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kAlturaTel = 26;
 constexpr int kAlturaEnde = 54;
-constexpr int kLarguraTel = 216;
+// The design's widths, widened where a phone number or a postal code in the
+// platform's default font would not fit.
+constexpr int kLarguraTel = 236;
 
 QString nome(const QString& prefixo, int n)
 {
@@ -87,14 +89,14 @@ void ClientEditor::padd_tel(int id, const QString& numero, const QString& marcad
     const int n = static_cast<int>(fones.size());
     fones.append({id, numero, marcador, emUso, extra});
     QWidget* linha = novaLinha(pnTel, QStringLiteral("pnTel_"), n, kLarguraTel, kAlturaTel, 86);
-    QLineEdit* tel = novaEdicao(linha, QStringLiteral("ed_NR_TELEFONE_"), n, QRect(20, 0, 96, 23),
+    QLineEdit* tel = novaEdicao(linha, QStringLiteral("ed_NR_TELEFONE_"), n, QRect(20, 0, 112, 23),
                                 QStringLiteral("nº telefone"), QString(), numero);
     installKeyFilter(tel, KeyMask::Telefone);
-    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_"), n, QRect(120, 0, 62, 23), QStringLiteral("marcador"), QString(),
+    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_"), n, QRect(136, 0, 62, 23), QStringLiteral("marcador"), QString(),
                marcador);
     if (!somenteLeitura) {
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_tel_"), QStringLiteral("btn_del_tel_"), n,
-                                     QRect(184, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este telefone "));
+                                     QRect(202, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este telefone "));
         connect(del, &QToolButton::clicked, this, [this, n] { aperta_del_tel(n); });
     }
     // Shown once its controls are in: children added to a shown widget stay hidden.
@@ -106,14 +108,14 @@ void ClientEditor::padd_mail(int id, const QString& email, const QString& marcad
 {
     const int n = static_cast<int>(mails.size());
     mails.append({id, email, marcador, emUso, extra});
-    QWidget* linha = novaLinha(pnMail, QStringLiteral("pnMail_"), n, 328, kAlturaTel, 87);
-    novaEdicao(linha, QStringLiteral("ed_DS_EMAIL_"), n, QRect(20, 0, 208, 23), QStringLiteral("email"),
+    QWidget* linha = novaLinha(pnMail, QStringLiteral("pnMail_"), n, 312, kAlturaTel, 87);
+    novaEdicao(linha, QStringLiteral("ed_DS_EMAIL_"), n, QRect(20, 0, 192, 23), QStringLiteral("email"),
                QStringLiteral(" Email para contato "), email);
-    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_MAIL_"), n, QRect(232, 0, 62, 23), QStringLiteral("marcador"),
+    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_MAIL_"), n, QRect(216, 0, 62, 23), QStringLiteral("marcador"),
                QString(), marcador);
     if (!somenteLeitura) {
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_mail_"), QStringLiteral("btn_del_mail_"), n,
-                                     QRect(296, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este email "));
+                                     QRect(280, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este email "));
         connect(del, &QToolButton::clicked, this, [this, n] { aperta_del_mail(n); });
     }
     linha->show();
@@ -129,10 +131,10 @@ void ClientEditor::padd_ende(int id, const QString& cep, const QString& logradou
     const int n = static_cast<int>(endes.size());
     endes.append({id, 0, cep, marcador, emUso, extra});
     QWidget* linha = novaLinha(pnEnde, QStringLiteral("pnEnde_"), n, 536, kAlturaEnde, 88);
-    QLineEdit* edCep = novaEdicao(linha, QStringLiteral("ed_DS_CEP_"), n, QRect(20, 0, 64, 23), QStringLiteral("CEP"),
+    QLineEdit* edCep = novaEdicao(linha, QStringLiteral("ed_DS_CEP_"), n, QRect(20, 0, 76, 23), QStringLiteral("CEP"),
                                   QStringLiteral(" Informe o CEP para o endereço (formato: 99999-999) "), cep);
     installKeyFilter(edCep, KeyMask::Cep);
-    novaEdicao(linha, QStringLiteral("ed_DS_LOGRADOURO_"), n, QRect(117, 0, 224, 23), QStringLiteral("logradouro"),
+    novaEdicao(linha, QStringLiteral("ed_DS_LOGRADOURO_"), n, QRect(129, 0, 212, 23), QStringLiteral("logradouro"),
                QStringLiteral(" Informe o nome do LOGRADOURO (ex: Rua das Acácias) "), logradouro);
     novaEdicao(linha, QStringLiteral("ed_DS_NRO_"), n, QRect(344, 0, 45, 23), QStringLiteral("nº"),
                QStringLiteral(" Informe o NÚMERO do endereço "), nro);
@@ -150,7 +152,7 @@ void ClientEditor::padd_ende(int id, const QString& cep, const QString& logradou
                QString(), marcador);
     if (!somenteLeitura) {
         QToolButton* fill = novoBotao(linha, QStringLiteral("tb_fillende_"), QStringLiteral("bt_fillende_"), n,
-                                      QRect(88, 0, 26, 24), 93,
+                                      QRect(100, 0, 26, 24), 93,
                                       QStringLiteral(" Clique para preencher o endereço referente ao CEP informado "));
         connect(fill, &QToolButton::clicked, this, [this, n] { runGuarded([this, n] { fillEndeCEP(n); }); });
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_ende_"), QStringLiteral("btn_del_ende_"), n,

@@ -426,6 +426,9 @@ TEST_F(Clients, ThePostalCodeFillsTheRowOrSaysWhyNot)
         {"slow", "13010-050", {{"kind", "normal"}, {"delay_ms", 2500}}, "Não foi possível localizar o CEP.", true},
         {"missing key", "13010-050", {{"kind", "raw"}, {"text", R"({"resultado":"1","bairro":"X"})"}},
          "Não foi possível localizar o CEP.", true},
+        {"oversized", "13010-050",
+         {{"kind", "raw"}, {"text", R"({"resultado":"1","logradouro":")" + std::string(70 * 1024, 'x') + R"("})"}},
+         "Não foi possível localizar o CEP.", true},
         {"seven digits", "1301-050", nullptr, "Não foi possível localizar o CEP.", false},
         {"a letter", "13O10-050", nullptr, "Não foi possível localizar o CEP.", false},
     };
@@ -599,6 +602,8 @@ TEST_F(Clients, TheListEditsAndAddsClients)
     });
     lista.btn_add->click();
     EXPECT_EQ(lista.lbl_msg->text(), QStringLiteral("ERRO AO CADASTRAR"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIFOR")), QStringLiteral("7")) << "nothing written";
+    EXPECT_EQ(standin().requests(kCad).size(), 1u) << "only the edit's store";
     QString caption;
     QTimer::singleShot(0, [&caption] {
         auto* e = qobject_cast<TfCadCliM2*>(QApplication::activeModalWidget());

@@ -1,6 +1,10 @@
 #include "registers/u_fcadclasscarg.h"
 #include "registers/u_fcadclasscargs.h"
+#include "registers/clifor.h"
+#include "registers/u_fcadclim2.h"
 #include "registers/u_fcadclis.h"
+#include "core/dm_bracket.h"
+#include "web/web_transport.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
 
@@ -15,9 +19,9 @@
 
 namespace {
 
-// Pictures of two lists on the demo yard and of the load-class editor off
-// line: classes.png, clients.png and class_editor.png in the test pictures'
-// folder (support/screenshots.h).
+// Pictures of two lists on the demo yard, of the load-class editor off line
+// and of a client in its editor: classes.png, clients.png, class_editor.png
+// and client_editor.png in the test pictures' folder (support/screenshots.h).
 class RegisterScreenshots : public StationTest {
 protected:
     static void save(QWidget& w, const char* name)
@@ -56,6 +60,21 @@ TEST_F(RegisterScreenshots, ListsAndEditor)
             R"({"ID_CLASS_CARGA":3,"DS_CLASS_CARGA":"Classe B - Plásticos e papéis","OP_STATUS":1,"OP_OFFLINE":1})");
         w.load_info();
         save(w, "class_editor");
+    }
+    {
+        // A demo client as the list opens it on line: its document, editable.
+        nlohmann::ordered_json doc;
+        {
+            DmBracket bracket(*dm);
+            doc = fonteCliente().documentoLocal(*dm, 2);
+        }
+        doc["OP_OFFLINE"] = 0;
+        TfCadCliM2 w;
+        w.setWindowTitle(QStringLiteral("EDITAR CADASTRO CLIENTE/FORNECEDOR"));
+        w.txt_json_reg = QString::fromStdString(jsonText(doc));
+        w.modo_tela = 1;
+        w.load_info();
+        save(w, "client_editor");
     }
 }
 
