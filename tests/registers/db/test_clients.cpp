@@ -385,6 +385,31 @@ TEST_F(Clients, RowsOfBlanksAreNeitherCheckedNorSentAndTheStatusSentIsKept)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT OP_STATUS FROM CLIFOR WHERE ID_CLIFOR = 40")), QStringLiteral("1"));
 }
 
+TEST_F(Clients, MostrarValoresOffIsKeptAsTheClientsExtraParameter)
+{
+    auto e = editorOf(5);
+    ASSERT_TRUE(e->chk_showVal->isChecked());
+    e->chk_showVal->setChecked(false);
+    e->btn_Confirma->click();
+    ASSERT_TRUE(e->gravou) << e->lbl_msg->text().toStdString();
+    EXPECT_EQ(bodies(kCad).back()["OP_SHOWVALUES"], 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(OP_CLIFOR_PARAMADIC) FROM CLIFOR_PARAMADIC WHERE ID_CLIFOR = 5")),
+              QStringLiteral("op_show_values"));
+    goOffline();
+    TfCadClis lista;
+    ASSERT_TRUE(lista.criou_txt_json_2open(5));
+    EXPECT_EQ(ordered_json::parse(lista.txt_json_reg.toStdString())["OP_SHOWVALUES"], 0);
+
+    // Ticked again: the service drops the parameter and so does the mirror.
+    standin().reset();
+    auto f = editorOf(5);
+    EXPECT_FALSE(f->chk_showVal->isChecked());
+    f->chk_showVal->setChecked(true);
+    f->btn_Confirma->click();
+    ASSERT_TRUE(f->gravou);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CLIFOR_PARAMADIC WHERE ID_CLIFOR = 5")), QStringLiteral("0"));
+}
+
 TEST_F(Clients, ThePostalCodeFillsTheRowOrSaysWhyNot)
 {
     auto e = editorOf(2);
