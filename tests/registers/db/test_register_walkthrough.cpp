@@ -24,14 +24,13 @@ namespace {
 // "Classificações de cargas", filter, open a class, rename it, store it,
 // and see the list again. A picture of the list after the store goes into
 // the build tree (screenshots/, or screenshots/xcb/ on a real display).
-class RegisterWalkthrough : public StationWebTest {
+class RegisterWalkthrough : public RegisterWebTest {
 protected:
     void SetUp() override
     {
-        StationWebTest::SetUp();
+        RegisterWebTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        dm->tmr_chkweb.setInterval(600);
         registerRegisterWindows();
         menu = makeMainWindow();
         menu->ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
@@ -44,7 +43,7 @@ protected:
         menu.reset();
         unregisterRegisterWindows();
         id_usuario_logado = 0;
-        StationWebTest::TearDown();
+        RegisterWebTest::TearDown();
     }
 
 
