@@ -75,15 +75,7 @@ qint64 readPage(fb::Query& q, const FirstPage& page)
 {
     q.setSql(page.sql);
     PagedList::vinculaPagina(q, page.clausula, 1);
-    q.open();
-    qint64 chars = 0;
-    while (!q.eof()) {
-        for (int c = 0; c < q.fieldCount(); ++c)
-            chars += q.field(c).asString().size();
-        q.next();
-    }
-    q.close();
-    return chars;
+    return readEveryColumn(q);
 }
 
 void ListPageThroughTheWindow(benchmark::State& state)

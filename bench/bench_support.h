@@ -4,6 +4,7 @@
 // should run against does not answer, and isql-fb on a test database.
 
 #include "db/attachment.h"
+#include "db/query.h"
 #include "support/isql.h"
 #include "support/test_database.h"
 
@@ -41,4 +42,19 @@ void runBare(benchmark::State& state, const fb::ConnectParams& params, BareAttac
     }
     if (tr.active())
         tr.commit();
+}
+
+// Every column of every row of an opened-to-be statement, as text: what any
+// reader pays for the rows. Returns the characters read.
+inline qint64 readEveryColumn(fb::Query& q)
+{
+    qint64 chars = 0;
+    q.open();
+    while (!q.eof()) {
+        for (int c = 0; c < q.fieldCount(); ++c)
+            chars += q.field(c).asString().size();
+        q.next();
+    }
+    q.close();
+    return chars;
 }

@@ -67,27 +67,13 @@ struct BusyYard {
     }
 };
 
-// Every column of every row, as text: what any reader pays for the rows.
-qint64 readAll(fb::Query& q)
-{
-    qint64 chars = 0;
-    q.open();
-    while (!q.eof()) {
-        for (int c = 0; c < q.fieldCount(); ++c)
-            chars += q.field(c).asString().size();
-        q.next();
-    }
-    q.close();
-    return chars;
-}
-
 qint64 bareStatements(fb::Attachment& conn, fb::Transaction& tr)
 {
     fb::Query q(conn, tr);
     qint64 chars = 0;
     for (const QString& sql : {sqlNoPatio(), sqlSaidasHoje(), sqlUltimas()}) {
         q.setSql(sql);
-        chars += readAll(q);
+        chars += readEveryColumn(q);
     }
     return chars;
 }

@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib python3-aiosmtpd openssl ca-certificates
   xvfb xauth fonts-dejavu-core tango-icon-theme
+  libspreadsheet-writeexcel-perl fonts-liberation
+  python3-xlrd python3-openpyxl poppler-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "shell/window_registry.h"
 #include "movements/movements_windows.h"
 #include "registers/registers_windows.h"
+#include "reports/reports_windows.h"
 #include "settings/u_fconfigqlx.h"
 #include "ui/opener.h"
 
@@ -9,4 +10,5 @@ void registerQlxWindows()
     registerConfigQLXWindow();
     registerRegisterWindows();
     registerMovementWindows();
+    registerReportWindows();
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reports/report_period.h"
+
+#include <QString>
+
+namespace fb {
+class Query;
+}
+
+// The statements of the exports and of the period report. The movement
+// statements read the valid movements whose entry day lies in the period
+// (:DATAFROM and :DATATO); the client restriction is written from integers
+// (clientFilterClause) and nothing else is pasted into them.
+namespace MovementStatements {
+
+QString clientes();  // the client list, active clients by name
+QString veiculos();  // the vehicle list, active vehicles with a class, by id
+
+// The sheets of the period workbook.
+QString movimento(const ClientIds& clients);
+QString movClassificacao(); // every client: the restriction is the first sheet's only
+QString movFormaPagto();    // every client, also the movements still in the yard
+
+// The five summaries of the period report.
+QString resumoClientes(const ClientIds& clients);
+QString resumoDivisoes(const ClientIds& clients);
+QString resumoComposicao(const ClientIds& clients);
+QString clienteDivisao(const ClientIds& clients);
+QString clienteClassificacao(const ClientIds& clients);
+
+// Sets :DATAFROM and :DATATO.
+void bindPeriod(fb::Query& query, const ReportPeriod& period);
+
+} // namespace MovementStatements

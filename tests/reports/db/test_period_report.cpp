@@ -1,0 +1,188 @@
+#include "report_yard.h"
+#include "reports/period_report.h"
+#include "reports/period_report_painter.h"
+#include "reports/u_freportv2.h"
+#include "support/recording_prompts.h"
+#include "support/screenshots.h"
+#include "support/test_database.h"
+#include "ui/hourglass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PeriodReport : public StationTest {
+protected:
+    void SetUp() override
+    {
+        StationTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fillReportYard(*db);
+    }
+    void TearDown() override
+    {
+        restoreDefaultCursor();
+        StationTest::TearDown();
+    }
+
+    // The report of a period written to PDF, as pdftotext reads it, lines
+    // with their runs of blanks made one.
+    QString reportText(const ReportPeriod& period, const ClientIds& clients = {})
+    {
+        TfReportV2 catalogo;
+        const QString path = pasta.filePath(QStringLiteral("rel.pdf"));
+        EXPECT_TRUE(catalogo.criarep1pdf(clients, path, period));
+        return pdfText(path).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    }
+
+    // The lines of one section, between its title and the next one's.
+    static QStringList section(const QString& text, const QString& title, const QString& next)
+    {
+        const int from = text.indexOf(title + QLatin1Char('\n'));
+        const int to = next.isEmpty() ? text.size() : text.indexOf(next + QLatin1Char('\n'), from + 1);
+        if (from < 0 || to < 0)
+            return {};
+        return text.mid(from, to - from).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    static bool hasLine(const QStringList& lines, const QString& line)
+    {
+        for (const QString& l : lines)
+            if (l.trimmed() == line)
+                return true;
+        return false;
+    }
+
+    QTemporaryDir pasta;
+    RecordingPrompts prompts;
+};
+
+const QString kClientes = QStringLiteral("Resumo - Clientes");
+const QString kDivisoes = QStringLiteral("Resumo - Divisões");
+const QString kComposicao = QStringLiteral("Resumo - Composição");
+const QString kClienteDivisao = QStringLiteral("Cliente/Divisão");
+const QString kClienteClasse = QStringLiteral("Cliente/Classificação");
+
+TEST_F(PeriodReport, FiveSummariesOnTheFirstPage)
+{
+    const QString text = reportText(reportYardPeriod());
+    EXPECT_TRUE(text.contains(QStringLiteral("Vort Demo Gestão de Resíduos Ltda"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Relatório de Movimentações")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Período: 10/03/2025 a 12/03/2025")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Quantidade Peso kg Valor")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 1")));
+    int antes = -1;
+    for (const QString& titulo : {kClientes, kDivisoes, kComposicao, kClienteDivisao, kClienteClasse}) {
+        const int onde = text.indexOf(titulo + QLatin1Char('\n'));
+        EXPECT_GT(onde, antes) << titulo.toStdString();
+        antes = onde;
+    }
+
+    // Section 1: the three finished, valid movements' clients; the yard's and
+    // the deleted one count nowhere. The PDF prints the weights unformatted.
+    const QStringList clientes = section(text, kClientes, kDivisoes);
+    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Construtora Horizonte Azul Ltda 45.321.987/0001-84 10,000 12000 380,00")))
+        << clientes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Total 24,000 27400 1.150,00")));
+    EXPECT_FALSE(text.contains(QStringLiteral("João Antônio")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Maria da Conceição")));
+
+    // Section 3: 60/40 split, and the exit raises the class's quantity.
+    const QStringList composicao = section(text, kComposicao, kClienteDivisao);
+    EXPECT_TRUE(hasLine(composicao, QStringLiteral("Classe A - Entulho 20,000 22600 998,00")))
+        << composicao.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(hasLine(composicao, QStringLiteral("Classe B - Madeira 4,000 4800 152,00")));
+
+    // Section 5: the exit lowers its client's class quantity; 9001 split 0.6/0.4.
+    const QStringList classes = section(text, kClienteClasse, QString());
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe A - Entulho 6,000 7200 228,00")))
+        << classes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe B - Madeira 4,000 4800 152,00")));
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe A - Entulho -6,000 -6400 320,00")));
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Reformas & Cia Materiais de Construção Ltda -6,000 -6400 320,00")));
+}
+
+TEST_F(PeriodReport, OneDayPeriodAndAClientFilter)
+{
+    const QString text = reportText({QDate(2025, 3, 11), QDate(2025, 3, 11)});
+    EXPECT_TRUE(text.contains(QStringLiteral("Período: 11/03/2025 a 11/03/2025")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Reformas & Cia")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Construtora Horizonte Azul")));
+
+    const QString filtrado = reportText(reportYardPeriod(), {4, 5, 4});
+    const QStringList clientes = section(filtrado, kClientes, kDivisoes);
+    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Total 18,000 21000 830,00")))
+        << clientes.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(filtrado.contains(QStringLiteral("Reformas & Cia")));
+    EXPECT_FALSE(section(filtrado, kDivisoes, kComposicao).join(QLatin1Char('|')).contains(QStringLiteral("toco")));
+}
+
+TEST_F(PeriodReport, DataSetsSplitAndSign)
+{
+    const PeriodReportData data = loadPeriodReport(*dm, reportYardPeriod(), {});
+    ASSERT_EQ(data.clientes.size(), 3);
+    ASSERT_EQ(data.composicao.size(), 2);
+    EXPECT_DOUBLE_EQ(data.composicao[0].quantidade, 20);
+    ASSERT_EQ(data.clienteDivisao.size(), 3);
+    EXPECT_EQ(data.clienteDivisao[0].nome, QStringLiteral("Caçambas São Jorge Transportes Ltda"));
+    ASSERT_EQ(data.clienteClassificacao.size(), 3);
+    const ReportGroup& horizonte = data.clienteClassificacao[1];
+    EXPECT_EQ(horizonte.linhas.size(), 2);
+    EXPECT_DOUBLE_EQ(horizonte.quantidade, 10);
+    EXPECT_DOUBLE_EQ(data.clienteClassificacao[2].quantidade, -6);
+    EXPECT_DOUBLE_EQ(data.clienteDivisao[2].quantidade, 6); // section 4 is unsigned
+}
+
+TEST_F(PeriodReport, PreviewShowsTheLoadedReport)
+{
+    TfReportV2 catalogo;
+    QStringList legendas;
+    catalogo.askParameters = [&](QWidget*, const QString& caption) -> std::optional<ReportParameters> {
+        legendas.append(caption);
+        return ReportParameters{reportYardPeriod(), {}};
+    };
+    std::optional<PeriodReportData> mostrado;
+    catalogo.showPreview = [&](const PeriodReportData& data) { mostrado = data; };
+    catalogo.grid1->clearSelection();
+    catalogo.grid1->topLevelItem(3)->setSelected(true);
+    catalogo.btn_ProcessaClick();
+    EXPECT_EQ(legendas, QStringList{QStringLiteral("GERAR RELATÓRIO - MOVIMENTO DO PERÍODO")});
+    ASSERT_TRUE(mostrado.has_value());
+    EXPECT_EQ(mostrado->periodo, QStringLiteral("Período: 10/03/2025 a 12/03/2025"));
+    EXPECT_EQ(mostrado->firma, QStringLiteral("Vort Demo Gestão de Resíduos Ltda"));
+}
+
+TEST_F(PeriodReport, PdfReportsWhetherItWasWritten)
+{
+    TfReportV2 catalogo;
+    EXPECT_FALSE(catalogo.criarep1pdf({}, pasta.filePath(QStringLiteral("nao/existe/rel.pdf")), reportYardPeriod()));
+}
+
+// The demo yard's report of today, its first page kept as a picture
+// (period_report.png among the test pictures; docs/ shows one).
+TEST_F(PeriodReport, PictureOfTheDemoFirstPage)
+{
+    TfReportV2 catalogo;
+    const QString pdf = pasta.filePath(QStringLiteral("demo.pdf"));
+    const QDate hoje = QDate::currentDate();
+    ASSERT_TRUE(writePeriodReportPdf(pdf, loadPeriodReport(*dm, {hoje, hoje}, {})));
+    const QString base = QDir(screenshotFolder()).filePath(QStringLiteral("period_report"));
+    QFile::remove(base + QStringLiteral(".png"));
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, base});
+    ASSERT_TRUE(pdftoppm.waitForFinished(60000));
+    EXPECT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".png")));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Caçambas São Jorge")));
+}
+
+} // namespace
