@@ -55,15 +55,6 @@ CREATE TABLE IF NOT EXISTS clientes_paramadic (
     op_clifor_paramadic TEXT NOT NULL,
     ds_clifor_paramadic TEXT NOT NULL DEFAULT ''
 );
-CREATE TABLE IF NOT EXISTS clientes_veiculos (
-    id_veiculocli_clifor INTEGER PRIMARY KEY AUTOINCREMENT,
-    id_veiculocli INTEGER NOT NULL,
-    id_clifor INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS clientes_placas (
-    id_veiculocli INTEGER PRIMARY KEY,
-    ds_placas TEXT NOT NULL
-);
 CREATE TABLE IF NOT EXISTS clientes_cidades (
     id_cidade INTEGER PRIMARY KEY,
     ds_cidade TEXT NOT NULL,
@@ -125,14 +116,6 @@ DEFAULTS = {
             (5, 5, "Rua João Pessoa", "77", "", "Vila São João", "13184-010", 3519071, ""),
             (6, 6, "Avenida Onze de Agosto", "540", "", "Centro", "13270-000", 3556206, "Loja"),
             (7, 7, "Rua Sete de Setembro", "12", "", "Centro", "13170-000", 3552403, ""))],
-    "clientes_veiculos": [
-        {"id_veiculocli_clifor": i, "id_veiculocli": v, "id_clifor": c} for i, v, c in (
-            (1, 1, 4), (2, 2, 5), (3, 3, 2), (4, 4, 3), (5, 5, 5), (6, 5, 4), (7, 6, 6), (8, 7, 7))],
-    # The plates of the demo vehicles, for the links the fetch lists.
-    "clientes_placas": [
-        {"id_veiculocli": i, "ds_placas": p} for i, p in (
-            (1, "ABC-1234"), (2, "BRA-2E19"), (3, "DEF-5678"), (4, "QWE-4R21"), (5, "MNO-9012"),
-            (6, "RST-3C45"), (7, "XYZ-7H88"))],
     # The cities the demo and the tests name, with their ids of db/reference.sql.
     "clientes_cidades": [
         {"id_cidade": i, "ds_cidade": c, "ds_estado": e} for i, c, e in (
@@ -159,7 +142,9 @@ _ENDE = ("ENDERECOS", (("ID_CLIFOR_ENDERECO", int), ("DS_CEP", str), ("DS_LOGRAD
                        ("DS_COMPL", str), ("DS_BAIRRO", str), ("ID_CIDADE", int), ("DS_MARCADOR", str)),
          "clientes_enderecos", ("ds_cep", "ds_logradouro", "ds_nro", "ds_compl", "ds_bairro", "id_cidade",
                                 "ds_marcador"))
-_VEIC = ("VEICS", (("ID_VEICULOCLI_CLIFOR", int), ("ID_VEICULOCLI", int)), "clientes_veiculos", ("id_veiculocli",))
+# The vehicle links are the vehicle register's table (veiculos.py): a link
+# stored from either editor is the same row.
+_VEIC = ("VEICS", (("ID_VEICULOCLI_CLIFOR", int), ("ID_VEICULOCLI", int)), "veiculos_clifor", ("id_veiculocli",))
 _KINDS = (_FONE, _MAIL, _ENDE, _VEIC)
 
 
@@ -172,7 +157,7 @@ def _find(store, id_unidade, id_clifor):
 
 def _children(store, table, id_clifor):
     key = {"clientes_fones": "id_clifor_fone", "clientes_mails": "id_clifor_mail",
-           "clientes_enderecos": "id_clifor_endereco", "clientes_veiculos": "id_veiculocli_clifor",
+           "clientes_enderecos": "id_clifor_endereco", "veiculos_clifor": "id_veiculocli_clifor",
            "clientes_paramadic": "id_clifor_paramadic"}[table]
     return store.query('SELECT * FROM "%s" WHERE id_clifor = ? ORDER BY %s' % (table, key), (id_clifor,))
 
@@ -184,7 +169,7 @@ def _cidade_uf(store, id_cidade):
 
 
 def _placa(store, id_veiculocli):
-    rows = store.query("SELECT ds_placas FROM clientes_placas WHERE id_veiculocli = ?", (id_veiculocli,))
+    rows = store.query("SELECT ds_placas FROM veiculos WHERE id_veiculocli = ?", (id_veiculocli,))
     return rows[0]["ds_placas"] if rows else ""
 
 
@@ -221,7 +206,7 @@ def _endes(store, c, with_city):
 def _veics(store, c, with_plates):
     """The vehicle links; the fetch also names each one's plate."""
     rows = []
-    for v in _children(store, "clientes_veiculos", c):
+    for v in _children(store, "veiculos_clifor", c):
         row = {"ID_VEICULOCLI_CLIFOR": v["id_veiculocli_clifor"], "ID_VEICULOCLI": v["id_veiculocli"]}
         if with_plates:
             row["DS_PLACAS"] = _placa(store, v["id_veiculocli"])
