@@ -21,8 +21,8 @@ QPoint posicaoNaTela(const QPoint& pos, const QSize& janela, const QSize& tela)
     return p;
 }
 
-int cadastraClienteNovo(const std::function<std::unique_ptr<ClientEditor>()>& cria, const QPoint& pos, bool cli,
-                        bool forn, int modo)
+int cadastra_novo_cliente(const std::function<std::unique_ptr<ClientEditor>()>& cria, const QPoint& pos, bool cli,
+                          bool forn, int modo)
 {
     try {
         std::optional<HourglassGuard> ampulheta(std::in_place);

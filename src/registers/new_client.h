@@ -13,16 +13,19 @@
 // when it would not fit.
 QPoint posicaoNaTela(const QPoint& pos, const QSize& janela, const QSize& tela);
 
-// A new client in the editor `cria` makes: the blank document with the
-// default class, placed, captioned, loaded and shown modally. The web id of
-// the client stored, 0 otherwise; a failure on the way ends it without a
-// message and with nothing written.
-int cadastraClienteNovo(const std::function<std::unique_ptr<ClientEditor>()>& cria, const QPoint& pos, bool cli,
-                        bool forn, int modo);
+// The new-client routine in the client editor `cria` makes: the blank
+// document with the default class, placed, captioned "CADASTRAR UM NOVO
+// CLIENTE" with the "new" image, loaded and shown modally. The web id of the
+// client stored, 0 otherwise; a failure on the way ends it without a message
+// and with nothing written. The client list and picker reach it through
+// u_fcadclim2's cadastra_novo_cliente, the vehicle editor through
+// cadastraClienteDoVeiculo (new_client_link).
+int cadastra_novo_cliente(const std::function<std::unique_ptr<ClientEditor>()>& cria, const QPoint& pos, bool cli,
+                          bool forn, int modo);
 
 template <typename Editor>
-int cadastraClienteNovo(QWidget* owner, const QPoint& pos, bool cli, bool forn, int modo)
+int cadastra_novo_cliente(QWidget* owner, const QPoint& pos, bool cli, bool forn, int modo)
 {
-    return cadastraClienteNovo([owner] { return std::unique_ptr<ClientEditor>(new Editor(owner)); }, pos, cli, forn,
-                               modo);
+    return cadastra_novo_cliente([owner] { return std::unique_ptr<ClientEditor>(new Editor(owner)); }, pos, cli, forn,
+                                 modo);
 }

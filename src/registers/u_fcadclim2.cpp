@@ -12,7 +12,7 @@ TfCadCliM2::TfCadCliM2(QWidget* owner)
 
 bool cadastra_novo_cliente(QWidget* owner, int left, int top, bool op_cli, bool op_for, bool modo)
 {
-    const int id = cadastraClienteNovo<TfCadCliM2>(owner, QPoint(left, top), op_cli, op_for, modo ? 1 : 0);
+    const int id = cadastra_novo_cliente<TfCadCliM2>(owner, QPoint(left, top), op_cli, op_for, modo ? 1 : 0);
     if (id == 0)
         return false;
     id_clifor_novo = id;

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "registers/register_list_window.h"
-#include "support/main_window_support.h"
 #include "support/test_database.h"
-#include "ui/hourglass.h"
 #include "ui/opener.h"
 
 #include <QLabel>
@@ -11,10 +9,6 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QToolButton>
-
-#include <nlohmann/json.hpp>
-
-#include <vector>
 
 // What the register tests share: rows of their own in the database, and
 // reading a list window as a user reads it.
@@ -69,34 +63,3 @@ inline void unregisterRegisterWindows()
     for (QlxWindow j : {QlxWindow::ClassesCarga, QlxWindow::Veiculos, QlxWindow::Servicos, QlxWindow::Clientes})
         unregisterWindow(j);
 }
-
-// A register test on the demo yard whose web service is the stand-in: a
-// short probe wait, the pointer back to normal after each test.
-class RegisterWebTest : public StationWebTest {
-protected:
-    void SetUp() override
-    {
-        StationWebTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The probe costs its whole wait; a short one keeps the tests quick.
-        dm->tmr_chkweb.setInterval(600);
-    }
-    void TearDown() override
-    {
-        restoreDefaultCursor();
-        StationWebTest::TearDown();
-    }
-
-    // The public site closes every connection: the probe answers "off line".
-    void goOffline() { standin().script(QStringLiteral("/"), nlohmann::json::array({{{"kind", "close"}}}), true); }
-
-    // The bodies the web service received on a path, parsed in their order.
-    std::vector<nlohmann::ordered_json> bodies(const QString& path)
-    {
-        std::vector<nlohmann::ordered_json> result;
-        for (const nlohmann::json& r : standin().requests(path))
-            result.push_back(nlohmann::ordered_json::parse(r["body"].get<std::string>()));
-        return result;
-    }
-};

@@ -1,4 +1,5 @@
 #include "list_support.h"
+#include "register_web_test.h"
 #include "core/station_ini.h"
 #include "registers/cep_lookup.h"
 #include "registers/city_search.h"
@@ -7,6 +8,8 @@
 #include "registers/u_fcadclim2.h"
 #include "registers/u_fcadclim3.h"
 #include "registers/u_fcadclis.h"
+#include "registers/u_fcadveiculocli.h"
+#include "registers/u_fcadveiculoscli.h"
 #include "registers/u_fselect.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
@@ -46,17 +49,7 @@ const QString kCep = QStringLiteral("/web_cep.php");
 class Clients : public RegisterWebTest {
 protected:
     // An editor opened on a client's document, as the list opens it.
-    std::unique_ptr<TfCadCliM2> editorOf(int id)
-    {
-        TfCadClis lista;
-        EXPECT_TRUE(lista.criou_txt_json_2open(id)) << lista.txt_erro.toStdString();
-        auto editor = std::make_unique<TfCadCliM2>();
-        editor->txt_json_reg = lista.txt_json_reg;
-        editor->modo_tela = 1;
-        editor->load_info();
-        editor->show();
-        return editor;
-    }
+    std::unique_ptr<TfCadCliM2> editorOf(int id) { return editorFrom<TfCadCliM2>(&TfCadClis::criou_txt_json_2open, id, 1); }
 
     // A blank editor as cadastra_novo_cliente makes it.
     std::unique_ptr<TfCadCliM2> newEditor()
@@ -92,8 +85,6 @@ protected:
                               .arg(QLatin1String(table), QLatin1String(key), QLatin1String(columns))
                               .arg(idCliente));
     }
-
-    RecordingPrompts prompts;
 };
 
 TEST_F(Clients, APersonAndACompanyAreStoredAndReopenedWithTheirRows)
@@ -567,23 +558,56 @@ TEST_F(Clients, AVehicleIsLinkedFromTheClientEditor)
     EXPECT_EQ(e->sgV->item(1, 0)->text(), QStringLiteral("ABC-1234"));
     EXPECT_EQ(e->filtroVeiculos(), QStringLiteral("WHERE ((VCL.OP_STATUS = 1) AND (VCL.ID_VEICULOCLI NOT IN (4,1))) "));
 
-    // "New" opens the vehicle register's way in, which says it is not there yet.
-    QTimer::singleShot(0, [] {
-        auto* s = qobject_cast<TfSelect*>(QApplication::activeModalWidget());
-        ASSERT_NE(s, nullptr);
-        s->mnu_opt_addClick();
+    // "New" registers a vehicle in the vehicle editor's plate-only first
+    // stage; closed without storing, nothing changes.
+    const auto escolheNovo = [] {
+        whenModal<TfSelect>([](TfSelect* s) { s->mnu_opt_addClick(); });
+    };
+    escolheNovo();
+    whenModal<TfCadVeiculoCli>([](TfCadVeiculoCli* v) { v->close(); });
+    e->btn_add->click();
+    EXPECT_EQ(e->sgV->rowCount(), 2);
+    struct {
+        QString caption;
+        QPoint pos;
+        bool corpo = true;
+    } novo;
+    escolheNovo();
+    whenModal<TfCadVeiculoCli>([&novo](TfCadVeiculoCli* v) {
+        novo.caption = v->windowTitle();
+        novo.pos = v->pos();
+        novo.corpo = v->pn_body->isVisible();
+        v->ed_DS_PLACAS->setText(QStringLiteral("PQR-1S23"));
+        v->btn_Confirma->click();
+        v->ed_ID_CATEGORIA->setEditText(QStringLiteral("Tração animal"));
+        v->ed_ID_CATEGORIAEditingDone();
+        v->cb_MARCA->setEditText(QStringLiteral("Artesanal"));
+        v->cb_MODELO->setEditText(QStringLiteral("Carroça simples"));
+        v->btn_Confirma->click();
     });
     e->btn_add->click();
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(e->sgV->rowCount(), 2);
+    EXPECT_EQ(novo.caption, QStringLiteral("CADASTRAR NOVO VEÍCULO"));
+    EXPECT_EQ(novo.pos, QPoint(30 + 272, 20 + 87));
+    EXPECT_FALSE(novo.corpo) << "the plate alone first";
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    ASSERT_EQ(e->sgV->rowCount(), 3);
+    EXPECT_EQ(e->sgV->item(2, 0)->text(), QStringLiteral("PQR-1S23"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_PLACAS FROM VEICULOCLI WHERE ID_VEICULOCLI = 8")),
+              QStringLiteral("PQR-1S23"));
 
     e->btn_Confirma->click();
     ASSERT_TRUE(e->gravou) << e->lbl_msg->text().toStdString();
     EXPECT_EQ(bodies(kCad).back()["VEICS"],
-              ordered_json::parse(R"([{"ID_VEICULOCLI_CLIFOR":4,"ID_VEICULOCLI":4},{"ID_VEICULOCLI_CLIFOR":0,"ID_VEICULOCLI":1}])"));
+              ordered_json::parse(R"([{"ID_VEICULOCLI_CLIFOR":4,"ID_VEICULOCLI":4},{"ID_VEICULOCLI_CLIFOR":0,"ID_VEICULOCLI":1},)"
+                                  R"({"ID_VEICULOCLI_CLIFOR":0,"ID_VEICULOCLI":8}])"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(ID_VEICULOCLI_CLIFOR || ':' || ID_VEICULOCLI) FROM "
                                         "(SELECT * FROM VEICULOCLI_CLIFOR WHERE ID_CLIFOR = 3 ORDER BY 1)")),
-              QStringLiteral("4:4,9:1"));
+              QStringLiteral("4:4,9:1,10:8"));
+    // The vehicle register sees the links the client store made.
+    TfCadVeiculosCli veiculos;
+    ASSERT_TRUE(veiculos.criou_txt_json_2open_veiculocli(8)) << veiculos.txt_erro.toStdString();
+    EXPECT_EQ(json::parse(veiculos.txt_json_reg.toStdString())["VEICS"],
+              json::parse(R"([{"ID_VEICULOCLI_CLIFOR":10,"ID_CLIFOR":3,"NM_CLIFOR":"Maria da Conceição Araújo"}])"));
 }
 
 TEST_F(Clients, TheListEditsAndAddsClients)

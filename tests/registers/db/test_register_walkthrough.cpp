@@ -1,4 +1,5 @@
 #include "list_support.h"
+#include "register_web_test.h"
 #include "registers/registers_windows.h"
 #include "registers/u_fcadclasscarg.h"
 #include "shell/u_fmmenu.h"
@@ -46,8 +47,6 @@ protected:
         RegisterWebTest::TearDown();
     }
 
-
-    RecordingPrompts prompts;
     std::unique_ptr<TfMMenu> menu;
 };
 
