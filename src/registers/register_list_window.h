@@ -131,9 +131,8 @@ protected:
     // The register's editor with its caption, icon and place.
     std::unique_ptr<RecordEditor> criaEditorEm(const AberturaEditor& abertura);
 
-    // The register's document builder: the record's document from the web
-    // service or the local rows into txt_json_reg; false with the reason in
-    // txt_erro.
+    // The register's document of record `id` from `fonte` into txt_json_reg;
+    // false with the reason in txt_erro.
     bool criaDocumento(const RecordSource& fonte, int id);
     // Opens data row `linha` (from 1), whose key is `id`, in the editor on
     // the register's document, and reloads on the stored record.
