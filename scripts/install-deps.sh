@@ -18,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib python3-aiosmtpd openssl ca-certificates
   xvfb xauth fonts-dejavu-core tango-icon-theme
+  qt6-serialport-dev socat fonts-liberation poppler-utils
 )
 
 missing=()
