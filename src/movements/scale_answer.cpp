@@ -70,7 +70,7 @@ QString portaBalanca(const QString& idModule, const QString& idPort)
 {
     if (idModule.left(3).toLower() == QLatin1String("com"))
         return idModule.toUpper().trimmed();
-    if (idModule.trimmed().startsWith(QLatin1String("/dev/")))
+    if (idModule.trimmed().startsWith(QLatin1Char('/')))
         return idModule.trimmed();
     return (QStringLiteral("TCP:") + idModule + QLatin1Char(':') + idPort).trimmed();
 }

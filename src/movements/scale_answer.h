@@ -26,6 +26,6 @@ struct LeituraBalanca {
 LeituraBalanca interpretaResposta(const QByteArray& resposta);
 
 // The port text of the scale settings: "com…" is a serial port in upper
-// case, and so is a device path ("/dev/ttyS0"); anything else is a scale on
-// the network, "TCP:" + host + ":" + port.
+// case, and so is a device path ("/dev/ttyS0", any absolute path); anything
+// else is a scale on the network, "TCP:" + host + ":" + port.
 QString portaBalanca(const QString& idModule, const QString& idPort);

@@ -13,13 +13,6 @@ namespace {
 // pseudo-terminal.
 class ScalePortTest : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite() { s_scale = new ScaleStandIn; }
-    static void TearDownTestSuite()
-    {
-        delete s_scale;
-        s_scale = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(s_scale->failure().isEmpty()) << s_scale->failure().toStdString();
@@ -35,12 +28,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
-    static ScaleStandIn* s_scale;
+    ScaleStandIn* s_scale = &ScaleStandIn::shared();
     QTemporaryDir m_dir;
     ScalePort port;
 };
-
-ScaleStandIn* ScalePortTest::s_scale = nullptr;
 
 // A generous time-out for answers that come; the silent cases wait it out.
 constexpr int kPrazo = 2000;

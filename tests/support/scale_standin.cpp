@@ -7,6 +7,12 @@
 
 #include <unistd.h>
 
+ScaleStandIn& ScaleStandIn::shared()
+{
+    static ScaleStandIn scale;
+    return scale;
+}
+
 ScaleStandIn::ScaleStandIn()
 {
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));

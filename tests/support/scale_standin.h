@@ -5,10 +5,12 @@
 #include <QTemporaryDir>
 
 // The stand-in scale (standin/scale.py): on TCP at 127.0.0.1 and on a
-// pseudo-terminal pair. Started by the constructor, ended by the destructor.
+// pseudo-terminal pair. One per test process, started on first use and ended
+// with the process.
 class ScaleStandIn {
 public:
-    ScaleStandIn();
+    static ScaleStandIn& shared();
+
     ~ScaleStandIn();
     ScaleStandIn(const ScaleStandIn&) = delete;
     ScaleStandIn& operator=(const ScaleStandIn&) = delete;
@@ -24,6 +26,7 @@ public:
     void answer(const QByteArray& json);
 
 private:
+    ScaleStandIn();
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_failure;
