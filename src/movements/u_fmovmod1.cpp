@@ -194,6 +194,7 @@ TfMovMod1::TfMovMod1(QWidget* owner)
     connect(tmr_hide_btn_addrec, &QTimer::timeout, this, [this] { escondeAcrescentar(m_recs); });
 
     montaPopupsPeso();
+    montaImpressao();
     FormCreate();
 }
 
@@ -483,9 +484,6 @@ void TfMovMod1::montaRodape(QWidget* area)
     btn_PrintCupom = nomeado(new QPushButton(QStringLiteral("Im&primir cupom"), area), "btn_PrintCupom");
     btn_GravaCli = nomeado(new QPushButton(Icons::general(81), QStringLiteral("Grav&ar"), area), "btn_GravaCli");
     btn_close = nomeado(new QPushButton(Icons::general(94), QStringLiteral("Fecha&r"), area), "btn_close");
-    // The printouts come with the ticket and manifest.
-    btn_PrintMTR->setEnabled(false);
-    btn_PrintCupom->setEnabled(false);
     for (QPushButton* b : {btn_PrintMTR, btn_PrintCupom, btn_GravaCli, btn_close})
         b->setAutoDefault(false);
     btn_Ajuda = nomeado(new QToolButton(area), "btn_Ajuda");
@@ -526,8 +524,6 @@ void TfMovMod1::montaMenu()
     };
     mnu_print_cupom = item(QStringLiteral("Imprimir cupom"), "mnu_print_cupom", QKeySequence(Qt::CTRL | Qt::Key_P));
     mnu_print_mtr = item(QStringLiteral("Imprimir MTR"), "mnu_print_mtr", QKeySequence(Qt::CTRL | Qt::Key_M));
-    mnu_print_cupom->setEnabled(false);
-    mnu_print_mtr->setEnabled(false);
     N2 = opcoes->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     mnu_ler_ent = item(QStringLiteral("Ler peso da balança - Entrada"), "mnu_ler_ent",

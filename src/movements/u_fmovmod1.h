@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -115,6 +116,15 @@ public:
     // The pop-up of a read button, made ready for the weight it belongs to.
     QMenu* preparaPopupPeso(bool saida);
     void refresha_pesoliquido();
+
+    // The printouts: each stores the movement first and prints only after a
+    // successful store; the window stays open.
+    void btn_PrintCupomClick();
+    void btn_PrintMTRClick();
+    // How a printout is previewed; a test may draw it elsewhere instead of
+    // the modal preview. The drawing routine paints on the printer it is given.
+    using MostraPrevia = std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& desenha)>;
+    void setMostraPrevia(MostraPrevia mostra) { m_mostraPrevia = std::move(mostra); }
 
     // The fine dialog as the window opens it; a test may put its own answer
     // in place of the modal dialog. Answers the typed value and description,
@@ -238,6 +248,8 @@ private:
     void ajustaAreaLinhas(QScrollArea* area, int linhas);
     void mostraPesosBalanca();
     void montaPopupsPeso();
+    void montaImpressao();
+    void mostraPrevia(QPrinter& printer, const std::function<void(QPrinter*)>& desenha);
     void lePeso(bool saida);
     void lancaPeso(bool saida);
     void zeraPeso(bool saida);
@@ -261,4 +273,5 @@ private:
     QDateTime m_saidaGravada;
     PedeMulta m_pedeMulta;
     std::unique_ptr<ScalePort> ACBrBAL1;
+    MostraPrevia m_mostraPrevia;
 };
