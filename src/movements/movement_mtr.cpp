@@ -192,7 +192,8 @@ void imprimeMtr(QPrinter& printer, const MtrDados& m)
         p.drawRect(QRectF(0, y, w, 22));
         p.drawLine(QPointF(c1, y), QPointF(c1, y + 22));
         p.drawLine(QPointF(c2, y), QPointF(c2, y + 22));
-        PrintPage::texto(p, QRectF(6, y + 4, c1 - 12, 0), QStringLiteral("Tipo de resíduo"), PrintPage::fonte(12, true));
+        PrintPage::texto(p, QRectF(6, y + 4, c1 - 12, 0), QStringLiteral("Tipo de resíduo"),
+                         PrintPage::fonte(12, true));
         PrintPage::texto(p, QRectF(c1 + 6, y + 4, c2 - c1 - 12, 0), QStringLiteral("Peso/volume"),
                          PrintPage::fonte(12, true));
         PrintPage::texto(p, QRectF(c2 + 6, y + 4, w - c2 - 12, 0), QStringLiteral("Unidade"),

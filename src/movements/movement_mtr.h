@@ -20,7 +20,7 @@ struct MtrDados {
     QString numero, cliente, cpfCliente, enderecoRetirada, data;
     QString placa, tipoVeiculo, tamanhoVeiculo;
     QString nomeDestinatario, cpfDestinatario, enderecoDestinatario;
-    QList<LinhaMtr> linhas; // the classes, then blank lines up to 19 (at least one)
+    QList<LinhaMtr> linhas;      // the classes, then blank lines up to 19 (at least one)
     QByteArray logo, assinatura; // image files as stored; empty when none
     QString arquivoPdf;          // the PDF file name, without folder or extension
 };

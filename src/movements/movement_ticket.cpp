@@ -83,8 +83,7 @@ CupomDados montaCupom(Tdm& dm, qint64 idMovimento, const CupomJanela& j)
 
     c.mostraRecebimentos = j.mostraValores;
     for (const auto& [forma, valor] : j.recebimentos)
-        c.recebimentos.append(
-            {forma, j.mostraValores ? QStringLiteral("R$ ") + valor.trimmed() : QString(), false});
+        c.recebimentos.append({forma, j.mostraValores ? QStringLiteral("R$ ") + valor.trimmed() : QString(), false});
     if (j.vlTroco > 0) {
         c.recebimentos.append({QStringLiteral("Total recebido"), reais(j.vlRecebido), true});
         c.recebimentos.append({QStringLiteral("Troco"), reais(j.vlTroco), true});
@@ -133,7 +132,9 @@ void imprimeCupom(QPrinter& printer, const CupomDados& c)
     const qreal w = area.width();
     qreal y = 4;
     const auto linha = [&](const QString& t, const QFont& f, Qt::Alignment a = Qt::AlignLeft, qreal x = 0,
-                           qreal largura = -1) { return texto(p, QRectF(x, y, largura < 0 ? w - x : largura, 0), t, f, a); };
+                           qreal largura = -1) {
+        return texto(p, QRectF(x, y, largura < 0 ? w - x : largura, 0), t, f, a);
+    };
     const auto par = [&](const QString& rotulo, const QString& valor, const QFont& fr, const QFont& fv) {
         const qreal h1 = linha(rotulo, fr);
         const qreal h2 = linha(valor, fv, Qt::AlignRight, w * 0.45, w * 0.55);

@@ -22,7 +22,7 @@ struct LinhaRecebimento {
 struct CupomJanela {
     bool mostraValores = true;
     QList<QPair<QString, QString>> recebimentos; // payment form name, typed value
-    qint64 vlRecebido = 0;                        // cents
+    qint64 vlRecebido = 0;                       // cents
     qint64 vlTroco = 0;
     bool multa = false;
     qint64 vlMulta = 0;

@@ -48,11 +48,17 @@ TEST_P(ScalePortTest, AnswersEachFormAndMisbehaviour)
 {
     using E = LeituraBalanca::Estado;
     for (const Caso& c : {
-             Caso{R"({"kind":"stx","digits":"012345"})", QByteArray("\x02" "012345\x03"), E::Peso, 1},
+             Caso{R"({"kind":"stx","digits":"012345"})",
+                  QByteArray("\x02"
+                             "012345\x03"),
+                  E::Peso, 1},
              Caso{R"({"kind":"line","text":"ST,GS,+0012345kg"})", QByteArray("ST,GS,+0012345kg\r\n"), E::Peso, 12345},
              Caso{R"({"kind":"line","text":"ST,GS,-0000800kg"})", QByteArray("ST,GS,-0000800kg\r\n"), E::Recusada, 0},
              Caso{R"({"kind":"garbage"})", QByteArray("\x7f\x80zz'?\r\n"), E::Peso, 0},
-             Caso{R"({"kind":"stx","digits":"15000"})", QByteArray("\x02" "15000\x03"), E::Peso, 15},
+             Caso{R"({"kind":"stx","digits":"15000"})",
+                  QByteArray("\x02"
+                             "15000\x03"),
+                  E::Peso, 15},
          }) {
         s_scale->answer(c.answer);
         const QByteArray r = port.LePeso(kPrazo);
@@ -66,12 +72,16 @@ TEST_P(ScalePortTest, AnswersEachFormAndMisbehaviour)
 TEST_P(ScalePortTest, PartialFrameAndSilenceEndAtTheTimeOutAndTheNextReadWorks)
 {
     s_scale->answer(R"({"kind":"partial"})");
-    EXPECT_EQ(port.LePeso(kPrazoSilencio), QByteArray("\x02" "012"));
+    EXPECT_EQ(port.LePeso(kPrazoSilencio),
+              QByteArray("\x02"
+                         "012"));
     s_scale->answer(R"({"kind":"silent"})");
     EXPECT_EQ(port.LePeso(kPrazoSilencio), QByteArray());
     EXPECT_EQ(interpretaResposta(QByteArray()).peso, 0);
     s_scale->answer(R"({"kind":"stx","digits":"07000"})");
-    EXPECT_EQ(port.LePeso(kPrazo), QByteArray("\x02" "07000\x03"));
+    EXPECT_EQ(port.LePeso(kPrazo),
+              QByteArray("\x02"
+                         "07000\x03"));
 }
 
 TEST_P(ScalePortTest, AFloodIsCapped)

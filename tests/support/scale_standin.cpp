@@ -16,8 +16,8 @@ ScaleStandIn& ScaleStandIn::shared()
 ScaleStandIn::ScaleStandIn()
 {
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments({QStringLiteral(QLX_SOURCE_DIR "/standin/scale.py"), QStringLiteral("--state"),
-                            m_dir.path(), QStringLiteral("--owner-pid"), QString::number(::getpid())});
+    m_process.setArguments({QStringLiteral(QLX_SOURCE_DIR "/standin/scale.py"), QStringLiteral("--state"), m_dir.path(),
+                            QStringLiteral("--owner-pid"), QString::number(::getpid())});
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted()) {

@@ -58,8 +58,9 @@ TEST_P(MovementScale, WeighsReadsAgainOnlyAfterZeroingAndStores)
     EXPECT_EQ(w.btn_ler_ent->text(), QStringLiteral("18750"));
     EXPECT_FALSE(w.mnu_ler_ent->isEnabled());
     w.btn_ler_ent->click();
-    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("PESO JÁ LANÇADO. Para refazer a leitura, use o botão direito do "
-                                                "mouse para zerar o lançamento"));
+    EXPECT_EQ(w.lbl_msg->text(),
+              QStringLiteral("PESO JÁ LANÇADO. Para refazer a leitura, use o botão direito do "
+                             "mouse para zerar o lançamento"));
     EXPECT_EQ(w.peso_entrada, 18750);
     w.mnu_zera_peso_ent->trigger();
     EXPECT_TRUE(w.mnu_ler_ent->isEnabled());
@@ -126,8 +127,7 @@ TEST_P(MovementScale, WeighsReadsAgainOnlyAfterZeroingAndStores)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(texto.contains(QStringLiteral("RX: #2 1 5 0 0 0 #3 "))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("RX: S T , G S , + 0 0 0 5 0 0 0 k g #13 #10 ")))
-        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("RX: S T , G S , + 0 0 0 5 0 0 0 k g #13 #10 "))) << texto.toStdString();
 
     // Stored weights come back blocked.
     TfMovMod1& outra = abre(id);
