@@ -85,6 +85,21 @@ request = urllib.request.Request("http://127.0.0.1:%s/seed" % sys.argv[1],
 urllib.request.urlopen(request, timeout=10).read()
 PY
 
+# The stand-in scale on a pseudo-terminal (standin/README.md), ending with
+# the program too. A station without scale settings weighs from it and
+# previews its tickets; settings made in the program are kept.
+scale_state="$root/.run/scale"
+mkdir -p "$scale_state"
+rm -f "$scale_state/scale.env"
+"$PY" "$root/standin/scale.py" --state "$scale_state" --owner-pid $$ >/dev/null 2>&1 &
+for _ in $(seq 1 100); do [ -f "$scale_state/scale.env" ] && break; sleep 0.1; done
+if ! grep -qi '^[[:space:]]*\[BalConfig\]' "$ini"; then
+  printf '\n[BalConfig]\nmodoLanMov=1\nidxBalanca=16\nedp_idModule=%s\nedp_idPort=\n' "$scale_state/tty.app" >>"$ini"
+fi
+if ! grep -qi '^[[:space:]]*\[Parametros\]' "$ini"; then
+  printf '\n[Parametros]\nNM_PRINTER_CUPOM=Visualizar na tela\n' >>"$ini"
+fi
+
 if ! grep -qi '^[[:space:]]*ID_UNIDADE_ESTACAO[[:space:]]*=' "$ini"; then
   cat <<EOF
 Primeira execução: deixe "Host" vazio e informe em "Arquivo":
