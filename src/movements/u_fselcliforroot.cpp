@@ -1,7 +1,7 @@
 #include "movements/u_fselcliforroot.h"
 
 #include "core/u_dm.h"
-#include "movements/new_client_entry.h"
+#include "registers/u_fcadclim2.h"
 #include "registers/u_fselect.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -311,14 +311,10 @@ void TfSelCliForRoot::putaCliForDaLista(int id, const QString& dica)
 
 void TfSelCliForRoot::btn_addClick()
 {
-    if (!cadastroClienteDisponivel()) {
-        m_msg->showError(QStringLiteral("CADASTRO DE CLIENTES INDISPONÍVEL NESTA VERSÃO"));
+    // Both openers register a new client as a customer, without the vehicles panel.
+    if (!cadastra_novo_cliente(this, x() + 8, y() + 56, true, false, false))
         return;
-    }
-    const int id = cadastraClienteDaEntrada(this, pos() + QPoint(8, 56));
-    if (id == 0)
-        return;
-    id_clifor = id;
+    id_clifor = id_clifor_novo;
     confirmou = true;
     accept();
 }
