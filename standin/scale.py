@@ -34,14 +34,14 @@ STX, ETX, ENQ = b"\x02", b"\x03", 0x05
 def answer(state):
     try:
         with open(os.path.join(state, "answer.json"), encoding="utf-8") as f:
-            spec = json.load(f)
+            wanted = json.load(f)
     except FileNotFoundError:
-        spec = {}
-    kind = spec.get("kind", "stx")
+        wanted = {}
+    kind = wanted.get("kind", "stx")
     if kind == "stx":
-        return STX + spec.get("digits", "012345").encode("ascii") + ETX
+        return STX + wanted.get("digits", "012345").encode("ascii") + ETX
     if kind == "line":
-        return spec.get("text", "ST,GS,+0012345kg").encode("ascii") + b"\r\n"
+        return wanted.get("text", "ST,GS,+0012345kg").encode("ascii") + b"\r\n"
     if kind == "garbage":
         return b"\x7f\x80zz'?\r\n"
     if kind == "partial":

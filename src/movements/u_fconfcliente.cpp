@@ -150,18 +150,7 @@ void TfconfCliente::btn_ConfirmaClick()
         return;
     }
     TfSelCliForRoot seletor(this);
-    seletor.setWindowTitle(QStringLiteral("PESQUISAR CLIENTE)"));
-    seletor.setWindowIcon(Icons::general(129));
-    seletor.move(pos() + QPoint(0, 33));
-    seletor.modo = SeletorCliente::Modo::NovaEntrada;
-    seletor.btn_add->setVisible(true);
-    seletor.btn_add->setEnabled(true);
-    seletor.btn_naodef->setVisible(false);
-    seletor.btn_naodef->setEnabled(false);
-    restoreDefaultCursor();
-    seletor.confirmou = false;
-    seletor.exec();
-    if (!seletor.confirmou)
+    if (!seletor.abrePor(this, SeletorCliente::Modo::NovaEntrada, true))
         return;
     id_clifor = seletor.id_clifor;
     accept();

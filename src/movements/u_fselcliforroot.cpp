@@ -309,6 +309,22 @@ void TfSelCliForRoot::putaCliForDaLista(int id, const QString& dica)
     escolhe(id, SeletorCliente::nomeRegistrado(*dm, id), dica);
 }
 
+bool TfSelCliForRoot::abrePor(QWidget* opener, SeletorCliente::Modo modoAbertura, bool comNovo)
+{
+    setWindowTitle(QStringLiteral("PESQUISAR CLIENTE)"));
+    setWindowIcon(Icons::general(129));
+    move(opener->pos() + QPoint(0, 33));
+    modo = modoAbertura;
+    btn_add->setVisible(comNovo);
+    btn_add->setEnabled(comNovo);
+    btn_naodef->setVisible(false);
+    btn_naodef->setEnabled(false);
+    restoreDefaultCursor();
+    confirmou = false;
+    exec();
+    return confirmou;
+}
+
 void TfSelCliForRoot::btn_addClick()
 {
     // Both openers register a new client as a customer, without the vehicles panel.

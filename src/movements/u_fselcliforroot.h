@@ -29,6 +29,12 @@ class TfSelCliForRoot : public QDialog {
 public:
     explicit TfSelCliForRoot(QWidget* owner = nullptr);
 
+    // Shown modally as both of its openers show it: "PESQUISAR CLIENTE)" with
+    // image 129, 33 pixels below the opener's top, in `modo`, with
+    // "Cadastrar novo..." offered when `comNovo` and "Não definir" never.
+    // True when it closed with an answer (in id_clifor).
+    bool abrePor(QWidget* opener, SeletorCliente::Modo modo, bool comNovo);
+
     SeletorCliente::Modo modo = SeletorCliente::Modo::NovaEntrada;
     bool confirmou = false;
     int id_clifor = 0;

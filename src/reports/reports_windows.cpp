@@ -3,12 +3,7 @@
 #include "movements/u_fselcliforroot.h"
 #include "reports/client_filter_picker.h"
 #include "reports/u_freportv2.h"
-#include "ui/hourglass.h"
-#include "ui/icons.h"
 #include "ui/opener.h"
-
-#include <QPoint>
-#include <QToolButton>
 
 #include <memory>
 
@@ -35,18 +30,7 @@ private:
 ClientPick escolheClienteDoFiltro(QWidget* dialogo)
 {
     TfSelCliForRoot seletor(dialogo);
-    seletor.setWindowTitle(QStringLiteral("PESQUISAR CLIENTE)"));
-    seletor.setWindowIcon(Icons::general(129));
-    seletor.move(dialogo->pos() + QPoint(0, 33));
-    seletor.modo = SeletorCliente::Modo::Relatorio;
-    seletor.btn_add->setVisible(false);
-    seletor.btn_add->setEnabled(false);
-    seletor.btn_naodef->setVisible(false);
-    seletor.btn_naodef->setEnabled(false);
-    restoreDefaultCursor();
-    seletor.confirmou = false;
-    seletor.exec();
-    if (!seletor.confirmou)
+    if (!seletor.abrePor(dialogo, SeletorCliente::Modo::Relatorio, false))
         return {ClientPick::Cancelled, 0};
     return {ClientPick::Chosen, seletor.id_clifor};
 }
