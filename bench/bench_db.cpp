@@ -75,22 +75,14 @@ void InsertsThroughOurLayer(benchmark::State& state)
 {
     if (serverMissing(state))
         return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = std::make_unique<TestDatabase>();
-        fb::Attachment conn;
-        conn.setParams(db->params());
-        fb::Transaction tr(conn);
-        fb::Query q(conn, tr);
-        conn.connect();
-        state.ResumeTiming();
+    runOnFreshDatabase(state, [](fb::Query& q, fb::Transaction& tr) {
         for (int i = 0; i < kInserts; ++i) {
             q.setSql(kInsert + u';');
             q.execSql();
             benchmark::DoNotOptimize(q.fieldByName(QStringLiteral("ID_MOVTOCAR_L")).asInteger());
         }
         tr.commit();
-    }
+    });
 }
 
 void InsertsThroughIsql(benchmark::State& state)

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 inline bool serverMissing(benchmark::State& state)
@@ -57,4 +59,30 @@ inline qint64 readEveryColumn(fb::Query& q)
     }
     q.close();
     return chars;
+}
+
+// A baseline's work timed on a fresh copy of the test database for every
+// iteration, through one statement object of our layer on an attachment
+// connected beforehand; making the copy and connecting are not timed.
+template <typename Work>
+void runOnFreshDatabase(benchmark::State& state, Work work)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TestDatabase>();
+        fb::Attachment conn;
+        conn.setParams(db->params());
+        fb::Transaction tr(conn);
+        fb::Query q(conn, tr);
+        conn.connect();
+        state.ResumeTiming();
+        work(q, tr);
+        state.PauseTiming();
+        q.close();
+        if (tr.active())
+            tr.commit();
+        conn.disconnect();
+        db.reset();
+        state.ResumeTiming();
+    }
 }

@@ -20,6 +20,7 @@ packages=(
   xvfb xauth fonts-dejavu-core tango-icon-theme
   libspreadsheet-writeexcel-perl fonts-liberation
   python3-xlrd python3-openpyxl poppler-utils
+  qt6-serialport-dev socat
 )
 
 missing=()

@@ -55,7 +55,8 @@ awk 'BEGIN { skip = 0 }
 mv "$tmp" "$ini"
 
 # The stand-in knows the demo unit's users, so the login's web fallback
-# and the password mail have someone to answer for.
+# and the password mail have someone to answer for, and a day of data for
+# the synchronisation to bring.
 "$PY" - "$STANDIN_CONTROL_PORT" <<'PY'
 import json, sys, urllib.request
 users = [
@@ -64,11 +65,40 @@ users = [
     {"id_usuario_unidade": 2, "id_unidade": 12, "ds_email": "gerente@demo.vort", "ds_senha": "demo123",
      "nm_usuario": "Gerente Demo"},
 ]
+# Day data for F5: a city, a load class and a movement weighed today at the
+# unit's other station (database 2), with its class, payment and service.
+import datetime
+today = datetime.date.today().isoformat()
+at = today + " 07:30:00"
+movement = [2, 1, 9001, 0, 3, 2, "Marcos Vinícius Prado", today + " 07:00:00", at, "14200", "5100", "9100",
+            "", "Campinas/SP", "0", "", 1, 1, "", 1, today + " 07:00:00", at,
+            {"CLASS": [[90011, 1, "1"]], "PAGTO": [[90012, 1, "410.00"]], "SERV": [[90013, 1, "1", "9.1", "410.00"]]}]
+day_rows = [
+    {"id_linha": 1, "tipo": "CIDADES", "dt_update": today + " 06:00:00", "linha": json.dumps([999001, 35, "Hortolândia"])},
+    {"id_linha": 2, "tipo": "CLASSCARGAS", "dt_update": today + " 06:10:00",
+     "linha": json.dumps([7, "Classe A - Solo", 1, today + " 06:10:00", today + " 06:10:00"])},
+    {"id_linha": 3, "tipo": "MOVTOCARS", "dt_update": at, "linha": json.dumps(movement)},
+]
 request = urllib.request.Request("http://127.0.0.1:%s/seed" % sys.argv[1],
-                                 data=json.dumps({"tables": {"usuarios": users}}).encode("utf-8"),
+                                 data=json.dumps({"tables": {"usuarios": users, "dia_linhas": day_rows}}).encode("utf-8"),
                                  method="POST")
 urllib.request.urlopen(request, timeout=10).read()
 PY
+
+# The stand-in scale on a pseudo-terminal (standin/README.md), ending with
+# the program too. A station without scale settings weighs from it and
+# previews its tickets; settings made in the program are kept.
+scale_state="$root/.run/scale"
+mkdir -p "$scale_state"
+rm -f "$scale_state/scale.env"
+"$PY" "$root/standin/scale.py" --state "$scale_state" --owner-pid $$ >/dev/null 2>&1 &
+for _ in $(seq 1 100); do [ -f "$scale_state/scale.env" ] && break; sleep 0.1; done
+if ! grep -qi '^[[:space:]]*\[BalConfig\]' "$ini"; then
+  printf '\n[BalConfig]\nmodoLanMov=1\nidxBalanca=16\nedp_idModule=%s\nedp_idPort=\n' "$scale_state/tty.app" >>"$ini"
+fi
+if ! grep -qi '^[[:space:]]*\[Parametros\]' "$ini"; then
+  printf '\n[Parametros]\nNM_PRINTER_CUPOM=Visualizar na tela\n' >>"$ini"
+fi
 
 if ! grep -qi '^[[:space:]]*ID_UNIDADE_ESTACAO[[:space:]]*=' "$ini"; then
   cat <<EOF

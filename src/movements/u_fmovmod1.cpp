@@ -10,6 +10,8 @@
 #include "movements/movement_load.h"
 #include "movements/movement_money.h"
 #include "movements/movement_store.h"
+#include "movements/scale_answer.h"
+#include "movements/scale_port.h"
 #include "movements/u_fmulta.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -191,10 +193,18 @@ TfMovMod1::TfMovMod1(QWidget* owner)
     connect(tmr_hide_btn_addcls, &QTimer::timeout, this, [this] { escondeAcrescentar(m_cls); });
     connect(tmr_hide_btn_addrec, &QTimer::timeout, this, [this] { escondeAcrescentar(m_recs); });
 
+    montaPopupsPeso();
+    montaImpressao();
     FormCreate();
 }
 
 TfMovMod1::~TfMovMod1() = default;
+
+void TfMovMod1::done(int r)
+{
+    InicializarBalanca(false);
+    QDialog::done(r);
+}
 
 void TfMovMod1::montaCabecalho(QWidget* area)
 {
@@ -287,7 +297,7 @@ void TfMovMod1::montaPesagem(QWidget* area)
         botao = nomeado(new QToolButton(p), botaoNome);
         botao->setText(QStringLiteral("Ler"));
         botao->setToolTip(dica);
-        botao->setEnabled(false); // the scale is not read in this build
+        botao->setContextMenuPolicy(Qt::CustomContextMenu);
         l->addWidget(new QLabel(rotulo, p));
         l->addWidget(botao);
         return p;
@@ -474,9 +484,6 @@ void TfMovMod1::montaRodape(QWidget* area)
     btn_PrintCupom = nomeado(new QPushButton(QStringLiteral("Im&primir cupom"), area), "btn_PrintCupom");
     btn_GravaCli = nomeado(new QPushButton(Icons::general(81), QStringLiteral("Grav&ar"), area), "btn_GravaCli");
     btn_close = nomeado(new QPushButton(Icons::general(94), QStringLiteral("Fecha&r"), area), "btn_close");
-    // The printouts come with the ticket and manifest.
-    btn_PrintMTR->setEnabled(false);
-    btn_PrintCupom->setEnabled(false);
     for (QPushButton* b : {btn_PrintMTR, btn_PrintCupom, btn_GravaCli, btn_close})
         b->setAutoDefault(false);
     btn_Ajuda = nomeado(new QToolButton(area), "btn_Ajuda");
@@ -517,8 +524,6 @@ void TfMovMod1::montaMenu()
     };
     mnu_print_cupom = item(QStringLiteral("Imprimir cupom"), "mnu_print_cupom", QKeySequence(Qt::CTRL | Qt::Key_P));
     mnu_print_mtr = item(QStringLiteral("Imprimir MTR"), "mnu_print_mtr", QKeySequence(Qt::CTRL | Qt::Key_M));
-    mnu_print_cupom->setEnabled(false);
-    mnu_print_mtr->setEnabled(false);
     N2 = opcoes->addSeparator();
     N2->setObjectName(QStringLiteral("N2"));
     mnu_ler_ent = item(QStringLiteral("Ler peso da balança - Entrada"), "mnu_ler_ent",
@@ -579,6 +584,9 @@ void TfMovMod1::FormCreate()
     pn_peso_sai_m1->setVisible(!balanca);
     pn_peso_ent_m2->setVisible(balanca);
     pn_peso_sai_m2->setVisible(balanca);
+    porta_bal = portaBalanca(readStationIni(IniKeys::edp_idModule), readStationIni(IniKeys::edp_idPort));
+    if (balanca)
+        InicializarBalanca(true);
 
     setFixedWidth(776);
     setMinimumHeight(550);
@@ -950,6 +958,11 @@ void TfMovMod1::mostraPesosBalanca()
     const auto mostra = [](double peso, QToolButton* botao) {
         botao->setText(peso != 0 ? pesoSimples(peso) : QStringLiteral("Ler"));
     };
+    // A weight stored with the movement blocks a new reading until zeroed.
+    for (QAction* a : {mnu_ler_ent, mnu_lan_ent})
+        a->setEnabled(peso_entrada == 0);
+    for (QAction* a : {mnu_ler_sai, mnu_lan_sai})
+        a->setEnabled(peso_saida == 0);
     mostra(peso_entrada, btn_ler_ent);
     mostra(peso_saida, btn_ler_sai);
 }

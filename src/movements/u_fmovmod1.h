@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class MessageLine;
+class ScalePort;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -21,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
@@ -36,8 +39,9 @@ class QWidget;
 // id_movimento, calls load_movimento, clears gravou, shows it modally and
 // reads gravou afterwards. The checks and the store live beside it
 // (movement_check.h, movement_store.h); the window only moves values
-// between its controls and them. Reading the scale and the printouts are
-// not in this build: their buttons and menu items stay disabled.
+// between its controls and them. In scale mode the weights come from the
+// scale port (scale_port.h, read by scale_answer.h); the ticket and the
+// manifest are built and drawn beside it (movement_ticket.h, movement_mtr.h).
 class TfMovMod1 : public QDialog {
     Q_OBJECT
 
@@ -67,6 +71,8 @@ public:
     bool printar_peso = true;
     int mostra_valores = 1;
     QString msg_erro;
+    QString porta_bal;
+    int lado_peso = 0; // which weight the next scale answer fills: 0 entry, else exit
 
     int qt_cls() const { return static_cast<int>(m_cls.size()); }
     int qt_recs() const { return static_cast<int>(m_recs.size()); }
@@ -96,6 +102,29 @@ public:
     void Timer3Timer();
     void cb_MULTAClick();
     void btn_MULTAClick();
+
+    // The scale (scale mode): switched on with the window, off as it closes.
+    void InicializarBalanca(bool ligar);
+    ScalePort* balanca() const { return ACBrBAL1.get(); }
+    void mnu_ler_entClick();
+    void mnu_ler_saiClick();
+    void ACBrBAL1LePeso(const QByteArray& resposta);
+    void mnu_lan_entClick();
+    void mnu_lan_saiClick();
+    void mnu_zera_peso_entClick();
+    void mnu_zera_peso_saiClick();
+    // The pop-up of a read button, made ready for the weight it belongs to.
+    QMenu* preparaPopupPeso(bool saida);
+    void refresha_pesoliquido();
+
+    // The printouts: each stores the movement first and prints only after a
+    // successful store; the window stays open.
+    void btn_PrintCupomClick();
+    void btn_PrintMTRClick();
+    // How a printout is previewed; a test may draw it elsewhere instead of
+    // the modal preview. The drawing routine paints on the printer it is given.
+    using MostraPrevia = std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& desenha)>;
+    void setMostraPrevia(MostraPrevia mostra) { m_mostraPrevia = std::move(mostra); }
 
     // The fine dialog as the window opens it; a test may put its own answer
     // in place of the modal dialog. Answers the typed value and description,
@@ -175,6 +204,15 @@ public:
     QTimer* tmr_refresha_valoires = nullptr;
     QTimer* tmr_hide_btn_addcls = nullptr;
     QTimer* tmr_hide_btn_addrec = nullptr;
+    QMenu* ppm_peso_ent = nullptr;
+    QAction* mnu_zera_peso_ent = nullptr;
+    QAction* mnu_lanca_peso_ent = nullptr;
+    QMenu* ppm_peso_sai = nullptr;
+    QAction* mnu_zera_peso_sai = nullptr;
+    QAction* mnu_lanca_peso_sai = nullptr;
+
+protected:
+    void done(int r) override;
 
 private:
     // A composition or receipt row: combo, value edit and the tool bar with
@@ -209,6 +247,13 @@ private:
     void mostraAcrescentar(Linha& linha, bool mostra);
     void ajustaAreaLinhas(QScrollArea* area, int linhas);
     void mostraPesosBalanca();
+    void montaPopupsPeso();
+    void montaImpressao();
+    void mostraPrevia(QPrinter& printer, const std::function<void(QPrinter*)>& desenha);
+    void lePeso(bool saida);
+    void lancaPeso(bool saida);
+    void zeraPeso(bool saida);
+    void tomaPeso(bool saida, double peso);
     bool aplicaMulta(const QString& valor, const QString& descricao);
     std::optional<std::pair<QString, QString>> pedeMulta(const QString& caption, qint64 proposta);
     void mostraTroco();
@@ -227,4 +272,6 @@ private:
     QDateTime m_entradaGravada;
     QDateTime m_saidaGravada;
     PedeMulta m_pedeMulta;
+    std::unique_ptr<ScalePort> ACBrBAL1;
+    MostraPrevia m_mostraPrevia;
 };

@@ -37,6 +37,17 @@ QString condicaoPapel(const Filtro& f)
     return QStringLiteral(" AND (OP_CLI = 99)");
 }
 
+QString condicaoDirecao(const Filtro& f)
+{
+    if (f.entradas && f.saidas)
+        return QString();
+    if (f.entradas)
+        return QStringLiteral(" AND (TP_MOVTOCAR = 0)");
+    if (f.saidas)
+        return QStringLiteral(" AND (TP_MOVTOCAR = 1)");
+    return QStringLiteral(" AND (TP_MOVTOCAR = 99)");
+}
+
 // The filter text never enters the statement: it is bound as FILTRO, and
 // the ESCAPE clause makes its "%" and "_" plain characters.
 QString condicaoTexto()
@@ -69,6 +80,8 @@ Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula,
             linha.opCli = inteiro(q, QStringLiteral("OP_CLI"));
             linha.opFor = inteiro(q, QStringLiteral("OP_FOR"));
         }
+        if (desenho.direcao)
+            linha.tipo = inteiro(q, QStringLiteral("TP_MOVTOCAR"));
         linha.cor = QString::fromLatin1(linha.status == 0 ? cores_fonte[4] : cores_fonte[2]);
         QStringList textos;
         textos.reserve(colunas);
@@ -106,7 +119,8 @@ QString padraoLike(const QString& texto)
 Clausula clausulaFiltro(const Especificacao& desenho, const Filtro& filtro)
 {
     const bool temTexto = !filtro.texto.trimmed().isEmpty();
-    const bool tudo = filtro.ativos && filtro.inativos && (!desenho.soNaoPadraoEPapeis || (filtro.clientes && filtro.fornecedores));
+    const bool tudo = filtro.ativos && filtro.inativos && (!desenho.soNaoPadraoEPapeis || (filtro.clientes && filtro.fornecedores))
+        && (!desenho.direcao || (filtro.entradas && filtro.saidas));
     Clausula c;
     if (temTexto)
         c.padrao = padraoLike(filtro.texto);
@@ -120,7 +134,8 @@ Clausula clausulaFiltro(const Especificacao& desenho, const Filtro& filtro)
         c.sql = QStringLiteral("WHERE ((OP_DEFAULT=0) AND ") + condicaoStatus(filtro) + texto + condicaoPapel(filtro)
             + QStringLiteral(")");
     else
-        c.sql = QStringLiteral("WHERE (") + condicaoStatus(filtro) + texto + QStringLiteral(")");
+        c.sql = QStringLiteral("WHERE (") + condicaoStatus(filtro) + texto
+            + (desenho.direcao ? condicaoDirecao(filtro) : QString()) + QStringLiteral(")");
     return c;
 }
 
@@ -191,6 +206,10 @@ QString textoCelula(Celula celula, const fb::Query& q, int coluna)
         return QString(11, u' ') + f.asString().trimmed();
     case Celula::Documento:
         return f.asString().trimmed() + QStringLiteral("  ");
+    case Celula::IdRecuado:
+        return u' ' + textoCelula(Celula::Id, q, coluna);
+    case Celula::TextoRecuado:
+        return u' ' + f.asString().trimmed();
     }
     return f.asString();
 }

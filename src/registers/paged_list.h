@@ -29,6 +29,7 @@ struct dados_sg1 {
     qint32 status = 0;   // OP_STATUS: 1 active, 0 inactive
     qint32 opCli = 0;    // client list only: OP_CLI
     qint32 opFor = 0;    // client list only: OP_FOR
+    qint32 tipo = 0;     // movements only: TP_MOVTOCAR, 0 entry, 1 exit
     QString cor;         // text colour, six hex digits: grey for inactive rows, else black
 };
 
@@ -41,6 +42,8 @@ enum class Celula {
     Preco,       // a price kept as text: empty stays empty, else "#,##0.00"
     NomeIcones,  // 11 blanks (room for the client and supplier icons), then the trimmed text
     Documento,   // the trimmed text followed by 2 blanks
+    IdRecuado,   // a blank, then the id as six digits
+    TextoRecuado, // a blank, then the trimmed text
 };
 
 struct Coluna {
@@ -68,6 +71,9 @@ struct Especificacao {
     QString textoUm;        // "1 registro"
     QString sufixoPlural;   // " classificações"
     QSize tamanho;          // the window's client size as designed
+    // The movements' browser also filters by direction (entries, exits)
+    // and reads TP_MOVTOCAR.
+    bool direcao = false;
 };
 
 // The switches and the text that narrow the list.
@@ -77,6 +83,8 @@ struct Filtro {
     bool clientes = true;     // client list only
     bool fornecedores = true; // client list only
     QString texto;
+    bool entradas = true; // movements only
+    bool saidas = true;   // movements only
 };
 
 // The WHERE clause and the pattern its parameter FILTRO takes (none when the

@@ -33,6 +33,24 @@ RecordEditor::RecordEditor(QWidget* owner)
 
 RecordEditor::~RecordEditor() = default;
 
+QString RecordEditor::textoId(int id)
+{
+    return id != 0 ? QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0')) : QString();
+}
+
+QLabel* RecordEditor::criaRotuloId(QWidget* parent)
+{
+    auto* rotulo = new QLabel(parent);
+    rotulo->setObjectName(QStringLiteral("st_ID"));
+    QPalette teal = rotulo->palette();
+    teal.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x80));
+    rotulo->setPalette(teal);
+    QFont negrito = rotulo->font();
+    negrito.setBold(true);
+    rotulo->setFont(negrito);
+    return rotulo;
+}
+
 void RecordEditor::defineSomenteLeitura(bool somenteLeitura)
 {
     m_aviso = somenteLeitura ? textoOffLine() : QString();

@@ -49,7 +49,12 @@ public:
     QTimer* Timer1 = nullptr;
     QToolButton* btn_Ajuda = nullptr;
 
+    // The record's id as the editors show it: six digits, blank for a new record.
+    static QString textoId(int id);
+
 protected:
+    // The id label of an editor: teal and bold.
+    static QLabel* criaRotuloId(QWidget* parent);
     // The standing notice: the off-line text in a read-only editor, else none.
     void defineSomenteLeitura(bool somenteLeitura);
     // A transient message in red: the standing notice comes back 4000 ms later.

@@ -50,6 +50,8 @@ constexpr ImagensAlternancia kImgAtivos{124, 125};
 constexpr ImagensAlternancia kImgInativos{126, 127};
 constexpr ImagensAlternancia kImgClientes{64, 121};
 constexpr ImagensAlternancia kImgFornecedores{80, 122};
+constexpr ImagensAlternancia kImgEntradas{99, 101};
+constexpr ImagensAlternancia kImgSaidas{100, 102};
 
 // The client list's name column: image 64 at the cell's left + 2 for a
 // client and image 80 at + 16 for a supplier, 3 pixels below its top.
@@ -225,6 +227,10 @@ QWidget* RegisterListWindow::barraSuperior()
         btn_show_cli = alternancia("btn_show_cli", kImgClientes, QStringLiteral(" Mostrar clientes "), true);
         btn_show_for = alternancia("btn_show_for", kImgFornecedores, QStringLiteral(" Mostrar fornecedores "), true);
     }
+    if (m_spec.direcao) {
+        btn_show_ent = alternancia("btn_show_ent", kImgEntradas, QStringLiteral(" Mostrar entradas "), true);
+        btn_show_sai = alternancia("btn_show_sai", kImgSaidas, QStringLiteral(" Mostrar saídas "), true);
+    }
     btn_add = botao(barra, "btn_add", Icons::General::novo, QString());
     connect(btn_add, &QToolButton::clicked, this, [this] { runGuarded([this] { mnu_arq_addClick(); }); });
     h->addSpacing(6);
@@ -335,6 +341,11 @@ void RegisterListWindow::buildMenus()
         mnu_show_cli = item("mnu_show_cli", QStringLiteral("Clientes"), true);
         mnu_show_for = item("mnu_show_for", QStringLiteral("Fornecedores"), true);
     }
+    if (m_spec.direcao) {
+        mostrar->addSeparator();
+        mnu_show_ent = item("mnu_show_ent", QStringLiteral("Entradas"), true);
+        mnu_show_sai = item("mnu_show_sai", QStringLiteral("Saídas"), true);
+    }
     // Shortcuts of the menu work while the window is active, menu open or not.
     addActions({mnu_arq_add, mnu_arrq_quit});
 }
@@ -369,6 +380,10 @@ PagedList::Filtro RegisterListWindow::filtro() const
         f.clientes = mnu_show_cli->isChecked();
     if (mnu_show_for)
         f.fornecedores = mnu_show_for->isChecked();
+    if (mnu_show_ent) {
+        f.entradas = mnu_show_ent->isChecked();
+        f.saidas = mnu_show_sai->isChecked();
+    }
     f.texto = ed_filtrar->text();
     return f;
 }
@@ -499,6 +514,8 @@ void RegisterListWindow::ajustaImagensAlternancia()
     ajustaImagem(btn_show_ina, kImgInativos);
     ajustaImagem(btn_show_cli, kImgClientes);
     ajustaImagem(btn_show_for, kImgFornecedores);
+    ajustaImagem(btn_show_ent, kImgEntradas);
+    ajustaImagem(btn_show_sai, kImgSaidas);
 }
 
 void RegisterListWindow::recarregaPrimeiraPagina()
@@ -514,6 +531,10 @@ void RegisterListWindow::btn_show_atiClick()
         mnu_show_cli->setChecked(btn_show_cli->isChecked());
         mnu_show_for->setChecked(btn_show_for->isChecked());
     }
+    if (mnu_show_ent) {
+        mnu_show_ent->setChecked(btn_show_ent->isChecked());
+        mnu_show_sai->setChecked(btn_show_sai->isChecked());
+    }
     ajustaImagensAlternancia();
     recarregaPrimeiraPagina();
 }
@@ -526,6 +547,10 @@ void RegisterListWindow::mnu_show_atiClick()
     if (mnu_show_cli) {
         btn_show_cli->setChecked(mnu_show_cli->isChecked());
         btn_show_for->setChecked(mnu_show_for->isChecked());
+    }
+    if (mnu_show_ent) {
+        btn_show_ent->setChecked(mnu_show_ent->isChecked());
+        btn_show_sai->setChecked(mnu_show_sai->isChecked());
     }
     ajustaImagensAlternancia();
     recarregaPrimeiraPagina();
@@ -554,8 +579,13 @@ void RegisterListWindow::sg1DblClick()
     const int r = sg1->currentRow();
     if (r < 0 || r >= linhas_sg1.size())
         return;
+    abreLinha(r + 1, linhas_sg1[r].id);
+}
+
+void RegisterListWindow::abreLinha(int linha, int id)
+{
     if (temEditor())
-        editaRegistro(r + 1, linhas_sg1[r].id);
+        editaRegistro(linha, id);
 }
 
 std::unique_ptr<RecordEditor> RegisterListWindow::criaEditorEm(const AberturaEditor& abertura)
@@ -642,6 +672,8 @@ void RegisterListWindow::btn_AjudaClick()
 
 bool RegisterListWindow::sg1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (teclaGrade(key, modifiers))
+        return true;
     const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
     if (mods == Qt::ControlModifier) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

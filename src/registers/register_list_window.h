@@ -85,6 +85,8 @@ public:
     QToolButton* btn_show_ina = nullptr;
     QToolButton* btn_show_cli = nullptr; // client list only
     QToolButton* btn_show_for = nullptr; // client list only
+    QToolButton* btn_show_ent = nullptr; // movements only
+    QToolButton* btn_show_sai = nullptr; // movements only
     QToolButton* btn_add = nullptr;
     QToolButton* btn_first_1 = nullptr;
     QToolButton* btn_previous_1 = nullptr;
@@ -102,6 +104,8 @@ public:
     QAction* mnu_show_ina = nullptr;
     QAction* mnu_show_cli = nullptr; // client list only
     QAction* mnu_show_for = nullptr; // client list only
+    QAction* mnu_show_ent = nullptr; // movements only
+    QAction* mnu_show_sai = nullptr; // movements only
 
     MessageLine* messageLine() const { return m_msg; }
 
@@ -128,12 +132,15 @@ protected:
     virtual int paginaAposEdicao() const { return pagina_atual; }
     // The register's own add action.
     virtual void cadastraNovo() {}
+    // Opens data row `linha` (from 1) of key `id`: the register's editor by default.
+    virtual void abreLinha(int linha, int id);
+    // A key on the grid before the list's own keys; true consumes it.
+    virtual bool teclaGrade(int, Qt::KeyboardModifiers) { return false; }
     // The register's editor with its caption, icon and place.
     std::unique_ptr<RecordEditor> criaEditorEm(const AberturaEditor& abertura);
 
-    // The register's document builder: the record's document from the web
-    // service or the local rows into txt_json_reg; false with the reason in
-    // txt_erro.
+    // The register's document of record `id` from `fonte` into txt_json_reg;
+    // false with the reason in txt_erro.
     bool criaDocumento(const RecordSource& fonte, int id);
     // Opens data row `linha` (from 1), whose key is `id`, in the editor on
     // the register's document, and reloads on the stored record.

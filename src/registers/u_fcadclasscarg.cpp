@@ -27,14 +27,7 @@ TfCadClassCarg::TfCadClassCarg(QWidget* owner)
 {
     setObjectName(QStringLiteral("fCadClassCarg"));
 
-    st_ID = new QLabel(this);
-    st_ID->setObjectName(QStringLiteral("st_ID"));
-    QPalette teal = st_ID->palette();
-    teal.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x80));
-    st_ID->setPalette(teal);
-    QFont negrito = st_ID->font();
-    negrito.setBold(true);
-    st_ID->setFont(negrito);
+    st_ID = criaRotuloId(this);
 
     ed_DS_CLASSIFICACAO = new QLineEdit(this);
     ed_DS_CLASSIFICACAO->setObjectName(QStringLiteral("ed_DS_CLASSIFICACAO"));
@@ -93,7 +86,7 @@ void TfCadClassCarg::FormCreate()
 
 void TfCadClassCarg::mostraId()
 {
-    st_ID->setText(id_registro != 0 ? QStringLiteral("%1").arg(id_registro, 6, 10, QLatin1Char('0')) : QString());
+    st_ID->setText(textoId(id_registro));
 }
 
 void TfCadClassCarg::preparaNovo()

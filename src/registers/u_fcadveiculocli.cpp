@@ -484,10 +484,6 @@ void TfCadVeiculoCli::mnu_opt_addClick()
         return;
     }
     const NovoClienteVeiculo novo = cadastraClienteDoVeiculo(this);
-    if (!novo.disponivel) {
-        mostraErro(QStringLiteral("CADASTRO DE CLIENTE AINDA NÃO DISPONÍVEL"));
-        return;
-    }
     if (!novo.gravou)
         return;
     clis_veic.append({0, novo.id, nomeClienteVinculo(*dm, novo.id), false});

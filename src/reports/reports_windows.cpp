@@ -1,5 +1,7 @@
 #include "reports/reports_windows.h"
 
+#include "movements/u_fselcliforroot.h"
+#include "reports/client_filter_picker.h"
 #include "reports/u_freportv2.h"
 #include "ui/opener.h"
 
@@ -23,10 +25,21 @@ private:
     TfReportV2 m_catalogo;
 };
 
+// The client picker as the period dialog's "Incluir" opens it: below the
+// dialog, the report's clients, with neither "new" nor "no client" offered.
+ClientPick escolheClienteDoFiltro(QWidget* dialogo)
+{
+    TfSelCliForRoot seletor(dialogo);
+    if (!seletor.abrePor(dialogo, SeletorCliente::Modo::Relatorio, false))
+        return {ClientPick::Cancelled, 0};
+    return {ClientPick::Chosen, seletor.id_clifor};
+}
+
 } // namespace
 
 void registerReportWindows()
 {
+    setClientFilterPicker(escolheClienteDoFiltro);
     registerWindow(QlxWindow::Relatorios, [](QWidget* owner) -> std::unique_ptr<OpenedWindow> {
         return std::make_unique<CatalogoAberto>(owner);
     });

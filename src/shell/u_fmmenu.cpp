@@ -12,6 +12,7 @@
 #include "shell/backup.h"
 #include "shell/fmmenu_firstrun.h"
 #include "shell/fmmenu_login.h"
+#include "shell/fmmenu_panels.h"
 #include "shell/fmmenu_progress.h"
 #include "shell/sync_runner.h"
 #include "shell/u_frecuperarsenha.h"
@@ -43,6 +44,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -59,21 +61,9 @@ TfMMenu* fMMenu = nullptr;
 
 namespace {
 
-// Status bar panels.
-enum Panel {
-    pnVersao = 0,
-    pnUnidade = 1,
-    pnEstacao = 2,
-    pnUsuario = 3,
-    pnSync = 4,
-    pnProgresso = 5,
-    pnOffline = 6,
-    pnAtualizacao = 7,
-};
 const int kPanelWidths[] = {115, 115, 115, 115, 115, 200, 55, 200, 50};
-constexpr int kPanelMargin = 18;
 
-const QString kF5Texto = QStringLiteral("F5 - Atualizar dados");
+const QString kF5Texto = QString::fromUtf8(kF5Text);
 
 // The data of a grid row: the icon index of its upload state.
 constexpr int kIconRole = Qt::UserRole + 1;
@@ -1065,6 +1055,12 @@ void TfMMenu::mnu_log_refresharClick()
     // Called from the menu, the status bar, the first run, the start-up timer
     // and the exit: nothing it raises may reach them (the exit must still
     // back up, the start-up must still show the login).
+    // A second F5 or the start-up timer while a run is under way (its
+    // progress repaint may process events) must not start a run inside it.
+    if (m_syncEmAndamento)
+        return;
+    m_syncEmAndamento = true;
+    const auto fimDaExecucao = qScopeGuard([this] { m_syncEmAndamento = false; });
     m_atualizarVersao = false;
     std::optional<QString> erro;
     {

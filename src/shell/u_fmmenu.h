@@ -199,6 +199,7 @@ private:
     bool m_ctrlHeld = false;
     bool m_emailInserted = false;
     bool m_atualizarVersao = false;
+    bool m_syncEmAndamento = false;
     bool m_closing = false;
     bool m_closeRequested = false;
 };

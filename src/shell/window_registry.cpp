@@ -3,6 +3,7 @@
 #include "registers/registers_windows.h"
 #include "reports/reports_windows.h"
 #include "settings/u_fconfigqlx.h"
+#include "shell/fmmenu_sync.h"
 #include "ui/opener.h"
 
 void registerQlxWindows()
@@ -11,4 +12,5 @@ void registerQlxWindows()
     registerRegisterWindows();
     registerMovementWindows();
     registerReportWindows();
+    registerSyncEngine();
 }

@@ -35,6 +35,7 @@ WebSettings webSettings()
     s.caFile = readOrDefault(ini, WebIniKeys::CaFile);
     s.connectTimeoutSec = secondsOrDefault(ini, WebIniKeys::ConnectTimeout);
     s.timeoutSec = secondsOrDefault(ini, WebIniKeys::Timeout);
+    s.cepTimeoutSec = secondsOrDefault(ini, WebIniKeys::CepTimeout);
     return s;
 }
 

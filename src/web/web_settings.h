@@ -23,6 +23,9 @@ inline constexpr IniKey CaFile{"WebService", "CaFile", ""};
 // Seconds to establish a connection, and for a whole request.
 inline constexpr IniKey ConnectTimeout{"WebService", "ConnectTimeout", "15"};
 inline constexpr IniKey Timeout{"WebService", "Timeout", "60"};
+// Seconds for a whole postal-code query: the operator waits for it with the
+// window blocked, so it gives up long before a web-service request does.
+inline constexpr IniKey CepTimeout{"WebService", "CepTimeout", "8"};
 } // namespace WebIniKeys
 
 struct WebSettings {
@@ -35,6 +38,7 @@ struct WebSettings {
     QString caFile;
     int connectTimeoutSec = 0;
     int timeoutSec = 0;
+    int cepTimeoutSec = 0;
 };
 
 // Read afresh from the station's INI file at every call, like every other

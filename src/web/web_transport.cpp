@@ -5,18 +5,15 @@
 
 namespace {
 
-// A reply larger than this is not a reply of the web service.
-constexpr qsizetype kMaxBody = 256 * 1024 * 1024;
-
 const char kFormType[] = "application/x-www-form-urlencoded";
 
 size_t appendBody(char* data, size_t size, size_t count, void* userData)
 {
-    auto* body = static_cast<QByteArray*>(userData);
+    auto* sink = static_cast<CurlEasy::BodySink*>(userData);
     const size_t bytes = size * count;
-    if (body->size() + static_cast<qsizetype>(bytes) > kMaxBody)
+    if (sink->body.size() + static_cast<qsizetype>(bytes) > sink->maxBody)
         return 0; // makes libcurl stop with a write error
-    body->append(data, static_cast<qsizetype>(bytes));
+    sink->body.append(data, static_cast<qsizetype>(bytes));
     return bytes;
 }
 
@@ -68,10 +65,11 @@ CurlEasy::~CurlEasy()
     curl_easy_cleanup(m_curl);
 }
 
-void CurlEasy::collectBody()
+void CurlEasy::collectBody(qsizetype maxBody)
 {
+    m_sink.maxBody = maxBody;
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_body);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_sink);
 }
 
 void CurlEasy::abortWhen(const std::atomic<bool>* flag)
@@ -99,9 +97,9 @@ QString CurlEasy::error() const
 
 namespace {
 
-HttpReply exchange(CurlEasy& curl)
+HttpReply exchange(CurlEasy& curl, qsizetype maxBody = CurlEasy::kMaxReplyBody)
 {
-    curl.collectBody();
+    curl.collectBody(maxBody);
     HttpReply reply;
     if (!curl.perform()) {
         reply.error = curl.error();
@@ -134,11 +132,21 @@ HttpReply httpPost(const QString& url, const QByteArray& body, const char* conte
 
 HttpReply httpGet(const QString& url, PlainHttp plain)
 {
-    CurlEasy curl(webSettings(), protocols(plain));
+    return httpGet(url, plain, HttpLimits{});
+}
+
+HttpReply httpGet(const QString& url, PlainHttp plain, const HttpLimits& limits)
+{
+    WebSettings settings = webSettings();
+    if (limits.timeoutSec > 0) {
+        settings.timeoutSec = limits.timeoutSec;
+        settings.connectTimeoutSec = qMin(settings.connectTimeoutSec, limits.timeoutSec);
+    }
+    CurlEasy curl(settings, protocols(plain));
     const QByteArray address = url.toUtf8();
     curl_easy_setopt(curl.handle(), CURLOPT_URL, address.constData());
     curl_easy_setopt(curl.handle(), CURLOPT_HTTPGET, 1L);
-    return exchange(curl);
+    return exchange(curl, limits.maxBody);
 }
 
 QString postWs(const QString& url, const std::string& text)

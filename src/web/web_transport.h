@@ -27,9 +27,17 @@ public:
 
     CURL* handle() const { return m_curl; }
 
-    // Collects whatever the peer sends into body().
-    void collectBody();
-    const QByteArray& body() const { return m_body; }
+    // Collects whatever the peer sends into body(); a body that grows past
+    // maxBody ends the transfer as a failure.
+    void collectBody(qsizetype maxBody = kMaxReplyBody);
+    static constexpr qsizetype kMaxReplyBody = 256 * 1024 * 1024;
+    const QByteArray& body() const { return m_sink.body; }
+
+    // Where collectBody puts the body, and how large it may grow.
+    struct BodySink {
+        QByteArray body;
+        qsizetype maxBody = kMaxReplyBody;
+    };
 
     // The transfer gives up as soon as *flag becomes true.
     void abortWhen(const std::atomic<bool>* flag);
@@ -41,7 +49,7 @@ public:
 
 private:
     CURL* m_curl = nullptr;
-    QByteArray m_body;
+    BodySink m_sink;
     const std::atomic<bool>* m_abort = nullptr;
     CURLcode m_code = CURLE_OK;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
@@ -65,6 +73,15 @@ enum class PlainHttp { Refused, Allowed };
 HttpReply httpPost(const QString& url, const QByteArray& body, const char* contentType,
                    PlainHttp plain = PlainHttp::Refused);
 HttpReply httpGet(const QString& url, PlainHttp plain = PlainHttp::Refused);
+
+// A GET held tighter than the settings' own limits: at most maxBody bytes
+// of reply (more is a transport failure) and timeoutSec for the whole
+// exchange, connection included.
+struct HttpLimits {
+    qsizetype maxBody = CurlEasy::kMaxReplyBody;
+    int timeoutSec = 0; // 0: the settings' time-outs
+};
+HttpReply httpGet(const QString& url, PlainHttp plain, const HttpLimits& limits);
 
 // The web service's exchange: the JSON text is the whole body of a POST, sent
 // as "application/x-www-form-urlencoded" although it is neither encoded nor a

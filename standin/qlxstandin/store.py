@@ -37,6 +37,9 @@ class Store:
         with self.lock:
             for table in self.tables():
                 self.db.execute('DELETE FROM "%s"' % table)
+            # A fresh store numbers new rows from its starting ones again.
+            if self.db.execute("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_sequence'").fetchone():
+                self.db.execute("DELETE FROM sqlite_sequence")
             self._create()
 
     def tables(self):

@@ -26,6 +26,7 @@ TEST_F(WebSettingsTest, ProductionValuesByDefault)
     EXPECT_TRUE(s.caFile.isEmpty());
     EXPECT_EQ(s.connectTimeoutSec, 15);
     EXPECT_EQ(s.timeoutSec, 60);
+    EXPECT_EQ(s.cepTimeoutSec, 8);
 }
 
 TEST_F(WebSettingsTest, IniValuesWinAndEmptyOrBadOnesFallBack)

@@ -2,6 +2,6 @@
 (and, when it keeps something, SCHEMA and DEFAULTS) added to MODULES."""
 
 from .. import envelope
-from . import classes_carga, parametros, probe, servicos, usuarios, veiculos, versao
+from . import cep, classes_carga, clientes, parametros, probe, servicos, sincronismo, usuarios, veiculos, versao
 
-MODULES = [envelope, probe, usuarios, versao, parametros, classes_carga, veiculos, servicos]
+MODULES = [envelope, probe, usuarios, versao, parametros, classes_carga, veiculos, servicos, clientes, cep, sincronismo]

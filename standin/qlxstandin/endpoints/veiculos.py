@@ -1,6 +1,6 @@
 """The vehicle register: the record fetch, the plate check and the store.
 The service owns vehicles, brands, models and the links between vehicles
-and clients; it names a brand or a model it has never seen when a store
+and clients (the client register reads and writes the same links); it names a brand or a model it has never seen when a store
 sends it as text, and gives every new row its id."""
 
 from ..envelope import identity, require
@@ -44,10 +44,6 @@ CREATE TABLE IF NOT EXISTS veiculos_clifor (
     id_veiculocli INTEGER NOT NULL,
     id_clifor INTEGER NOT NULL
 );
-CREATE TABLE IF NOT EXISTS veiculos_clientes (
-    id_clifor INTEGER PRIMARY KEY,
-    nm_clifor TEXT NOT NULL
-);
 """
 
 DEMO_UNIT = 12
@@ -62,8 +58,11 @@ def _veiculo(id_, placa, classe, modelo, cor, motorista, anofab, anomod, obs, st
 
 
 # The reference classes with their categories, and the demo unit's brands,
-# models, vehicles, links and client names, as db/reference.sql and
-# db/demo.sql leave them.
+# models, vehicles and links, as db/reference.sql and db/demo.sql leave them.
+# The links are the one table both registers read and write: the client
+# fetch lists them from a client's side, with the plates of this module's
+# vehicles, and the vehicle fetch names the clients from the client module's
+# table.
 DEFAULTS = {
     "veiculos_categorias_classes": [
         {"id_veiculocli_class": c, "id_veiculocli_categ": t}
@@ -96,11 +95,6 @@ DEFAULTS = {
     "veiculos_clifor": [
         {"id_veiculocli_clifor": i, "id_veiculocli": v, "id_clifor": c}
         for i, v, c in ((1, 1, 4), (2, 2, 5), (3, 3, 2), (4, 4, 3), (5, 5, 5), (6, 5, 4), (7, 6, 6), (8, 7, 7))],
-    "veiculos_clientes": [
-        {"id_clifor": i, "nm_clifor": n}
-        for i, n in ((1, "Consumidor Final"), (2, "João Antônio da Silva"), (3, "Maria da Conceição Araújo"),
-                     (4, "Construtora Horizonte Azul Ltda"), (5, "Caçambas São Jorge Transportes Ltda"),
-                     (6, "Reformas & Cia Materiais de Construção Ltda"), (7, "Sebastião Gonçalves Pereira"))],
 }
 
 NOT_FOUND = 3
@@ -141,7 +135,7 @@ def _data(store, row):
 def _links(store, id_veiculocli):
     return store.query(
         "SELECT vc.id_veiculocli_clifor, vc.id_clifor, COALESCE(cl.nm_clifor, '') AS nm_clifor "
-        "FROM veiculos_clifor vc LEFT JOIN veiculos_clientes cl ON cl.id_clifor = vc.id_clifor "
+        "FROM veiculos_clifor vc LEFT JOIN clientes cl ON cl.id_clifor = vc.id_clifor "
         "WHERE vc.id_veiculocli = ? ORDER BY vc.id_veiculocli_clifor", (id_veiculocli,))
 
 

@@ -134,11 +134,11 @@ TEST_F(MovementLoad, EachKindOpensAsStored)
             const QDateTime saida(w.ed_DataSaida->date(), w.ed_HoraSaida->time());
             EXPECT_EQ(entrada.secsTo(saida), 30 * 60) << "the proposed exit is the entry + 30 minutes";
         }
-        // Reading the scale and printing are not in this build.
-        EXPECT_FALSE(w.btn_PrintCupom->isEnabled());
-        EXPECT_FALSE(w.btn_PrintMTR->isEnabled());
-        EXPECT_FALSE(w.btn_ler_ent->isEnabled());
-        EXPECT_FALSE(w.mnu_print_cupom->isEnabled());
+        // The printouts are offered on every movement that opens.
+        EXPECT_TRUE(w.btn_PrintCupom->isEnabled());
+        EXPECT_TRUE(w.btn_PrintMTR->isEnabled());
+        EXPECT_TRUE(w.btn_ler_ent->isEnabled());
+        EXPECT_TRUE(w.mnu_print_cupom->isEnabled());
     }
 }
 

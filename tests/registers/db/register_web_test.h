@@ -4,10 +4,15 @@
 #include "support/recording_prompts.h"
 #include "ui/hourglass.h"
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +63,32 @@ protected:
         editor->gravou = false;
         editor->show();
         return editor;
+    }
+
+    // Acts on the modal window of type W as soon as it is the active one. A
+    // window opened from another modal one (the pick dialog, then the editor
+    // its "new" opens) shows inside the event loop of the one before, so the
+    // check repeats until it is there; a window that never comes fails the
+    // test after 2000 checks.
+    template <typename W>
+    static void whenModal(std::function<void(W*)> acao)
+    {
+        auto* relogio = new QTimer(qApp); // freed with the application at the latest
+        relogio->setInterval(1);
+        auto vezes = std::make_shared<int>(0);
+        QObject::connect(relogio, &QTimer::timeout, [relogio, vezes, acao] {
+            W* janela = qobject_cast<W*>(QApplication::activeModalWidget());
+            if (!janela && ++*vezes < 2000)
+                return;
+            relogio->stop();
+            relogio->deleteLater();
+            if (!janela) {
+                ADD_FAILURE() << "no modal " << W::staticMetaObject.className();
+                return;
+            }
+            acao(janela);
+        });
+        relogio->start();
     }
 
     RecordingPrompts prompts;

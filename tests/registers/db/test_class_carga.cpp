@@ -44,6 +44,7 @@ protected:
     QString localTable() { return db->scalar(QStringLiteral("SELECT LIST(ID_CLASS_CARGA || '=' || DS_CLASS_CARGA || '/' || OP_STATUS, ';') FROM CLASS_CARGA")); }
     json serviceRows() { return standin().rows(QStringLiteral("classes_carga")); }
 
+    // An editor opened on a class's document, as the list opens it.
     std::unique_ptr<TfCadClassCarg> editorOf(int id)
     {
         return editorFrom<TfCadClassCarg>(&TfCadClassCargs::criou_txt_json_2open_classcarg, id);

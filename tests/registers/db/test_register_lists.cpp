@@ -458,7 +458,7 @@ TEST_F(RegisterMenu, CadastroOpensTheFourLists)
         {"mnu_cad_classcargs", "CLASSIFICAÇÕES DE CARGAS", "5 classificações", true},
         {"mnu_cad_vei", "CADASTRO DE VEÍCULOS", "6 veículos", true},
         {"mnu_cad_serv", "CADASTRO DE SERVIÇOS", "10 serviços", true},
-        {"mnu_cad_cli", "CADASTRO DE CLIENTES", "5 clientes", false},
+        {"mnu_cad_cli", "CADASTRO DE CLIENTES", "5 clientes", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

@@ -1,7 +1,11 @@
 #include "registers/u_fcadclasscarg.h"
 #include "registers/u_fcadclasscargs.h"
+#include "registers/clifor.h"
+#include "registers/u_fcadclim2.h"
 #include "registers/u_fcadclis.h"
 #include "registers/u_fcadveiculocli.h"
+#include "core/dm_bracket.h"
+#include "web/web_transport.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
 
@@ -17,9 +21,9 @@
 namespace {
 
 // Pictures of two lists on the demo yard, of the load-class editor off line
-// and of the vehicle editor with its clients: classes.png, clients.png,
-// class_editor.png and vehicle_editor.png in the test pictures' folder
-// (support/screenshots.h).
+// and of the vehicle and client editors: classes.png, clients.png,
+// class_editor.png, vehicle_editor.png and client_editor.png in the test
+// pictures' folder (support/screenshots.h).
 class RegisterScreenshots : public StationTest {
 protected:
     static void save(QWidget& w, const char* name)
@@ -72,6 +76,21 @@ TEST_F(RegisterScreenshots, ListsAndEditor)
             R"({"ID_VEICULOCLI_CLIFOR":6,"ID_CLIFOR":4,"NM_CLIFOR":"Construtora Horizonte Azul Ltda"}]})");
         w.load_info();
         save(w, "vehicle_editor");
+    }
+    {
+        // A demo client as the list opens it on line: its document, editable.
+        nlohmann::ordered_json doc;
+        {
+            DmBracket bracket(*dm);
+            doc = fonteCliente().documentoLocal(*dm, 2);
+        }
+        doc["OP_OFFLINE"] = 0;
+        TfCadCliM2 w;
+        w.setWindowTitle(QStringLiteral("EDITAR CADASTRO CLIENTE/FORNECEDOR"));
+        w.txt_json_reg = QString::fromStdString(jsonText(doc));
+        w.modo_tela = 1;
+        w.load_info();
+        save(w, "client_editor");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "list_support.h"
+#include "register_web_test.h"
 #include "registers/registers_windows.h"
 #include "registers/u_fcadclasscarg.h"
 #include "shell/u_fmmenu.h"
@@ -24,14 +25,13 @@ namespace {
 // "Classificações de cargas", filter, open a class, rename it, store it,
 // and see the list again. A picture of the list after the store goes into
 // the build tree (screenshots/, or screenshots/xcb/ on a real display).
-class RegisterWalkthrough : public StationWebTest {
+class RegisterWalkthrough : public RegisterWebTest {
 protected:
     void SetUp() override
     {
-        StationWebTest::SetUp();
+        RegisterWebTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        dm->tmr_chkweb.setInterval(600);
         registerRegisterWindows();
         menu = makeMainWindow();
         menu->ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
@@ -44,11 +44,9 @@ protected:
         menu.reset();
         unregisterRegisterWindows();
         id_usuario_logado = 0;
-        StationWebTest::TearDown();
+        RegisterWebTest::TearDown();
     }
 
-
-    RecordingPrompts prompts;
     std::unique_ptr<TfMMenu> menu;
 };
 

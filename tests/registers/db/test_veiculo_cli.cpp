@@ -1,5 +1,7 @@
 #include "list_support.h"
 #include "register_web_test.h"
+#include "registers/u_fcadclim3.h"
+#include "registers/u_fcadclis.h"
 #include "registers/u_fcadveiculocli.h"
 #include "registers/u_fcadveiculoscli.h"
 #include "registers/u_fselect.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -596,14 +599,52 @@ TEST_F(VeiculoCli, AReplyWithoutTheVehicleTimestampKeepsTheBrandAndModelWritten)
     EXPECT_EQ(bodies(kCad).back()["ID_VEICULOCLI"], 40);
 }
 
-TEST_F(VeiculoCli, ANewClientFromThePickDialogIsNotAvailableYet)
+TEST_F(VeiculoCli, ANewClientFromThePickDialogIsRegisteredAndLinked)
 {
     auto editor = editorOf(3);
+    editor->move(20, 10);
+
+    // Closed without storing: nothing stored, the links as they were.
     pickClient(0);
+    whenModal<TfCadCliM3>([](TfCadCliM3* c) { c->close(); });
     editor->mnu_opt_add->trigger();
-    EXPECT_EQ(editor->lbl_msg->text(), QStringLiteral("CADASTRO DE CLIENTE AINDA NÃO DISPONÍVEL"));
-    EXPECT_EQ(editor->messageLine()->color(), MessageLine::errorColor());
     EXPECT_EQ(linhas(editor->sgC), QStringList{"João Antônio da Silva"}) << "the links unchanged";
+    EXPECT_TRUE(standin().requests(QStringLiteral("/ws/cadCliForVei.php")).empty());
+
+    struct {
+        QString caption;
+        QPoint pos;
+        bool cli = false, forn = true;
+        QString classe;
+    } seen;
+    pickClient(0);
+    whenModal<TfCadCliM3>([&seen](TfCadCliM3* c) {
+        seen.caption = c->windowTitle();
+        seen.pos = c->pos();
+        seen.cli = c->chk_Cli->isChecked();
+        seen.forn = c->chk_For->isChecked();
+        seen.classe = c->cb_ID_CLIFOR_CLASS_TP->currentText();
+        c->rb_Masc->setChecked(true);
+        c->ed_NM_CLIFOR->setText(QStringLiteral("Cliente do Veículo"));
+        c->btn_Confirma->click();
+    });
+    editor->mnu_opt_add->trigger();
+    EXPECT_EQ(seen.caption, QStringLiteral("CADASTRAR UM NOVO CLIENTE"));
+    EXPECT_EQ(seen.pos, QPoint(20 + 50, 10 + 30));
+    EXPECT_TRUE(seen.cli);
+    EXPECT_FALSE(seen.forn);
+    EXPECT_FALSE(seen.classe.isEmpty()) << "the default class";
+    EXPECT_EQ(linhas(editor->sgC), (QStringList{"João Antônio da Silva", "Cliente do Veículo"}));
+    EXPECT_EQ(editor->sgC->currentRow(), 0);
+
+    editor->btn_Confirma->click();
+    ASSERT_TRUE(editor->gravou) << editor->lbl_msg->text().toStdString();
+    EXPECT_EQ(localLinks(3), QStringLiteral("3=2;9=8"));
+    // The client register sees the link the vehicle store made.
+    TfCadClis clientes;
+    ASSERT_TRUE(clientes.criou_txt_json_2open(8)) << clientes.txt_erro.toStdString();
+    EXPECT_EQ(json::parse(clientes.txt_json_reg.toStdString())["VEICS"],
+              json::parse(R"([{"ID_VEICULOCLI_CLIFOR":9,"ID_VEICULOCLI":3,"DS_PLACAS":"DEF-5678"}])"));
 }
 
 TEST_F(VeiculoCli, TheWizardsPlateIsCheckedOnItsOwn)

@@ -1,0 +1,129 @@
+// The day download against the bare work it cannot avoid: 10,000 movements
+// of another station, each with a class, a payment and a service row, taken
+// from the reply text and merged into the station's database, against an
+// upsert of the same rows through src/db with values already converted.
+// Both commit every statement, as the download does.
+
+#include "bench_support.h"
+#include "ratio_report.h"
+
+#include "core/dm_bracket.h"
+#include "core/station_ini.h"
+#include "core/u_dm.h"
+#include "support/sync_day_data.h"
+#include "sync/day_download.h"
+#include "web/web_reply.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// QLX_BENCH_SYNC_MOVEMENTS makes a quicker run for a profile.
+const int kMovements = qEnvironmentVariableIntValue("QLX_BENCH_SYNC_MOVEMENTS") > 0
+                           ? qEnvironmentVariableIntValue("QLX_BENCH_SYNC_MOVEMENTS")
+                           : 10000;
+
+const QString& replyText()
+{
+    static const QString text = [] {
+        nlohmann::json movtocars = nlohmann::json::array();
+        for (int i = 1; i <= kMovements; ++i)
+            movtocars.push_back(dayMovement(i, QStringLiteral("2026-03-01")));
+        const nlohmann::json e = {{"ID_ERRO", 0}, {"DS_ERRO", ""}, {"MOVTOCARS", movtocars}};
+        return QString::fromStdString(nlohmann::json::array({e}).dump());
+    }();
+    return text;
+}
+
+void DayDownload(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    const QString& text = replyText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TestDatabase>();
+        QTemporaryDir iniDir;
+        configureStation(iniDir.filePath(QStringLiteral("station.ini")), *db);
+        auto tdm = std::make_unique<Tdm>();
+        dm = tdm.get();
+        tdm->DataModuleCreate();
+        SyncRun run;
+        state.ResumeTiming();
+        {
+            const ordered_json root = parseReply(text);
+            DmBracket bracket(*tdm);
+            gravaRetornoDoDia(run, *tdm, retorno_ws(root, ReplyAt::First), 12);
+        }
+        state.PauseTiming();
+        if (run.contadores_sync[23] != kMovements)
+            state.SkipWithError("not every movement was stored");
+        dm = nullptr;
+        tdm.reset();
+        setStationIniPath(QString());
+        state.ResumeTiming();
+    }
+}
+
+void BareUpsert(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    const QDateTime at(QDate(2026, 3, 1), QTime(10, 0));
+    runOnFreshDatabase(state, [&at](fb::Query& q, fb::Transaction& tr) {
+        for (int i = 1; i <= kMovements; ++i) {
+            q.setSql(QStringLiteral(
+                "UPDATE OR INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK, ID_MOVTOCAR_WPK, TP_MOVTOCAR, ID_CLIFOR, "
+                "ID_VEICULOCLI, NM_MOTORISTA, DT_ENTRADA, DT_SAIDA, QT_PESO_ENTRADA, QT_PESO_SAIDA, QT_PESO_LIQUIDO, DS_ENDE_LOGRAD, "
+                "DS_ENDE_CITYUF, VL_MULTA, DS_MULTA, OP_PRINTED, OP_STATUSMOV, DS_OBSERVACOES, OP_STATUS, OP_CHANGED_L, DT_ADD, "
+                "DT_UPDATE) VALUES (:IDUDB, :IDPKL, :IDPKW, 0, 3, 2, :NMMOT, :DT, :DT, 15000.5, 5000, 10000.5, 'Rua Um, 1', "
+                "'Campinas/SP', 0, NULL, 1, 1, NULL, 1, 0, :DT, :DT) MATCHING (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK) "
+                "RETURNING ID_MOVTOCAR_L;"));
+            q.paramByName(QStringLiteral("IDUDB")).setInteger(kDayDataDatabase);
+            q.paramByName(QStringLiteral("IDPKL")).setInteger(i);
+            q.paramByName(QStringLiteral("IDPKW")).setInteger(50000 + i);
+            q.paramByName(QStringLiteral("NMMOT")).setText(QStringLiteral("Motorista %1").arg(i));
+            q.paramByName(QStringLiteral("DT")).setDateTime(at);
+            q.execSql();
+            const qint64 local = q.field(0).asInteger();
+            tr.commit();
+            const struct {
+                const char* sql;
+                int key;
+            } children[] = {
+                {"UPDATE OR INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_CLASS_W, ID_CLASS_CARGA, PC_DISTRIBUICAO, ID_MOVTOCAR_L) "
+                 "VALUES (:W, 1, 1, :L) MATCHING (ID_MOVTOCAR_CLASS_W);",
+                 100000 + i},
+                {"UPDATE OR INSERT INTO MOVTOCAR_PAGTO (ID_MOVTOCAR_PAGTO_W, ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO, ID_MOVTOCAR_L) "
+                 "VALUES (:W, 1, 150.5, :L) MATCHING (ID_MOVTOCAR_PAGTO_W);",
+                 200000 + i},
+                {"UPDATE OR INSERT INTO MOVTOCAR_SERVCAR (ID_MOVTOCAR_SERVCAR_W, ID_SERVICOCARGA, QT_MOVTO1, QT_MOVTO2, VL_MOVTO, "
+                 "ID_MOVTOCAR_L) VALUES (:W, 1, 1, 2.5, 150.5, :L) MATCHING (ID_MOVTOCAR_SERVCAR_W);",
+                 300000 + i},
+            };
+            for (const auto& c : children) {
+                q.setSql(QString::fromUtf8(c.sql));
+                q.paramByName(QStringLiteral("W")).setInteger(c.key);
+                q.paramByName(QStringLiteral("L")).setInteger(local);
+                q.execSql();
+                tr.commit();
+            }
+        }
+    });
+}
+
+BENCHMARK(DayDownload)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BareUpsert)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return runBenchmarksWithRatios(argc, argv, {{"DayDownload", "BareUpsert", 1.5}});
+}

@@ -1,0 +1,77 @@
+#include "shell/fmmenu_sync.h"
+
+#include "core/u_dm.h"
+#include "shell/fmmenu_panels.h"
+#include "shell/sync_runner.h"
+#include "shell/u_fmmenu.h"
+#include "sync/sync_drive.h"
+#include "ui/panel_status_bar.h"
+
+#include <QTimer>
+
+namespace {
+
+// The status bar of the main window as a run's progress.
+class MenuSyncHost : public SyncHost {
+public:
+    explicit MenuSyncHost(TfMMenu& menu)
+        : m_menu(menu)
+    {
+    }
+
+    void runStarting() override
+    {
+        bar().setPanelText(pnSync, QStringLiteral("Atualizando..."));
+        bar().setPanelText(pnOffline, QString());
+        bar().repaint();
+    }
+
+    void stepsStarting(int total) override
+    {
+        bar().setPanelWidth(pnSync, 0);
+        bar().setPanelWidth(pnProgresso, 180);
+        m_menu.passo_sync = 0;
+        m_menu.total_sync = total;
+        bar().repaint();
+    }
+
+    void stepStarting(int passo) override
+    {
+        m_menu.passo_sync = passo;
+        bar().repaint();
+    }
+
+    void runFinished(bool ok, const QDateTime& inicio) override
+    {
+        bar().setPanelWidth(pnProgresso, 0);
+        bar().setPanelWidth(pnSync, 180);
+        if (ok) {
+            bar().setPanelText(pnSync, QStringLiteral("Atualização concluída"));
+            bar().setPanelText(pnAtualizacao,
+                               QStringLiteral("Dados atualizados em ") + inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+            m_menu.Timer1_sb_pn4_rst->stop();
+            m_menu.Timer1_sb_pn4_rst->start();
+        } else {
+            bar().setPanelText(pnSync, QString::fromUtf8(kF5Text));
+            bar().setPanelText(pnAtualizacao, QStringLiteral("FALHA AO ATUALIZAR"));
+        }
+        bar().fitPanelToText(pnAtualizacao, kPanelMargin);
+        bar().repaint();
+    }
+
+private:
+    PanelStatusBar& bar() { return *m_menu.StatusBar1; }
+
+    TfMMenu& m_menu;
+};
+
+} // namespace
+
+void registerSyncEngine()
+{
+    setSyncRunner([](TfMMenu& owner) {
+        MenuSyncHost host(owner);
+        const SyncResult result = runSynchronisation(*dm, host);
+        return SyncOutcome{result.ok, result.atualizarVersao};
+    });
+}

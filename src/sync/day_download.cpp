@@ -1,0 +1,171 @@
+#include "sync/day_download.h"
+
+#include "core/dm_bracket.h"
+#include "sync/day_rows.h"
+#include "sync/movement_merge.h"
+#include "sync/param_files.h"
+#include "sync/sync_values.h"
+#include "web/u_ftp.h"
+#include "web/web_reply.h"
+#include "web/web_settings.h"
+#include "web/web_transport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// A member name fit for a log line: printable, short.
+QString nomeParaLog(const std::string& nome)
+{
+    QString texto = QString::fromUtf8(nome.data(), static_cast<qsizetype>(nome.size())).left(40);
+    for (QChar& c : texto)
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    return texto;
+}
+
+// The child rows of one parent, then every child table pruned to the ids
+// sent (all of the parent's rows when none was sent).
+void gravaFilhos(DayRows& rows, const TipoDado& tipo, const ordered_json& linha, const fb::Param& pai)
+{
+    const std::vector<QList<qint64>> enviados = gravaListasFilhas(rows, tipo, linha, pai);
+    for (size_t f = 0; f < tipo.filhos.size(); ++f)
+        rows.executa(sqlPoda(tipo.filhos[f].tabela, tipo.colunaPai, tipo.filhos[f].chave, enviados[f]), {{"IDPAI", pai}});
+}
+
+void gravaVinculoColaborador(DayRows& rows, const ordered_json& linha, const fb::Param& colab)
+{
+    const qint64 usuario = strictInteger(posicao(linha, 8));
+    if (usuario == 0) {
+        rows.executa(QStringLiteral("DELETE FROM COLAB_USUARIO WHERE ID_COLAB = :IDCOL;"), {{"IDCOL", colab}});
+        return;
+    }
+    fb::Param u;
+    u.setInteger(usuario);
+    rows.executa(QStringLiteral("UPDATE OR INSERT INTO COLAB_USUARIO (ID_COLAB, ID_USUARIO_UNIDADE) VALUES (:IDCOL, :IDUU) "
+                                "MATCHING(ID_COLAB);"),
+                 {{"IDCOL", colab}, {"IDUU", u}});
+}
+
+// A parameter row of the unit: a file row brings its file from the unit's
+// folder of the file server, into a private folder of this run only; a
+// failed download leaves the stored row (and its earlier file) as it was.
+void gravaParametroUni(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade)
+{
+    Valores v;
+    for (const Coluna& c : tipo.colunas)
+        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    fb::Param arquivo;
+    if (strictInteger(posicao(linha, 3)) == 1) {
+        const QString nome = syncText(posicao(linha, 2));
+        QTemporaryDir pasta;
+        const QString local = pasta.filePath(QStringLiteral("arquivo"));
+        try {
+            if (!pasta.isValid())
+                throw FtpError(QStringLiteral("Pasta temporária indisponível"));
+            if (!nomeArquivoSeguro(nome))
+                throw FtpError(QStringLiteral("Nome de arquivo inválido"));
+            ftpDownload(conta_ftp(), idUnidade, nome, local);
+        } catch (const std::exception&) {
+            run.fail(QStringLiteral("ERRO DOWNLOAD ARQUIVO "));
+        }
+        QCoreApplication::processEvents();
+        QFile f(local);
+        if (!f.open(QIODevice::ReadOnly))
+            throw SyncValueError(QStringLiteral("Cannot open file \"%1\"").arg(nome));
+        arquivo.setBlob(f.readAll());
+    }
+    v.emplace_back("FL_PARAMETRO_FILE", arquivo);
+    rows.upsert(tipo.tabela, v, tipo.chave);
+}
+
+void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade)
+{
+    switch (tipo.especial) {
+    case Especial::Movimento:
+        if (mesclaMovimento(rows, tipo, linha))
+            ++run.contadores_sync[static_cast<size_t>(tipo.contador)];
+        return;
+    case Especial::ParametroUni:
+        gravaParametroUni(run, rows, tipo, linha, idUnidade);
+        ++run.contadores_sync[static_cast<size_t>(tipo.contador)];
+        return;
+    default:
+        break;
+    }
+    Valores v;
+    for (const Coluna& c : tipo.colunas)
+        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    rows.upsert(tipo.tabela, v, tipo.chave);
+    const fb::Param chave = valorDaColuna(linha, Coluna{tipo.posicaoChave, tipo.chave, Valor::Inteiro});
+    if (tipo.especial == Especial::Colaborador)
+        gravaVinculoColaborador(rows, linha, chave);
+    if (!tipo.filhos.empty())
+        gravaFilhos(rows, tipo, linha, chave);
+    ++run.contadores_sync[static_cast<size_t>(tipo.contador)];
+}
+
+} // namespace
+
+void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnidade)
+{
+    if (!e.is_object())
+        throw SyncValueError(QStringLiteral("The reply's first element is not an object"));
+    for (const auto& item : e.items()) {
+        if (item.key() == "ID_ERRO" || item.key() == "DS_ERRO" || tipoDoMembro(item.key().c_str()))
+            continue;
+        run.appendLine(QStringLiteral("Membro desconhecido ignorado: ") + nomeParaLog(item.key()));
+    }
+    DayRows rows(dm);
+    for (const TipoDado& tipo : catalogoDownload()) {
+        if (!e.contains(tipo.membro))
+            continue;
+        const ordered_json& lista = e[tipo.membro];
+        if (!lista.is_array())
+            throw SyncValueError(QStringLiteral("%1 is not a list of rows").arg(QLatin1String(tipo.membro)));
+        for (const ordered_json& linha : lista)
+            gravaLinha(run, rows, tipo, linha, idUnidade);
+    }
+}
+
+bool refresha_dia_W2L(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia,
+                      const QString& hrFrom, const QString& hrTo, int nrPassada)
+{
+    if (run.falhou_sync)
+        return false;
+    try {
+        ordered_json body;
+        body["ID_UNIDADE"] = idUnidade;
+        body["CD_KEY_UNIDADE"] = cdKeyUnidade.toStdString();
+        body["DT_MOV"] = dia.toStdString();
+        body["DT_MOV_FROM"] = hrFrom.toStdString();
+        body["DT_MOV_TO"] = hrTo.toStdString();
+        body["NR_PASS"] = nrPassada;
+        const QString reply = postWs(wsUrl(WsEndpoint::refreshaDia_W2L), body);
+        if (isEmptyReply(reply)) {
+            run.fail(QStringLiteral("ERRO API WEB (retorno nulo)"));
+        } else if (!isValidJson(reply)) {
+            run.fail(QStringLiteral("ERRO API WEB (parse json)"));
+        } else {
+            const ordered_json root = parseReply(reply);
+            const ordered_json& e = retorno_ws(root, ReplyAt::First);
+            if (jsonInt(e, QStringLiteral("ID_ERRO")) != 0) {
+                run.fail(QStringLiteral("ERRO API WEB"));
+            } else {
+                DmBracket bracket(dm);
+                gravaRetornoDoDia(run, dm, e, idUnidade);
+            }
+        }
+    } catch (const std::exception& e) {
+        run.fail(QStringLiteral("ERRO [") + dia + QStringLiteral("]: ") + QString::fromUtf8(e.what()));
+    }
+    try {
+        dm.desconectaire();
+    } catch (...) {
+    }
+    return !run.falhou_sync;
+}

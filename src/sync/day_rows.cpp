@@ -1,0 +1,210 @@
+#include "sync/day_rows.h"
+
+#include "core/u_dm.h"
+#include "sync/sync_values.h"
+
+#include <QStringList>
+
+using nlohmann::ordered_json;
+
+QString condicaoNotIn(const char* chave, const QList<qint64>& ids)
+{
+    QStringList partes;
+    for (qsizetype inicio = 0; inicio < ids.size(); inicio += kMaxIdsPorLista) {
+        QStringList numeros;
+        for (qsizetype i = inicio; i < ids.size() && i < inicio + kMaxIdsPorLista; ++i)
+            numeros.append(QString::number(ids[i]));
+        partes.append(QStringLiteral("(%1 NOT IN (%2))").arg(QLatin1String(chave), numeros.join(QStringLiteral(", "))));
+    }
+    return partes.join(QStringLiteral(" AND "));
+}
+
+QString sqlPoda(const char* tabela, const char* colunaPai, const char* chave, const QList<qint64>& ids)
+{
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE (%2 = :IDPAI)").arg(QLatin1String(tabela), QLatin1String(colunaPai));
+    if (!ids.isEmpty())
+        sql += QStringLiteral(" AND ") + condicaoNotIn(chave, ids);
+    return sql + QLatin1Char(';');
+}
+
+QString sqlPodaMovimento(const char* tabela, const char* chaveWeb, const QList<qint64>& ids)
+{
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE ((ID_MOVTOCAR_L = :IDPAI) ").arg(QLatin1String(tabela));
+    if (!ids.isEmpty())
+        sql += QStringLiteral("AND ((%1) OR (%2 IS NULL))").arg(condicaoNotIn(chaveWeb, ids), QLatin1String(chaveWeb));
+    return sql + QStringLiteral(");");
+}
+
+QString sqlUpsert(const char* tabela, const std::vector<const char*>& colunas, const char* chave)
+{
+    QStringList nomes;
+    QStringList params;
+    for (const char* c : colunas) {
+        nomes.append(QLatin1String(c));
+        params.append(QLatin1Char(':') + QLatin1String(c));
+    }
+    return QStringLiteral("UPDATE OR INSERT INTO %1 (%2) VALUES (%3) MATCHING (%4);")
+        .arg(QLatin1String(tabela), nomes.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")), QLatin1String(chave));
+}
+
+const ordered_json& posicao(const ordered_json& linha, int p)
+{
+    if (!linha.is_array())
+        throw SyncValueError(QStringLiteral("%1 is not a row").arg(QString::fromStdString(linha.dump()).left(80)));
+    if (p < 0 || static_cast<size_t>(p) >= linha.size())
+        throw SyncValueError(QStringLiteral("Row of %1 positions has no position %2").arg(linha.size()).arg(p));
+    return linha[static_cast<size_t>(p)];
+}
+
+namespace {
+
+bool vazio(const ordered_json& v, QString& texto)
+{
+    texto = syncText(v).trimmed();
+    return texto.isEmpty();
+}
+
+} // namespace
+
+fb::Param valorDaColuna(const ordered_json& linha, const Coluna& coluna)
+{
+    const ordered_json& v = posicao(linha, coluna.posicao);
+    fb::Param p;
+    QString texto;
+    switch (coluna.valor) {
+    case Valor::Inteiro:
+        p.setInteger(strictInteger(v));
+        break;
+    case Valor::InteiroTexto:
+        p.setInteger(strictInteger(syncText(v).trimmed()));
+        break;
+    case Valor::InteiroTextoNulo:
+        if (vazio(v, texto))
+            p.setNull();
+        else
+            p.setInteger(strictInteger(texto));
+        break;
+    case Valor::Texto:
+        p.setText(syncText(v));
+        break;
+    case Valor::TextoNulo:
+        if (vazio(v, texto))
+            p.setNull();
+        else
+            p.setText(syncText(v));
+        break;
+    case Valor::TextoAparadoNulo:
+        if (vazio(v, texto))
+            p.setNull();
+        else
+            p.setText(texto);
+        break;
+    case Valor::DataHora:
+        p.setDateTime(syncDateTime(syncText(v)));
+        break;
+    case Valor::DataHoraNula:
+        if (vazio(v, texto))
+            p.setNull();
+        else
+            p.setDateTime(syncDateTime(texto));
+        break;
+    case Valor::Data:
+        p.setDate(syncDate(syncText(v)));
+        break;
+    case Valor::DataNula:
+        if (vazio(v, texto))
+            p.setNull();
+        else
+            p.setDate(syncDate(texto));
+        break;
+    case Valor::Hora:
+        p.setTime(syncTime(syncText(v)));
+        break;
+    case Valor::Decimal:
+        p.setDouble(syncDecimal(v));
+        break;
+    }
+    return p;
+}
+
+DayRows::DayRows(Tdm& dm)
+    : m_dm(dm)
+{
+}
+
+fb::Query& DayRows::query()
+{
+    return m_dm.MySQL6;
+}
+
+qint64 DayRows::executa(const QString& sql, const Valores& valores)
+{
+    fb::Query& q = query();
+    q.setSql(sql);
+    for (const auto& [nome, valor] : valores)
+        q.paramByName(QLatin1String(nome)) = valor;
+    q.execSql();
+    const qint64 linhas = q.rowsAffected();
+    q.transaction().commit();
+    return linhas;
+}
+
+void DayRows::upsert(const char* tabela, const Valores& valores, const char* chave)
+{
+    std::vector<const char*> colunas;
+    colunas.reserve(valores.size());
+    for (const auto& v : valores)
+        colunas.push_back(v.first);
+    executa(sqlUpsert(tabela, colunas, chave), valores);
+}
+
+namespace {
+
+const ordered_json* objetoDosFilhos(const TipoDado& tipo, const ordered_json& linha)
+{
+    if (tipo.comprimentoComFilhos > 0 && linha.size() == static_cast<size_t>(tipo.comprimentoComFilhos) &&
+        linha.back().is_object())
+        return &linha.back();
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<QList<qint64>> gravaListasFilhas(DayRows& rows, const TipoDado& tipo, const ordered_json& linha, const fb::Param& pai)
+{
+    const ordered_json* filhos = objetoDosFilhos(tipo, linha);
+    std::vector<QList<qint64>> enviados(tipo.filhos.size());
+    for (size_t f = 0; f < tipo.filhos.size(); ++f) {
+        const TipoFilho& filho = tipo.filhos[f];
+        if (!filhos || !filhos->contains(filho.membro) || !(*filhos)[filho.membro].is_array())
+            continue;
+        for (const ordered_json& linhaFilho : (*filhos)[filho.membro]) {
+            Valores v;
+            qint64 chave = 0;
+            if (filho.chaveFilho == ChaveFilho::ParTexto) {
+                const QStringList par = syncText(posicao(linhaFilho, 0)).split(QLatin1Char(';'));
+                if (par.size() != 2)
+                    throw SyncValueError(QStringLiteral("'%1' is not a pair of integers").arg(syncText(linhaFilho[0])));
+                chave = strictInteger(par[0]);
+                fb::Param id, permissao;
+                id.setInteger(chave);
+                permissao.setInteger(strictInteger(par[1]));
+                v.emplace_back(filho.chave, id);
+                v.emplace_back("ID_PERMISSAO", permissao);
+            } else {
+                for (const Coluna& c : filho.colunas)
+                    v.emplace_back(c.nome, valorDaColuna(linhaFilho, c));
+                chave = strictInteger(posicao(linhaFilho, 0));
+            }
+            for (const ColunaFixa& fixa : filho.fixas) {
+                fb::Param p;
+                p.setInteger(fixa.valor);
+                v.emplace_back(fixa.nome, p);
+            }
+            v.emplace_back(tipo.colunaPai, pai);
+            rows.upsert(filho.tabela, v, filho.chave);
+            enviados[f].append(chave);
+        }
+    }
+    return enviados;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/attachment.h"
+#include "db/query.h"
+#include "sync/download_catalogue.h"
+
+#include <QList>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+#include <vector>
+
+class Tdm;
+
+// The most ids one "NOT IN (...)" list holds; a longer list is split into
+// several lists joined by AND (the engine refuses more than 1500 in one).
+inline constexpr int kMaxIdsPorLista = 1500;
+
+// "KEY NOT IN (1, 2) AND KEY NOT IN (3)" for the ids, split as above; empty
+// for no ids. The ids are integers, so nothing of the reply's text reaches
+// the statement.
+QString condicaoNotIn(const char* chave, const QList<qint64>& ids);
+
+// "DELETE FROM T WHERE (PAI = :IDPAI) AND (KEY NOT IN (...));": the parent's
+// child rows whose key was not sent; with no id sent, all of them.
+QString sqlPoda(const char* tabela, const char* colunaPai, const char* chave, const QList<qint64>& ids);
+
+// The same for a movement's children: also the rows without a web key.
+QString sqlPodaMovimento(const char* tabela, const char* chaveWeb, const QList<qint64>& ids);
+
+// "UPDATE OR INSERT INTO T (A, B) VALUES (:A, :B) MATCHING (KEY);"
+QString sqlUpsert(const char* tabela, const std::vector<const char*>& colunas, const char* chave);
+
+using Valores = std::vector<std::pair<const char*, fb::Param>>;
+
+// Position p of a row, which must be an array that long.
+const nlohmann::ordered_json& posicao(const nlohmann::ordered_json& linha, int p);
+
+// One value of a row by its column's rule.
+fb::Param valorDaColuna(const nlohmann::ordered_json& linha, const Coluna& coluna);
+
+// The statements of a day download, each committed at once, on the data
+// module's download statement (MySQL6).
+class DayRows {
+public:
+    explicit DayRows(Tdm& dm);
+
+    void upsert(const char* tabela, const Valores& valores, const char* chave);
+    // Runs a statement whose parameters are named as in valores; rows changed.
+    qint64 executa(const QString& sql, const Valores& valores);
+    fb::Query& query();
+
+private:
+    Tdm& m_dm;
+};
+
+// The child lists of a parent row, each child upserted under the parent key
+// (tipo.colunaPai := pai); the ids sent per child table, in catalogue order.
+// A row without its children object (of another length) sends none.
+std::vector<QList<qint64>> gravaListasFilhas(DayRows& rows, const TipoDado& tipo, const nlohmann::ordered_json& linha,
+                                             const fb::Param& pai);

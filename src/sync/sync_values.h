@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+// Reading the values of the synchronisation replies. Dates and times come as
+// "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd" and "hh:nn:ss", decimals with a "."
+// (a "," is taken as the decimal mark too, for a service that sends the
+// Brazilian form): never the station's regional settings, so a station set
+// to another locale reads the same values.
+
+// A value of the reply that does not convert; the message says which.
+class SyncValueError : public std::runtime_error {
+public:
+    explicit SyncValueError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+QDateTime syncDateTime(const QString& text);
+QDate syncDate(const QString& text);
+QTime syncTime(const QString& text);
+
+// The text forms the run writes back (SYNC_PATH windows, the request).
+QString syncDateText(const QDate& date);
+QString syncDateTimeText(const QDateTime& when);
+
+// An integer: a JSON integer, or a text of digits with an optional leading
+// "-" and nothing else (no blanks, no separators): "12;13" and "1) OR (1=1"
+// are refused. Keys that end up in a statement's text are read only so.
+qint64 strictInteger(const nlohmann::ordered_json& value);
+qint64 strictInteger(const QString& text);
+
+// A decimal: a JSON number, or a text such as "1234.5" or "1234,5".
+double syncDecimal(const nlohmann::ordered_json& value);
+
+// A text position: a JSON string as it stands, a number as its decimal text.
+QString syncText(const nlohmann::ordered_json& value);

@@ -1,0 +1,256 @@
+#include "core/ini_keys.h"
+#include "core/station_settings.h"
+#include "core/u_dm.h"
+#include "movement_support.h"
+#include "movements/movement_mtr.h"
+#include "movements/movement_ticket.h"
+#include "movements/print_page.h"
+#include "support/screenshots.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// What a reader we did not write finds in a PDF file.
+QString pdfTexto(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray png()
+{
+    QImage img(40, 12, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    QByteArray dados;
+    QBuffer b(&dados);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return dados;
+}
+
+class MovementPrint : public MovementTest {
+protected:
+    QString pdf(const char* nome) const { return m_dir.filePath(QString::fromLatin1(nome)); }
+
+    void gravaImagem(int id, const char* chave)
+    {
+        fb::Attachment conn;
+        conn.setParams(db->params());
+        fb::Transaction tr(conn);
+        fb::Query q(conn, tr);
+        q.setSql(QStringLiteral("INSERT INTO PARAMETRO_UNI (ID_PARAMETRO_UNI, OP_PARAMETRO_UNI, OP_HAS_FILE, "
+                                "FL_PARAMETRO_FILE) VALUES (:ID, :CHAVE, 1, :ARQ)"));
+        q.paramByName(QStringLiteral("ID")).setInteger(id);
+        q.paramByName(QStringLiteral("CHAVE")).setText(QString::fromLatin1(chave));
+        q.paramByName(QStringLiteral("ARQ")).setBlob(png());
+        q.execSql();
+        tr.commit();
+    }
+
+    // The window's previews drawn into a PDF file instead of a modal dialog.
+    void previaEmPdf(TfMovMod1& w, const QString& path)
+    {
+        w.setMostraPrevia([this, path](QPrinter& printer, const std::function<void(QPrinter*)>& desenha) {
+            docName = printer.docName();
+            PrintPage::paraPdf(printer, path);
+            desenha(&printer);
+        });
+    }
+
+    QTemporaryDir m_dir;
+    QString docName;
+};
+
+struct CasoCupom {
+    const char* nome;
+    CupomJanela janela;
+    QStringList presentes;
+    QStringList ausentes;
+};
+
+TEST_F(MovementPrint, TicketShowsItsLabelsAndValuesAsTheCaseAsks)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    CupomJanela base;
+    base.recebimentos = {{QStringLiteral("Dinheiro"), QStringLiteral(" 100,00 ")},
+                         {QStringLiteral("PIX"), QStringLiteral("30,00")}};
+    base.vlRecebido = 13000;
+    base.vlTroco = 1000;
+    base.lancaSaida = true;
+    base.pesoLiquido = QStringLiteral("10.000 ");
+    base.pesoEntrada = 15000;
+    base.pesoSaida = 5000;
+    CupomJanela semValores = base;
+    semValores.mostraValores = false;
+    semValores.multa = true;
+    semValores.vlMulta = 5000;
+    semValores.dsMulta = QStringLiteral("Carga misturada");
+    semValores.vlReceber = 57000;
+    CupomJanela semPesos = base;
+    semPesos.lancaSaida = false;
+    semPesos.printarClasses = true;
+    CupomJanela multa = base;
+    multa.multa = true;
+    multa.vlMulta = 5000;
+    multa.vlReceber = 57000;
+
+    const QList<CasoCupom> casos{
+        {"ReceiptsAndChange",
+         base,
+         {QStringLiteral("CONTROLE DE MOVIMENTAÇÃO"),
+          QStringLiteral("Nº %1").arg(id, 6, 10, QLatin1Char('0')),
+          QStringLiteral("Hora entrada:"),
+          QStringLiteral("Empresa:"),
+          QStringLiteral("CNPJ:"),
+          QStringLiteral("Placa:"),
+          QStringLiteral("ABC-1234"),
+          QStringLiteral("Motorista:"),
+          QStringLiteral("Dinheiro"),
+          QStringLiteral("R$ 100,00"),
+          QStringLiteral("PIX"),
+          QStringLiteral("R$ 30,00"),
+          QStringLiteral("Total recebido"),
+          QStringLiteral("R$ 130,00"),
+          QStringLiteral("Troco"),
+          QStringLiteral("R$ 10,00"),
+          QStringLiteral("Peso entrada"),
+          QStringLiteral("15.000 Kg"),
+          QStringLiteral("5.000 Kg"),
+          QStringLiteral("10.000 Kg"),
+          QStringLiteral("Colaborador"),
+          QStringLiteral("Vort Demo Gestão de Resíduos Ltda"),
+          QStringLiteral("11.222.333/0001-81"),
+          QStringLiteral("(19) 3232-4545")},
+         {QStringLiteral("Composição:"), QStringLiteral("Multa")}},
+        {"WithoutValues",
+         semValores,
+         {QStringLiteral("Multa"), QStringLiteral("Carga misturada"), QStringLiteral("Peso líquido")},
+         {QStringLiteral("R$"), QStringLiteral("Dinheiro"), QStringLiteral("Troco"), QStringLiteral("50,00")}},
+        {"FineWithTotal", multa, {QStringLiteral("Multa"), QStringLiteral("50,00"), QStringLiteral("570,00")}, {}},
+        {"WithoutWeightsWithComposition",
+         semPesos,
+         {QStringLiteral("Composição:"), QStringLiteral("Classe A - Entulho"), QStringLiteral("100 %")},
+         {QStringLiteral("Peso entrada"), QStringLiteral("Kg")}},
+    };
+    for (const CasoCupom& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString path = pdf(c.nome) + QStringLiteral(".pdf");
+        ASSERT_TRUE(gravaCupomPdf(montaCupom(*tdm, id, c.janela), path));
+        const QString texto = pdfTexto(path);
+        for (const QString& t : c.presentes)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        for (const QString& t : c.ausentes)
+            EXPECT_FALSE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    }
+}
+
+TEST_F(MovementPrint, TicketSurvivesADuplicatedServiceRow)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    db->exec(QStringLiteral("INSERT INTO MOVTOCAR_SERVCAR (ID_MOVTOCAR_L, ID_SERVICOCARGA, QT_MOVTO2, VL_MOVTO) "
+                            "SELECT ID_MOVTOCAR_L, ID_SERVICOCARGA, QT_MOVTO2, VL_MOVTO FROM MOVTOCAR_SERVCAR "
+                            "WHERE ID_MOVTOCAR_L = %1")
+                 .arg(id));
+    const CupomDados c = montaCupom(*tdm, id, CupomJanela{});
+    EXPECT_FALSE(c.servico.isEmpty());
+}
+
+TEST_F(MovementPrint, TicketFromTheWindowPreviewsOrSaysThePrinterIsMissing)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    ASSERT_TRUE(w.btn_PrintCupom->isEnabled());
+    writeStationIni(IniKeys::NM_PRINTER_CUPOM, QStringLiteral("Impressora que não existe"));
+    w.btn_PrintCupom->click();
+    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("IMPRESSORA NÃO DEFINIDA"));
+    EXPECT_TRUE(w.gravou);
+
+    writeStationIni(IniKeys::NM_PRINTER_CUPOM, QString::fromLatin1(kVisualizarNaTela));
+    const QString path = pdf("cupom.pdf");
+    previaEmPdf(w, path);
+    w.mnu_print_cupom->trigger();
+    const QString texto = pdfTexto(path);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CONTROLE DE MOVIMENTAÇÃO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("ABC-1234"))) << texto.toStdString();
+    // The ticket's first page as a picture, for the documentation.
+    EXPECT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
+                                 QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                 QStringLiteral("-singlefile"), path, screenshotFolder() + QStringLiteral("/ticket")}),
+              0);
+    // The window stays open: the store's close timer is not started.
+    EXPECT_FALSE(w.Timer2->isActive());
+}
+
+TEST_F(MovementPrint, ManifestHasItsBoxesAndNineteenRows)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    gravaImagem(90, "logoLic_Aterr");
+    // The settings store the signature under this spelling.
+    gravaImagem(91, "Signat_Aterr");
+    const MtrDados m = montaMtr(*tdm, id);
+    ASSERT_EQ(m.linhas.size(), kLinhasMtr);
+    EXPECT_TRUE(m.linhas[0].mostraQuantidade);
+    EXPECT_FALSE(m.linhas[1].mostraQuantidade);
+    EXPECT_FALSE(m.logo.isEmpty());
+    EXPECT_FALSE(m.assinatura.isEmpty());
+
+    const QString path = pdf("mtr.pdf");
+    ASSERT_TRUE(gravaMtrPdf(m, path));
+    const QString texto = pdfTexto(path);
+    for (const char* t : {"MTR - Manifesto de Transporte de Resíduos",
+                          "Informações do gerador",
+                          "Nome ou razão social:",
+                          "CPF ou CNPJ:",
+                          "Endereço de retirada:",
+                          "Data:",
+                          "Tipo de resíduo",
+                          "Peso/volume",
+                          "Unidade",
+                          "Classe A - Entulho",
+                          "Informações do transportador",
+                          "Placa",
+                          "ABC-1234",
+                          "Tipo de veículo:",
+                          "Tamanho:",
+                          "Informações do destinatário",
+                          "Vort Demo Gestão de Resíduos Ltda",
+                          "Endereço de entrega:",
+                          "Assinaturas e carimbos",
+                          "Gerador",
+                          "Transportador",
+                          "Destinatário"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    // One class line with its unit, and the vehicle's size.
+    EXPECT_EQ(texto.count(QStringLiteral("m³")), 2) << texto.toStdString();
+}
+
+TEST_F(MovementPrint, ManifestOfAClientWithAnAwkwardNameGetsASafeFileName)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    db->exec(QStringLiteral("UPDATE CLIFOR SET NM_CLIFOR = 'José & Filhos / Ltda' WHERE ID_CLIFOR = (SELECT "
+                            "ID_CLIFOR FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1)")
+                 .arg(id));
+    TfMovMod1& w = abre(id);
+    const QString path = pdf("mtr-janela.pdf");
+    previaEmPdf(w, path);
+    w.btn_PrintMTR->click();
+    EXPECT_EQ(docName, QStringLiteral("MTR_%1_Jose__Filhos__Ltda").arg(id, 6, 10, QLatin1Char('0')));
+    EXPECT_TRUE(pdfTexto(path).contains(QStringLiteral("José & Filhos / Ltda")));
+
+    for (const auto& [nome, esperado] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Ana Lúcia", "MTR_000123_Ana_Lucia"},
+             {"../../etc/passwd", "MTR_000123_etcpasswd"},
+             {"Obra-Norte: 2ª fase", "MTR_000123_Obra-Norte_2_fase"}})
+        EXPECT_EQ(nomeArquivoMtr(123, QString::fromUtf8(nome)), QString::fromLatin1(esperado)) << nome;
+}
+
+} // namespace

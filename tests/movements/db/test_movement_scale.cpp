@@ -1,0 +1,144 @@
+#include "core/ini_keys.h"
+#include "core/station_settings.h"
+#include "movement_support.h"
+#include "movements/scale_port.h"
+#include "support/scale_standin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+// The movement window in scale mode, its scale the stand-in on the network
+// (false) or on the serial pseudo-terminal (true). The window keeps its
+// "BalLog.txt" in the working folder, a temporary one here.
+class MovementScale : public MovementTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        ASSERT_TRUE(s_scale->failure().isEmpty()) << s_scale->failure().toStdString();
+        m_pasta = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        writeStationIni(IniKeys::modoLanMov, QStringLiteral("1"));
+        writeStationIni(IniKeys::idxBalanca, QStringLiteral("2"));
+        if (GetParam()) {
+            writeStationIni(IniKeys::edp_idModule, s_scale->tty());
+        } else {
+            writeStationIni(IniKeys::edp_idModule, QStringLiteral("127.0.0.1"));
+            writeStationIni(IniKeys::edp_idPort, QString::number(s_scale->tcpPort()));
+        }
+    }
+
+    void TearDown() override
+    {
+        MovementTest::TearDown();
+        QDir::setCurrent(m_pasta);
+    }
+
+    ScaleStandIn* s_scale = &ScaleStandIn::shared();
+    QTemporaryDir m_dir;
+    QString m_pasta;
+};
+
+TEST_P(MovementScale, WeighsReadsAgainOnlyAfterZeroingAndStores)
+{
+    const qint64 id = idMovimento(*db, "BRA-2E19");
+    TfMovMod1& w = abre(id);
+    ASSERT_NE(w.balanca(), nullptr);
+    EXPECT_EQ(w.balanca()->Porta, GetParam() ? s_scale->tty() : s_scale->tcpPorta());
+    EXPECT_EQ(w.balanca()->Modelo, 2);
+    EXPECT_TRUE(w.balanca()->Ativo());
+    w.op_SimLS->setChecked(true);
+    w.op_IN->click();
+
+    // The stored entry weight blocks a reading until it is zeroed.
+    EXPECT_EQ(w.btn_ler_ent->text(), QStringLiteral("18750"));
+    EXPECT_FALSE(w.mnu_ler_ent->isEnabled());
+    w.btn_ler_ent->click();
+    EXPECT_EQ(w.lbl_msg->text(),
+              QStringLiteral("PESO JÁ LANÇADO. Para refazer a leitura, use o botão direito do "
+                             "mouse para zerar o lançamento"));
+    EXPECT_EQ(w.peso_entrada, 18750);
+    w.mnu_zera_peso_ent->trigger();
+    EXPECT_TRUE(w.mnu_ler_ent->isEnabled());
+
+    // Entry from the STX form: grams, cut to whole kilograms.
+    s_scale->answer(R"({"kind":"stx","digits":"15000"})");
+    ASSERT_TRUE(w.btn_ler_ent->isEnabled());
+    w.btn_ler_ent->click();
+    EXPECT_EQ(w.peso_entrada, 15);
+    EXPECT_EQ(w.btn_ler_ent->text(), QStringLiteral("15"));
+    EXPECT_FALSE(w.mnu_ler_ent->isEnabled());
+    EXPECT_FALSE(w.mnu_lan_ent->isEnabled());
+
+    // The pop-up offers zeroing while there is a weight, typing when there is none.
+    w.preparaPopupPeso(false);
+    EXPECT_TRUE(w.mnu_zera_peso_ent->isVisible());
+    EXPECT_FALSE(w.mnu_lanca_peso_ent->isVisible());
+    w.mnu_zera_peso_ent->trigger();
+    EXPECT_EQ(w.peso_entrada, 0);
+    EXPECT_EQ(w.btn_ler_ent->text(), QStringLiteral("Ler"));
+    EXPECT_TRUE(w.mnu_ler_ent->isEnabled());
+    w.preparaPopupPeso(false);
+    EXPECT_FALSE(w.mnu_zera_peso_ent->isVisible());
+    EXPECT_TRUE(w.mnu_lanca_peso_ent->isVisible());
+
+    // A typed entry, then the exit from the three-field line.
+    caixas.answerInput(QStringLiteral("12,5"));
+    w.mnu_lanca_peso_ent->trigger();
+    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("PESO INVÁLIDO"));
+    caixas.answerInput(QStringLiteral("15000"));
+    w.mnu_lan_ent->trigger();
+    EXPECT_EQ(w.peso_entrada, 15000);
+    EXPECT_EQ(caixas.questions.last().title, QStringLiteral("LANÇAR PESO MANUALMENTE - ENTRADA"));
+
+    w.mnu_zera_peso_sai->trigger();
+    // A negative weight is refused and leaves the exit free to read again.
+    s_scale->answer(R"({"kind":"line","text":"ST,GS,-0005000kg"})");
+    w.mnu_ler_sai->trigger();
+    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("PESO NEGATIVO NA BALANÇA: leitura recusada"));
+    EXPECT_EQ(w.peso_saida, 0);
+    EXPECT_EQ(w.btn_ler_sai->text(), QStringLiteral("Ler"));
+
+    // Silence gives no weight; the button reads again.
+    s_scale->answer(R"({"kind":"silent"})");
+    w.btn_ler_sai->click();
+    EXPECT_EQ(w.peso_saida, 0);
+    EXPECT_FALSE(w.mnu_ler_sai->isEnabled());
+    s_scale->answer(R"({"kind":"line","text":"ST,GS,+0005000kg"})");
+    w.btn_ler_sai->click();
+    EXPECT_EQ(w.peso_saida, 5000);
+    EXPECT_EQ(w.lbl_QT_PESO_LIQUIDO->text(), QStringLiteral("10.000 "));
+
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CAST(QT_PESO_ENTRADA AS INTEGER) || '/' || CAST(QT_PESO_SAIDA AS "
+                                        "INTEGER) || '/' || CAST(QT_PESO_LIQUIDO AS INTEGER) FROM MOVTOCAR WHERE "
+                                        "ID_MOVTOCAR_L = %1")
+                             .arg(id)),
+              QStringLiteral("15000/5000/10000"));
+
+    // Closing switches the scale off; its log holds the exchange.
+    w.reject();
+    EXPECT_FALSE(w.balanca()->Ativo());
+    QFile log(m_dir.filePath(QStringLiteral("BalLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("RX: #2 1 5 0 0 0 #3 "))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("RX: S T , G S , + 0 0 0 5 0 0 0 k g #13 #10 "))) << texto.toStdString();
+
+    // Stored weights come back blocked.
+    TfMovMod1& outra = abre(id);
+    EXPECT_EQ(outra.btn_ler_ent->text(), QStringLiteral("15000"));
+    EXPECT_FALSE(outra.mnu_ler_ent->isEnabled());
+    EXPECT_FALSE(outra.mnu_ler_sai->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MovementScale, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SerialPty" : "Tcp");
+                         });
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "movements/scale_answer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Estado = LeituraBalanca::Estado;
+
+TEST(ScaleAnswer, ConverteWritesPrintableBytesAndCodes)
+{
+    EXPECT_EQ(Converte(QByteArray("\x02"
+                                  "12\x03",
+                                  4)),
+              QStringLiteral("#2 1 2 #3 "));
+    EXPECT_EQ(Converte(QByteArray("\"'`\x7f\xff !", 7)), QStringLiteral("#34 #39 #96 #127 #255   ! "));
+}
+
+struct Caso {
+    const char* nome;
+    QByteArray resposta;
+    Estado estado;
+    qint64 peso;
+};
+
+class ScaleAnswerCases : public ::testing::TestWithParam<Caso> { };
+
+TEST_P(ScaleAnswerCases, ReadsTheWeight)
+{
+    const LeituraBalanca l = interpretaResposta(GetParam().resposta);
+    EXPECT_EQ(l.estado, GetParam().estado) << l.mensagem.toStdString();
+    EXPECT_EQ(l.peso, GetParam().peso);
+    EXPECT_EQ(l.mensagem.isEmpty(), GetParam().estado == Estado::Peso);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ScaleAnswerCases,
+    ::testing::Values(Caso{"SixDigitsAfterStxTakeFive",
+                           QByteArray("\x02"
+                                      "012345\x03"),
+                           Estado::Peso, 1},
+                      Caso{"FiveDigitsAreGrams",
+                           QByteArray("\x02"
+                                      "15000\x03"),
+                           Estado::Peso, 15},
+                      Caso{"ThreeFieldLine", QByteArray("ST,GS,+0012345kg\r\n"), Estado::Peso, 12345},
+                      Caso{"ThreeFieldLineWithoutSign", QByteArray("ST,GS, 0012345kg\r\n"), Estado::Peso, 12345},
+                      Caso{"MinusSignIsRefused", QByteArray("ST,GS,-0012345kg\r\n"), Estado::Recusada, 0},
+                      Caso{"TwoFields", QByteArray("ST,+0012345kg\r\n"), Estado::Peso, 0},
+                      Caso{"ThirdFieldWithoutK", QByteArray("ST,GS,+0012345\r\n"), Estado::Peso, 0},
+                      Caso{"Garbage", QByteArray("\x7f\x80zz'?\r\n"), Estado::Peso, 0},
+                      Caso{"Empty", QByteArray(), Estado::Peso, 0},
+                      Caso{"PartialFrame",
+                           QByteArray("\x02"
+                                      "012"),
+                           Estado::Peso, 0},
+                      Caso{"StxWithoutDigits", QByteArray("\x02\x03"), Estado::Erro, 0},
+                      Caso{"LettersInTheLine", QByteArray("ST,GS,+00x2345kg\r\n"), Estado::Erro, 0}),
+    [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+TEST(ScaleAnswer, ErrorNamesTheTextThatDidNotParse)
+{
+    EXPECT_EQ(interpretaResposta(QByteArray("\x02\x03")).mensagem,
+              QStringLiteral("ERRO: '#3' não é um número inteiro válido"));
+}
+
+struct CasoPorta {
+    const char* modulo;
+    const char* porta;
+    const char* esperado;
+};
+
+TEST(ScaleAnswer, PortRule)
+{
+    for (const CasoPorta& c :
+         {CasoPorta{"com4", "", "COM4"}, CasoPorta{"Com3", "9", "COM3"},
+          CasoPorta{"192.168.0.20", "4001", "TCP:192.168.0.20:4001"}, CasoPorta{"/dev/ttyUSB0", "", "/dev/ttyUSB0"},
+          CasoPorta{"/dev/ttyS0 ", "4001", "/dev/ttyS0"}, CasoPorta{"balanca.local", "", "TCP:balanca.local:"}})
+        EXPECT_EQ(portaBalanca(QString::fromLatin1(c.modulo), QString::fromLatin1(c.porta)),
+                  QString::fromLatin1(c.esperado))
+            << c.modulo;
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+// Day data of another station as the web service sends it, for the
+// synchronisation's kill test and benchmark: movements of database 5 with
+// one class, one payment and one service row each, and a few registers.
+
+struct DayRow {
+    const char* kind; // the reply member
+    QString dtUpdate; // "yyyy-mm-dd hh:nn:ss"
+    nlohmann::json row;
+};
+
+inline constexpr int kDayDataDatabase = 5;
+
+// Movement lpk of database kDayDataDatabase, changed on day at a time that
+// grows with lpk; its children's web keys are derived from lpk.
+nlohmann::json dayMovement(int lpk, const QString& day);
+
+// movements movements spread over days consecutive days from 2026-03-01,
+// after one state, one city and one load class per day.
+std::vector<DayRow> dayData(int movements, int days);
+
+// The stand-in's "/seed" tables for the rows.
+nlohmann::json dayDataSeed(const std::vector<DayRow>& rows);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/station_ini.h"
+#include "support/standin_fixture.h"
+#include "support/test_database.h"
+#include "sync/sync_drive.h"
+
+#include <nlohmann/json.hpp>
+
+// A configured station on a fresh database, talking to the stand-ins, whose
+// store starts empty of day data. The demo yard's finished movements are
+// marked as uploaded, so that a plan holds download days only unless a test
+// makes local changes.
+class SyncTest : public StationTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    StandIn& standin() { return StandIn::instance(); }
+
+    // One row of day data at the stand-in: kind (reply member), change time, row.
+    void seedRow(const char* kind, const QString& dtUpdate, const nlohmann::json& row);
+
+    // One synchronisation run without pauses between steps.
+    SyncResult runOnce();
+
+    // The station's latest run log, lines separated by "|".
+    QString lastLog() const;
+    QString parametro(const char* key) const;
+    int count(const QString& sql) const { return db->scalar(sql).toInt(); }
+
+    class QuietHost : public SyncHost {
+    public:
+        void pauseAfterStep() override {}
+        void stepStarting(int passo) override { passos.push_back(passo); }
+        std::vector<int> passos;
+    };
+    QuietHost host;
+};

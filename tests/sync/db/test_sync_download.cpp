@@ -1,0 +1,218 @@
+#include "core/dm_bracket.h"
+#include "sync/day_download.h"
+#include "sync/day_rows.h"
+#include "sync/download_catalogue.h"
+#include "sync/movement_merge.h"
+#include "sync_fixture.h"
+#include "web/web_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kOutraBase = 5; // another database of the unit
+
+// A movement of database 5 as the web service sends it.
+json movimento(int lpk, const char* motorista, const json& filhos = nullptr, const char* saida = "2026-03-01 10:40:00")
+{
+    json m = json::array({kOutraBase, lpk, 7000 + lpk, 0, 3, 2, motorista, "2026-03-01 10:00:00", saida, "15000.5", "5000",
+                          "10000.5", "", "Campinas/SP", "0", "", 1, 1, "", 1, "2026-03-01 10:00:00", "2026-03-01 10:40:00"});
+    if (!filhos.is_null())
+        m.push_back(filhos);
+    return m;
+}
+
+class SyncDownload : public SyncTest {
+protected:
+    qint64 localMovement(int lpk, int changed)
+    {
+        db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK, NM_MOTORISTA, OP_STATUSMOV, OP_CHANGED_L, "
+                                "DT_ENTRADA, DT_SAIDA) VALUES (%1, %2, 'Local', 1, %3, '2026-03-01 09:00:00', '2026-03-01 09:30:00')")
+                     .arg(kOutraBase).arg(lpk).arg(changed));
+        return idOf(lpk);
+    }
+    qint64 idOf(int lpk) const
+    {
+        return db->scalar(QStringLiteral("SELECT ID_MOVTOCAR_L FROM MOVTOCAR WHERE ID_UNIDADE_DATABASE = %1 AND ID_MOVTOCAR_LPK = %2")
+                              .arg(kOutraBase).arg(lpk)).toLongLong();
+    }
+    QString motorista(int lpk) const
+    {
+        return db->scalar(QStringLiteral("SELECT NM_MOTORISTA FROM MOVTOCAR WHERE ID_UNIDADE_DATABASE = %1 AND ID_MOVTOCAR_LPK = %2")
+                              .arg(kOutraBase).arg(lpk));
+    }
+    SyncRun grava(const ordered_json& e)
+    {
+        SyncRun run;
+        DmBracket bracket(*tdm);
+        gravaRetornoDoDia(run, *tdm, e, 12);
+        return run;
+    }
+};
+
+TEST_F(SyncDownload, MovementMergeKeepsWaitingLocalChangesAndUpdatesCleanTwins)
+{
+    const qint64 sujo = localMovement(40, 1);
+    const qint64 limpo = localMovement(41, 0);
+    db->exec(QStringLiteral("INSERT INTO MOVTOCAR_PAGTO (ID_MOVTOCAR_L, ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO) VALUES (%1, 1, 10)").arg(limpo));
+    db->exec(QStringLiteral("INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_CLASS_W, ID_MOVTOCAR_L, ID_CLASS_CARGA, PC_DISTRIBUICAO) "
+                            "VALUES (800, %1, 1, 1)").arg(limpo));
+    const json filhos = {{"CLASS", json::array({json::array({800, 2, "0.5"})})},
+                         {"PAGTO", json::array({json::array({900, 3, "150.25"})})},
+                         {"SERV", json::array()}};
+    ordered_json e = {{"ID_ERRO", 0},
+                      {"MOVTOCARS", json::array({movimento(40, "Da web"), movimento(41, "Da web", filhos),
+                                                 movimento(42, "Novo", nullptr, "")})}};
+    SyncRun run = grava(e);
+
+    EXPECT_EQ(run.contadores_sync[23], 2);
+    EXPECT_EQ(motorista(40), QStringLiteral("Local"));
+    EXPECT_EQ(idOf(40), sujo);
+    EXPECT_EQ(motorista(41), QStringLiteral("Da web"));
+    EXPECT_EQ(idOf(41), limpo);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(COALESCE(ID_MOVTOCAR_PAGTO_W, 0) || ':' || CAST(VL_MOVTOCAR_PAGTO AS NUMERIC(12, 2))) FROM MOVTOCAR_PAGTO "
+                                        "WHERE ID_MOVTOCAR_L = %1").arg(limpo)),
+              QStringLiteral("900:150.25"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_CLASS_CARGA FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_L = %1").arg(limpo)),
+              QStringLiteral("2"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT OP_CHANGED_L || '/' || COALESCE(CAST(DT_SAIDA AS VARCHAR(30)), 'nulo') || '/' || "
+                                        "CAST(QT_PESO_ENTRADA AS NUMERIC(12, 2)) FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(idOf(42))),
+              QStringLiteral("0/nulo/15000.50"));
+
+    // The same day again: the new movement is found and updated, not doubled.
+    run = grava(e);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR WHERE ID_UNIDADE_DATABASE = %1").arg(kOutraBase)), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_PAGTO_W = 900")), 1);
+}
+
+TEST_F(SyncDownload, ThePlainUpdateNeverOverwritesAMovementWaitingForUpload)
+{
+    const qint64 sujo = localMovement(43, 1);
+    DayRows rows(*tdm);
+    DmBracket bracket(*tdm);
+    EXPECT_FALSE(atualizaMovimento(rows, sujo, movimento(43, "Da web")));
+    EXPECT_EQ(motorista(43), QStringLiteral("Local"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0 WHERE ID_MOVTOCAR_L = %1").arg(sujo));
+    EXPECT_TRUE(atualizaMovimento(rows, sujo, movimento(43, "Da web")));
+    EXPECT_EQ(motorista(43), QStringLiteral("Da web"));
+}
+
+TEST_F(SyncDownload, DecimalsAndDatesReadTheSameUnderAnotherLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    grava({{"ID_ERRO", 0}, {"MOVTOCARS", json::array({movimento(44, "X")})}});
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS NUMERIC(12, 2)) || '/' || CAST(DT_ENTRADA AS VARCHAR(30)) FROM MOVTOCAR WHERE "
+                                        "ID_MOVTOCAR_L = %1").arg(idOf(44))),
+              QStringLiteral("10000.50/2026-03-01 10:00:00.0000"));
+}
+
+TEST_F(SyncDownload, ChildIdsThatAreNotPlainIntegersFailTheStep)
+{
+    db->exec(QStringLiteral("INSERT INTO CLIFOR (ID_CLIFOR, NM_CLIFOR) VALUES (501, 'Cliente')"));
+    db->exec(QStringLiteral("INSERT INTO CLIFOR_FONE (ID_CLIFOR_FONE, ID_CLIFOR, NR_TELEFONE) VALUES (70, 501, '1111')"));
+    for (const char* id : {"12;13", "1) OR (1=1"}) {
+        standin().reset(true);
+        json cliente = json::array({501, "Cliente", "", 0, 1, 1, 0, "", 1, "", "", 0, "", 1, "", "2026-03-01 10:00:00",
+                                    "2026-03-01 10:00:00"});
+        cliente.push_back({{"FONES", json::array({json::array({id, "2222", ""})})}});
+        seedRow("CLIFORS", QStringLiteral("2026-03-01 10:00:00"), cliente);
+        db->exec(QStringLiteral("UPDATE SYNC_PATH SET OP_ATIVO = 0"));
+        EXPECT_FALSE(runOnce().ok) << id;
+        EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO [2026-03-01]: '%1' is not a valid integer|").arg(QString::fromUtf8(id))))
+            << lastLog().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIFOR_FONE WHERE ID_CLIFOR = 501")), 1) << id;
+    }
+}
+
+TEST_F(SyncDownload, LongChildListsArePrunedInPieces)
+{
+    QList<qint64> ids;
+    for (qint64 i = 1; i <= 3 * kMaxIdsPorLista + 7; ++i)
+        ids.append(i == 1 ? 99004 : i * 2);
+    db->exec(QStringLiteral("INSERT INTO CLIFOR_FONE (ID_CLIFOR_FONE, ID_CLIFOR, NR_TELEFONE) VALUES (99004, 99501, '1')"));
+    db->exec(QStringLiteral("INSERT INTO CLIFOR_FONE (ID_CLIFOR_FONE, ID_CLIFOR, NR_TELEFONE) VALUES (99005, 99501, '1')"));
+    DayRows rows(*tdm);
+    DmBracket bracket(*tdm);
+    fb::Param pai;
+    pai.setInteger(99501);
+    rows.executa(sqlPoda("CLIFOR_FONE", "ID_CLIFOR", "ID_CLIFOR_FONE", ids), {{"IDPAI", pai}});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(ID_CLIFOR_FONE) FROM CLIFOR_FONE WHERE ID_CLIFOR = 99501")), QStringLiteral("99004"));
+}
+
+class SyncFiles : public SyncTest {
+protected:
+    void putFile(const QString& name, const QByteArray& bytes)
+    {
+        QDir(standin().ftpRoot()).mkpath(QStringLiteral("00012"));
+        QFile f(standin().ftpRoot() + QStringLiteral("/00012/") + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void offer(const char* day, const char* name)
+    {
+        seedRow("PARAMS_UNI", QString::fromUtf8(day) + QStringLiteral(" 08:00:00"), json::array({71, "pLOGO", name, 1}));
+    }
+};
+
+TEST_F(SyncFiles, AParameterFileLandsInItsRowAndAFailedOneKeepsTheEarlier)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\nlogo", 12);
+    putFile(QStringLiteral("logo.png"), png);
+    offer("2026-03-01", "logo.png");
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_PARAMETRO_UNI FROM PARAMETRO_UNI WHERE ID_PARAMETRO_UNI = 71")),
+              QStringLiteral("logo.png"));
+    EXPECT_EQ(count(QStringLiteral("SELECT OCTET_LENGTH(FL_PARAMETRO_FILE) FROM PARAMETRO_UNI WHERE ID_PARAMETRO_UNI = 71")), 12);
+
+    const struct {
+        const char* day;
+        const char* name;
+        bool refuse;
+    } failures[] = {
+        {"2026-03-02", "../logo.png", false},
+        {"2026-03-03", "outro.png", false},
+        {"2026-03-04", "logo.png", true},
+    };
+    const QString password = webSettings().ftpPassword;
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        standin().reset(true);
+        putFile(QStringLiteral("logo.png"), QByteArray("novo"));
+        standin().refuseFtpLogin(f.refuse);
+        offer(f.day, f.name);
+        EXPECT_FALSE(runOnce().ok);
+        EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO DOWNLOAD ARQUIVO |ERRO [%1]: ").arg(QString::fromUtf8(f.day))))
+            << lastLog().toStdString();
+        EXPECT_FALSE(lastLog().contains(password));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_PARAMETRO_UNI FROM PARAMETRO_UNI WHERE ID_PARAMETRO_UNI = 71")),
+                  QStringLiteral("logo.png"));
+        EXPECT_EQ(count(QStringLiteral("SELECT OCTET_LENGTH(FL_PARAMETRO_FILE) FROM PARAMETRO_UNI WHERE ID_PARAMETRO_UNI = 71")), 12);
+        db->exec(QStringLiteral("UPDATE SYNC_PATH SET OP_ATIVO = 0"));
+    }
+    standin().refuseFtpLogin(false);
+}
+
+TEST_F(SyncFiles, NoCredentialReachesAnAddressTheLogOrLogproc)
+{
+    standin().script(QStringLiteral("/ws/refreshaDia_W2L.php"), json::array({{{"kind", "status"}, {"status", 500}}}));
+    seedRow("UFS", QStringLiteral("2026-03-01 09:00:00"), json::array({901, "Estado", 1}));
+    EXPECT_FALSE(runOnce().ok);
+    const QString unitKey = parametro("pCD_KEY_UNIDADE");
+    const QString log = lastLog();
+    EXPECT_FALSE(log.contains(unitKey));
+    EXPECT_FALSE(log.contains(webSettings().ftpPassword));
+    for (const auto& r : standin().requests()) {
+        EXPECT_EQ(r["query"], "");
+        EXPECT_EQ(QString::fromStdString(r["path"].get<std::string>()).indexOf(unitKey), -1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+#include "core/ini_keys.h"
+#include "core/station_settings.h"
+#include "support/recording_prompts.h"
+#include "sync_fixture.h"
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+
+namespace {
+
+class SyncRunTest : public SyncTest {
+protected:
+    // Three days of states at the stand-in, the last changed at 16:45:00.
+    void seedDays()
+    {
+        seedRow("UFS", QStringLiteral("2026-03-01 09:00:00"), json::array({901, "UM", 1}));
+        seedRow("UFS", QStringLiteral("2026-03-02 10:00:00"), json::array({902, "DO", 2}));
+        seedRow("UFS", QStringLiteral("2026-03-03 16:45:00"), json::array({903, "TR", 3}));
+    }
+
+    // The station's steps as "sentido day from..to active done", in key order.
+    QStringList steps() const
+    {
+        QStringList out;
+        const int n = count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH"));
+        for (int i = 0; i < n; ++i)
+            out.append(db->scalar(QStringLiteral(
+                "SELECT OP_SENTIDO || ' ' || DT_MOVIMENTO || ' ' || SUBSTRING(CAST(HR_FROM AS VARCHAR(30)) FROM 12 FOR 8) "
+                "|| '..' || SUBSTRING(CAST(HR_TO AS VARCHAR(30)) FROM 12 FOR 8) || ' ' || OP_ATIVO || OP_EFETIVADO "
+                "FROM SYNC_PATH ORDER BY ID_SYNC_PATH ROWS %1 TO %1").arg(i + 1)));
+        return out;
+    }
+};
+
+TEST_F(SyncRunTest, PlanOfThreeDownloadDaysAfterTwoUploadDays)
+{
+    seedDays();
+    // Two days with a finished movement changed here and not uploaded yet.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-02-10 11:00:00' WHERE OP_STATUSMOV = 1 "
+                            "AND ID_MOVTOCAR_L = (SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-02-12 08:00:00' WHERE OP_STATUSMOV = 1 "
+                            "AND ID_MOVTOCAR_L = (SELECT MAX(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+
+    const SyncResult r = runOnce();
+
+    EXPECT_FALSE(r.ok); // sending a day is not in this build: the first upload step fails
+    EXPECT_EQ(steps(), (QStringList{
+                           QStringLiteral("0 2026-02-10 00:00:01..23:59:59 10"),
+                           QStringLiteral("0 2026-02-12 00:00:01..23:59:59 10"),
+                           QStringLiteral("1 2026-03-01 09:00:00..23:59:59 10"),
+                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
+                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10"),
+                       }));
+    EXPECT_EQ(host.passos, std::vector<int>{1});
+    EXPECT_EQ(readStationIni(IniKeys::pDT_LAST_UPDT), QStringLiteral("2026-03-03 16:45:00"));
+    EXPECT_EQ(readStationIni(IniKeys::FirstAccess), QStringLiteral("0"));
+    EXPECT_EQ(readStationIni(IniKeys::FirstSync), QStringLiteral("0"));
+    EXPECT_NE(lastLog().indexOf(QStringLiteral("|ERRO [2026-02-10]: envio de dados ainda não disponível")), -1) << lastLog().toStdString();
+
+    const json sent = standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php"));
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<std::string> keys;
+    const nlohmann::ordered_json body = nlohmann::ordered_json::parse(sent[0]["body"].get<std::string>());
+    for (const auto& item : body.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"ID_UNIDADE", "CD_KEY_UNIDADE", "ID_UNIDADE_ESTACAO", "CD_KEY_UNIDADE_ESTACAO",
+                                              "ID_ESTACAO", "DT_LAST_UPDT", "ID_UE", "ID_UDB", "OP_FA", "NR_V_DSK"}));
+    EXPECT_EQ(sent[0]["query"], "");
+}
+
+TEST_F(SyncRunTest, AnUploadDayWithNothingLeftToSendIsDone)
+{
+    seedDays();
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-02-10 11:00:00' WHERE ID_MOVTOCAR_L = "
+                            "(SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 4);
+
+    // Its change was cleared since (as an upload would): the day is done and the downloads run.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0"));
+    EXPECT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (901, 902, 903)")), 3);
+}
+
+TEST_F(SyncRunTest, ResumesFromTheFailedSecondStepWithoutPlanning)
+{
+    seedDays();
+    standin().script(QStringLiteral("/ws/refreshaDia_W2L.php"), json::array({{{"kind", "normal"}}, {{"kind", "empty"}}}));
+
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 11"),
+                                    QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
+                                    QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10")}));
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO API WEB (retorno nulo)|1 estado atualizado|Finalizado em : ")))
+        << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (901, 902, 903)")), 1);
+    const QString watermark = parametro("pDT_LAST_UPDT");
+
+    standin().control("POST", QStringLiteral("/requests/clear"));
+    EXPECT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_TRUE(standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php")).empty());
+    EXPECT_EQ(standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php")).size(), 2u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (901, 902, 903)")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 0);
+    EXPECT_NE(parametro("pDT_LAST_UPDT"), watermark);
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-03-03 16:45:00"));
+}
+
+TEST_F(SyncRunTest, ResumingAPlanAddsTheUploadDaysChangedSinceAfterItsSteps)
+{
+    seedDays();
+    standin().script(QStringLiteral("/ws/refreshaDia_W2L.php"), json::array({{{"kind", "empty"}}}), true);
+    EXPECT_FALSE(runOnce().ok);
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-03-05 11:00:00' WHERE ID_MOVTOCAR_L = "
+                            "(SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 10"),
+                                    QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
+                                    QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10"),
+                                    QStringLiteral("0 2026-03-05 00:00:01..23:59:59 10")}));
+    // The failing download day still runs first.
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO API WEB (retorno nulo)|"))) << lastLog().toStdString();
+    EXPECT_FALSE(lastLog().contains(QStringLiteral("envio de dados")));
+    EXPECT_TRUE(standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php")).size() == 1u);
+
+    // A third run does not add the same day again.
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_SENTIDO = 0")), 1);
+}
+
+TEST_F(SyncRunTest, LogAndWatermarksOfACleanAFailedAndAnEmptyRun)
+{
+    seedRow("CIDADES", QStringLiteral("2026-03-01 09:00:00"), json::array({9901, 26, "Cidade Nova"}));
+    seedRow("CIDADES", QStringLiteral("2026-03-01 09:30:00"), json::array({9902, 26, "Cidade Velha"}));
+    db->exec(QStringLiteral("DELETE FROM PARAMETRO WHERE ID_PARAMETRO = 'pDT_LAST_UPDT_PROCSE'"));
+
+    // Failed: the log row is written, no watermark moves.
+    standin().script(QStringLiteral("/ws/refreshaDia_W2L.php"), json::array({{{"kind", "invalid"}}}));
+    const QString before = parametro("pDT_LAST_UPDT");
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_TRUE(lastLog().endsWith(QStringLiteral(" min."))) << lastLog().toStdString();
+    EXPECT_TRUE(lastLog().contains(QStringLiteral(" - BALANÇA 1|ERRO API WEB (parse json)|Finalizado em : ")))
+        << lastLog().toStdString();
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), before);
+    EXPECT_EQ(parametro("pDT_LAST_UPDT_PROCSE"), QString());
+
+    // Clean: resumes the step, counts, both watermarks move, the staging key is cleared.
+    EXPECT_TRUE(runOnce().ok);
+    EXPECT_TRUE(lastLog().contains(QStringLiteral(" - BALANÇA 1|2 cidades atualizadas|Finalizado em : "))) << lastLog().toStdString();
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Tempo de execução: "))) << lastLog().toStdString();
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-03-01 09:30:00"));
+    EXPECT_FALSE(parametro("pDT_LAST_UPDT_PROCSE").isEmpty());
+    EXPECT_EQ(readStationIni(IniKeys::pDT_LAST_UPDT), QString());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_CIDADE FROM CIDADE WHERE ID_CIDADE = 9902")), QStringLiteral("Cidade Velha"));
+
+    // Empty plan: header, "Sem atualizações.", the two closing lines, no counters.
+    EXPECT_TRUE(runOnce().ok);
+    const QStringList lines = lastLog().split(QLatin1Char('|'));
+    ASSERT_EQ(lines.size(), 4) << lastLog().toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" - BALANÇA 1")));
+    EXPECT_EQ(lines[1], QStringLiteral("Sem atualizações."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Finalizado em : ")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Tempo de execução: ")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LOGPROC WHERE ID_UNIDADE_ESTACAO = 1")), 3);
+}
+
+TEST_F(SyncRunTest, AStagedWatermarkIsCopiedOnceOnly)
+{
+    writeStationIni(IniKeys::pDT_LAST_UPDT, QStringLiteral("2026-01-05 10:00:00"));
+    EXPECT_TRUE(runOnce().ok);
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-01-05 10:00:00"));
+    // A full resynchronisation sets an older mark; the next clean run that
+    // plans nothing must not put the old staged value back.
+    db->exec(QStringLiteral("UPDATE PARAMETRO SET DS_PARAMETRO = '2026-01-01 00:00:01' WHERE ID_PARAMETRO = 'pDT_LAST_UPDT'"));
+    EXPECT_TRUE(runOnce().ok);
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-01-01 00:00:01"));
+}
+
+TEST_F(SyncRunTest, DaysAnnouncedWithoutTheirListFailThePlanning)
+{
+    standin().script(QStringLiteral("/ws/lstDiasRefreshar2.php"),
+                     json::array({{{"kind", "raw"},
+                                   {"text", R"([{"ID_ERRO":0,"DS_ERRO":"","QT_DIAS_REFRESHAR":2,"DT_PER_MIN":"2026-03-01 09:00:00",)"
+                                            R"("DT_PER_MAX":"2026-03-02 10:00:00"}])"}}}));
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO API WEB (DIAS_REFRESHAR ausente)|"))) << lastLog().toStdString();
+    EXPECT_EQ(readStationIni(IniKeys::pDT_LAST_UPDT), QString());
+}
+
+TEST_F(SyncRunTest, APlanCutShortLeavesNoDownloadDayBehind)
+{
+    standin().script(QStringLiteral("/ws/lstDiasRefreshar2.php"),
+                     json::array({{{"kind", "raw"},
+                                   {"text", R"([{"ID_ERRO":0,"DS_ERRO":"","QT_DIAS_REFRESHAR":3,"DT_PER_MIN":"2026-03-01 09:00:00",)"
+                                            R"("DT_PER_MAX":"2026-03-03 10:00:00","DIAS_REFRESHAR":[["2026-03-01",1],)"
+                                            R"(["2026-03-02",1],["2026-03-33",1]]}])"}}}));
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Erro: '2026-03-33' is not a valid date|"))) << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 0);
+    EXPECT_EQ(readStationIni(IniKeys::pDT_LAST_UPDT), QString());
+}
+
+TEST_F(SyncRunTest, ServiceFailuresOfThePlanning)
+{
+    const struct {
+        json reply;
+        const char* line;
+    } cases[] = {
+        {{{"kind", "empty"}}, "|ERRO API WEB|"},
+        {{{"kind", "blanks"}}, "|ERRO API WEB|"},
+        {{{"kind", "invalid"}}, "|Erro: "},
+        {{{"kind", "error"}, {"id_erro", 2}, {"ds_erro", "Unidade não autorizada"}}, "|ERRO API WEB: Unidade não autorizada|"},
+        {{{"kind", "close"}}, "|ERRO API WEB|"},
+    };
+    for (const auto& c : cases) {
+        standin().script(QStringLiteral("/ws/lstDiasRefreshar2.php"), json::array({c.reply}));
+        EXPECT_FALSE(runOnce().ok) << c.line;
+        EXPECT_TRUE(lastLog().contains(QString::fromUtf8(c.line))) << c.line << " in " << lastLog().toStdString();
+    }
+}
+
+TEST_F(SyncRunTest, OutdatedVersionFailsTheRunWhateverTheAnswer)
+{
+    standin().seed({{"versoes", {{{"id_modulo", 4}, {"versao_atual", "99000000"}}}}});
+    RecordingPrompts prompts;
+    prompts.answerYesNo(false);
+    SyncResult r = runOnce();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.atualizarVersao);
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0].title, QStringLiteral("ERRO AO ATUALIZAR"));
+    EXPECT_TRUE(prompts.questions[0].text.startsWith(QStringLiteral("Versão desatualizada")));
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Versao desatualizada|"))) << lastLog().toStdString();
+
+    prompts.answerYesNo(true);
+    r = runOnce();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.atualizarVersao);
+}
+
+TEST_F(SyncRunTest, NoReachableServiceKeepsTheUploadDaysPending)
+{
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-02-10 11:00:00' WHERE ID_MOVTOCAR_L = "
+                            "(SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+    IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("UrlProbe"), QStringLiteral("https://127.0.0.1:1/"));
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Falha ao atualizar (sem conexão web)|"))) << lastLog().toStdString();
+    EXPECT_EQ(steps(), QStringList{QStringLiteral("0 2026-02-10 00:00:01..23:59:59 10")});
+}
+
+TEST_F(SyncRunTest, ASecondRunAskedForDuringARunDoesNothing)
+{
+    class ReenteringHost : public QuietHost {
+    public:
+        explicit ReenteringHost(Tdm& dm)
+            : m_dm(dm)
+        {
+        }
+        void runStarting() override
+        {
+            QuietHost inner;
+            inner_ = runSynchronisation(m_dm, inner);
+        }
+        SyncResult inner_;
+
+    private:
+        Tdm& m_dm;
+    } reentering(*tdm);
+    EXPECT_TRUE(runSynchronisation(*tdm, reentering).ok);
+    EXPECT_TRUE(reentering.inner_.emAndamento);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LOGPROC")), 1);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "sync/day_rows.h"
+#include "sync/download_catalogue.h"
+#include "sync/param_files.h"
+#include "sync/sync_finish.h"
+#include "sync/sync_values.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// The station's regional settings never change how a reply reads.
+class ForeignLocale : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(ForeignLocale, DatesTimesAndDecimalsReadWithFixedRules)
+{
+    EXPECT_EQ(syncDateTime(QStringLiteral("2026-03-02 14:05:09")), QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9)));
+    EXPECT_EQ(syncDate(QStringLiteral("2026-03-02")), QDate(2026, 3, 2));
+    EXPECT_EQ(syncTime(QStringLiteral("07:30:00")), QTime(7, 30));
+    EXPECT_DOUBLE_EQ(syncDecimal(ordered_json("1234.5")), 1234.5);
+    EXPECT_DOUBLE_EQ(syncDecimal(ordered_json("1234,5")), 1234.5);
+    EXPECT_DOUBLE_EQ(syncDecimal(ordered_json(12.25)), 12.25);
+    for (const char* bad : {"02/03/2026 14:05:09", "2026-13-02 10:00:00", "2026-03-02", "", "2026-03-02T14:05:09"})
+        EXPECT_THROW(syncDateTime(QString::fromUtf8(bad)), SyncValueError) << bad;
+    for (const char* bad : {"1.234,5", "12a", "", "1e"})
+        EXPECT_THROW(syncDecimal(ordered_json(bad)), SyncValueError) << bad;
+}
+
+TEST(SyncValues, IntegersAreReadStrictly)
+{
+    EXPECT_EQ(strictInteger(ordered_json(12)), 12);
+    EXPECT_EQ(strictInteger(ordered_json("-7")), -7);
+    for (const char* bad : {"12;13", "1) OR (1=1", " 12", "12 ", "", "0x10", "1.5"})
+        EXPECT_THROW(strictInteger(ordered_json(bad)), SyncValueError) << bad;
+    EXPECT_THROW(strictInteger(ordered_json(1.5)), SyncValueError);
+    EXPECT_THROW(strictInteger(ordered_json::array()), SyncValueError);
+}
+
+TEST(SyncValues, NullWhenBlankAndMissingPositions)
+{
+    const ordered_json linha = ordered_json::parse(R"([7, "  ", "", " 2019 ", "x"])");
+    EXPECT_TRUE(valorDaColuna(linha, {1, "A", Valor::TextoNulo}).value().index() == 0);
+    EXPECT_TRUE(valorDaColuna(linha, {2, "A", Valor::DataHoraNula}).value().index() == 0);
+    EXPECT_TRUE(valorDaColuna(linha, {2, "A", Valor::DataNula}).value().index() == 0);
+    EXPECT_TRUE(valorDaColuna(linha, {1, "A", Valor::InteiroTextoNulo}).value().index() == 0);
+    EXPECT_EQ(std::get<qint64>(valorDaColuna(linha, {3, "A", Valor::InteiroTextoNulo}).value()), 2019);
+    EXPECT_EQ(std::get<QString>(valorDaColuna(linha, {3, "A", Valor::TextoAparadoNulo}).value()), QStringLiteral("2019"));
+    EXPECT_THROW(valorDaColuna(linha, {5, "A", Valor::Texto}), SyncValueError);
+    EXPECT_THROW(valorDaColuna(linha, {4, "A", Valor::Inteiro}), SyncValueError);
+}
+
+TEST(SyncPruning, StatementsCarryOnlyIntegersAndSplitLongLists)
+{
+    EXPECT_EQ(sqlPoda("CLIFOR_FONE", "ID_CLIFOR", "ID_CLIFOR_FONE", {}),
+              QStringLiteral("DELETE FROM CLIFOR_FONE WHERE (ID_CLIFOR = :IDPAI);"));
+    EXPECT_EQ(sqlPoda("CLIFOR_FONE", "ID_CLIFOR", "ID_CLIFOR_FONE", {7, 9}),
+              QStringLiteral("DELETE FROM CLIFOR_FONE WHERE (ID_CLIFOR = :IDPAI) AND (ID_CLIFOR_FONE NOT IN (7, 9));"));
+    EXPECT_EQ(sqlPodaMovimento("MOVTOCAR_PAGTO", "ID_MOVTOCAR_PAGTO_W", {4}),
+              QStringLiteral("DELETE FROM MOVTOCAR_PAGTO WHERE ((ID_MOVTOCAR_L = :IDPAI) AND (((ID_MOVTOCAR_PAGTO_W NOT IN (4))) "
+                             "OR (ID_MOVTOCAR_PAGTO_W IS NULL)));"));
+    QList<qint64> muitos;
+    for (qint64 i = 1; i <= 2 * kMaxIdsPorLista + 1; ++i)
+        muitos.append(i);
+    const QString condicao = condicaoNotIn("K", muitos);
+    EXPECT_EQ(condicao.count(QStringLiteral("NOT IN")), 3);
+    EXPECT_TRUE(condicao.endsWith(QStringLiteral("(K NOT IN (%1))").arg(2 * kMaxIdsPorLista + 1)));
+}
+
+TEST(SyncCatalogue, TwentyFiveKindsInOrderWithDistinctCounters)
+{
+    const auto& c = catalogoDownload();
+    ASSERT_EQ(c.size(), 25u);
+    EXPECT_STREQ(c.front().membro, "TABSPRECOS");
+    EXPECT_STREQ(c[23].membro, "MOVTOCARS");
+    EXPECT_STREQ(c.back().membro, "TABPRECODIVS");
+    std::set<int> contadores;
+    for (const TipoDado& t : c) {
+        contadores.insert(t.contador);
+        if (!t.filhos.empty()) {
+            EXPECT_NE(t.colunaPai, nullptr) << t.membro;
+        }
+    }
+    EXPECT_EQ(contadores.size(), 25u);
+    EXPECT_EQ(tipoDoMembro("DROP TABLE USUARIO"), nullptr);
+}
+
+TEST(SyncFiles, OnlyPlainNamesBecomePaths)
+{
+    EXPECT_TRUE(nomeArquivoSeguro(QStringLiteral("logo_unidade.png")));
+    for (const char* bad : {"", "..", "../x.png", "a/b.png", "a\\b.png", "c:x.png", "a\nb.png", "a\x01.png", "x..png"})
+        EXPECT_FALSE(nomeArquivoSeguro(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(SyncSummary, CounterLinesSingularPluralAndNone)
+{
+    SyncRun run;
+    run.contadores_sync[2] = 3;
+    run.contadores_sync[15] = 1;
+    run.contadores_sync[23] = 0;
+    EXPECT_EQ(linhasContadores(run), QStringLiteral("\r3 cidades atualizadas\r1 Centro de custo atualizado"));
+}
+
+} // namespace
