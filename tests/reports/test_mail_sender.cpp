@@ -1,6 +1,7 @@
 #include "reports/mail_message.h"
 #include "reports/smtp_sender.h"
 #include "support/loopback.h"
+#include "support/smtp_standin.h"
 #include "support/standin_fixture.h"
 
 #include <QCoreApplication>
@@ -14,57 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-
 namespace {
-
-// standin/smtp_standin.py on a free loopback port, keeping what it receives
-// in its own folder; ends with the test.
-class SmtpStandIn {
-public:
-    explicit SmtpStandIn(const QStringList& options = {})
-    {
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        QStringList{QStringLiteral(QLX_SOURCE_DIR "/standin/smtp_standin.py"),
-                                    QStringLiteral("--state"), m_dir.path()}
-                            + options);
-        while (m_process.state() != QProcess::NotRunning && !m_process.canReadLine())
-            m_process.waitForReadyRead(1000);
-        const QByteArray line = m_process.readLine().trimmed();
-        if (line.startsWith("PORT="))
-            m_port = line.mid(5).toInt();
-    }
-    ~SmtpStandIn()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    int port() const { return m_port; }
-    int received() const
-    {
-        return static_cast<int>(QDir(m_dir.path()).entryList({QStringLiteral("mail-*.eml")}).size());
-    }
-    QString mailPath(int n) const { return m_dir.filePath(QStringLiteral("mail-%1.eml").arg(n)); }
-    nlohmann::json envelope(int n) const
-    {
-        QFile f(m_dir.filePath(QStringLiteral("mail-%1.json").arg(n)));
-        if (!f.open(QIODevice::ReadOnly))
-            return nlohmann::json::object();
-        return nlohmann::json::parse(f.readAll().toStdString());
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
-};
-
-// The message as Python's email package reads it (tests/reports/read_mail.py).
-nlohmann::json readMail(const QString& path)
-{
-    return pythonJson(QStringLiteral(QLX_SOURCE_DIR "/tests/reports/read_mail.py"), {path});
-}
 
 class MailSender : public ::testing::Test {
 protected:
@@ -107,17 +58,7 @@ protected:
         return m;
     }
 
-    static SmtpAccount account(int port)
-    {
-        SmtpAccount a;
-        a.host = QStringLiteral("127.0.0.1");
-        a.port = port;
-        a.user = QStringLiteral("balanca@patio.test");
-        a.password = QStringLiteral("s3gr3d0-SMTP");
-        a.connectTimeoutSec = 5;
-        a.timeoutSec = 20;
-        return a;
-    }
+    static SmtpAccount account(int port) { return standInAccount(port); }
 
     QTemporaryDir m_files;
     QString m_pdf;

@@ -5,6 +5,7 @@
 #include "movements/u_fselcliforroot.h"
 #include "movements/u_fselprodserv.h"
 #include "movements/u_fut.h"
+#include "support/modal_hands.h"
 #include "support/recording_prompts.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
@@ -27,49 +28,6 @@
 #include <map>
 
 namespace {
-
-// A user's hands for the wizard: each modal dialog, when it opens, is
-// pictured and answered by the step named after it.
-class Maos : public QObject {
-public:
-    using Passo = std::function<void(QWidget*)>;
-
-    explicit Maos(std::map<QString, Passo> passos)
-        : m_passos(std::move(passos))
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] { age(); });
-        m_timer.start();
-    }
-
-    QStringList vistos;
-    std::map<QString, QPixmap> fotos;
-
-private:
-    void age()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->property("atendido").toBool() || !w->isVisible())
-            return;
-        w->setProperty("atendido", true);
-        const QString nome = w->objectName();
-        vistos.append(nome);
-        const auto passo = m_passos.find(nome);
-        if (passo == m_passos.end()) {
-            ADD_FAILURE() << "unexpected dialog " << nome.toStdString();
-            w->close();
-            return;
-        }
-        passo->second(w);
-        if (w->isVisible()) {
-            QApplication::processEvents();
-            fotos[nome] = w->grab();
-        }
-    }
-
-    std::map<QString, Passo> m_passos;
-    QTimer m_timer;
-};
 
 void placa(QWidget* w, const char* texto)
 {
@@ -134,7 +92,7 @@ protected:
 // A known plate with one client: the movement is written and opened.
 TEST_F(NewEntryWizard, KnownPlateWithOneClient)
 {
-    Maos maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "RST-3C45"); }},
+    ModalHands maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "RST-3C45"); }},
                {QStringLiteral("fconfCliente"), [](QWidget* w) { cliente(w, 0); }},
                {QStringLiteral("fQuantMod1"), [](QWidget* w) { quantidade(w, "200"); }},
                {QStringLiteral("fSelProdServ"), [](QWidget* w) { servico(w, 0); }},
@@ -151,7 +109,7 @@ TEST_F(NewEntryWizard, KnownPlateWithOneClient)
 // Several clients: the second radio button's client is the entry's.
 TEST_F(NewEntryWizard, KnownPlateWithSeveralClients)
 {
-    Maos maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "MNO-9012"); }},
+    ModalHands maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "MNO-9012"); }},
                {QStringLiteral("fconfCliente"),
                 [](QWidget* w) {
                     EXPECT_NE(w->findChild<QRadioButton*>(QStringLiteral("rbcli_2")), nullptr);
@@ -170,7 +128,7 @@ TEST_F(NewEntryWizard, KnownPlateWithSeveralClients)
 TEST_F(NewEntryWizard, CancelWritesNothing)
 {
     const QString antes = db->scalar(QStringLiteral("SELECT COUNT(1) FROM MOVTOCAR"));
-    Maos maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "RST-3C45"); }},
+    ModalHands maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "RST-3C45"); }},
                {QStringLiteral("fconfCliente"), [](QWidget* w) { cliente(w, 0); }},
                {QStringLiteral("fQuantMod1"), fecha}});
     AssistenteNovaEntrada assistente(nullptr);
@@ -204,7 +162,7 @@ TEST_F(NewEntryWizard, PickerSearchText)
 // new_entry.png and latest_entries.png in the test pictures' folder.
 TEST_F(NewEntryWizard, Screenshots)
 {
-    Maos maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "MNO-9012"); }},
+    ModalHands maos({{QStringLiteral("fSearchPlacas"), [](QWidget* w) { placa(w, "MNO-9012"); }},
                {QStringLiteral("fconfCliente"), [](QWidget* w) { cliente(w, 1); }},
                {QStringLiteral("fQuantMod1"), [](QWidget* w) { quantidade(w, "350"); }},
                {QStringLiteral("fSelProdServ"), [](QWidget* w) { servico(w, 0); }},
