@@ -96,7 +96,7 @@ qint64 bareWorkbook(fb::Attachment& conn, fb::Transaction& tr, const QString& pa
     format_set_num_format(data, "dd/mm/yyyy\" \"");
     qint64 cells = 0;
     fb::Query q(conn, tr);
-    const QString statements[] = {MovementStatements::movimento({}), MovementStatements::movClassificacao(),
+    const QString statements[] = {MovementStatements::movimento({}), MovementStatements::movClassificacao({}),
                                   MovementStatements::movFormaPagto()};
     for (const QString& sql : statements) {
         lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);

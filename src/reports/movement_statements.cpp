@@ -64,20 +64,37 @@ QString veiculos()
         "ON T1.IDCLIFOR = CF2.ID_CLIFOR ORDER BY 1 ASC;");
 }
 
-QString movimento(const ClientIds& clients)
+namespace {
+
+// The sheet "Movimento" of both workbooks; they differ in the quantity and
+// the site address only.
+QString movimentoCom(const QString& quantidade, const char* enderecoObra, const ClientIds& clients)
 {
     return QStringLiteral("SELECT M.ID_MOVTOCAR_L, M.TP_MOVTOCAR, M.DT_ENTRADA, M.DT_SAIDA, C.ID_CLIFOR, "
                           "C.NM_CLIFOR, COALESCE(C.NR_CPF_CNPJ, '') AS CPFCNPJ, S.NM_SERVICOCARGA, ")
-           + QLatin1String(kQtSinal) + QStringLiteral(" AS QTMOV, MS.VL_MOVTO, V.DS_PLACAS, ")
-           + QLatin1String(kTelefone) + QStringLiteral(" AS TELEFONE, ") + QLatin1String(kEmail)
-           + QStringLiteral(" AS EMAIL, ") + QLatin1String(kEndereco)
-           + QStringLiteral(" AS ENDCLI, COALESCE(M.DS_ENDE_LOGRAD || ' - ' || M.DS_ENDE_CITYUF, '') AS ENDOBRA, "
-                            "M.VL_MULTA AS VLMULTA, M.DS_MULTA AS DSMULTA, CAST(")
+           + quantidade + QStringLiteral(" AS QTMOV, MS.VL_MOVTO, V.DS_PLACAS, ") + QLatin1String(kTelefone)
+           + QStringLiteral(" AS TELEFONE, ") + QLatin1String(kEmail) + QStringLiteral(" AS EMAIL, ")
+           + QLatin1String(kEndereco) + QStringLiteral(" AS ENDCLI, ") + QLatin1String(enderecoObra)
+           + QStringLiteral(" AS ENDOBRA, M.VL_MULTA AS VLMULTA, M.DS_MULTA AS DSMULTA, CAST(")
            + QLatin1String(kPesoSinal) + QStringLiteral(" AS DECIMAL(12,3)) AS PESOMOV") + QLatin1String(kJuncao)
            + fechadosNoPeriodo(clients) + QStringLiteral(");");
 }
 
-QString movClassificacao()
+} // namespace
+
+QString movimento(const ClientIds& clients)
+{
+    return movimentoCom(QLatin1String(kQtSinal), "COALESCE(M.DS_ENDE_LOGRAD || ' - ' || M.DS_ENDE_CITYUF, '')",
+                        clients);
+}
+
+QString movimentoEnviado(const ClientIds& clients)
+{
+    return movimentoCom(QStringLiteral("CAST(") + QLatin1String(kQtSinal) + QStringLiteral(" AS DECIMAL(12,3))"),
+                        "COALESCE(M.DS_ENDE_LOGRAD, '') || ' - ' || COALESCE(M.DS_ENDE_CITYUF, '')", clients);
+}
+
+QString movClassificacao(const ClientIds& clients)
 {
     return QStringLiteral("SELECT T1.ID_MOVTOCAR_L, T1.TP_MOVTOCAR, T1.DTMOV, T1.DS_PLACAS, T1.ID_CLIFOR, "
                           "T1.NM_CLIFOR, T1.NM_SERVICOCARGA, CLS.DS_CLASS_CARGA, T1.QTMOV, T1.PSMOV, T1.VLMOV, "
@@ -89,7 +106,7 @@ QString movClassificacao()
                           "V.DS_PLACAS, C.ID_CLIFOR, C.NM_CLIFOR, S.NM_SERVICOCARGA, ")
            + QLatin1String(kQtSinal) + QStringLiteral(" AS QTMOV, ") + QLatin1String(kPesoSinal)
            + QStringLiteral(" AS PSMOV, MS.VL_MOVTO AS VLMOV, M.VL_MULTA") + QLatin1String(kJuncao)
-           + fechadosNoPeriodo({}) + QStringLiteral(")) AS T1 ") + QLatin1String(kClasses) + QStringLiteral(";");
+           + fechadosNoPeriodo(clients) + QStringLiteral(")) AS T1 ") + QLatin1String(kClasses) + QStringLiteral(";");
 }
 
 QString movFormaPagto()

@@ -19,8 +19,14 @@ QString veiculos();  // the vehicle list, active vehicles with a class, by id
 
 // The sheets of the period workbook.
 QString movimento(const ClientIds& clients);
-QString movClassificacao(); // every client: the restriction is the first sheet's only
+// The export passes no clients: there the restriction is the first sheet's
+// only. The e-mailed workbook restricts it as its first sheet.
+QString movClassificacao(const ClientIds& clients);
 QString movFormaPagto();    // every client, also the movements still in the yard
+
+// The first sheet of the e-mailed workbook: the quantity to three places and
+// the site address kept when one of its parts is missing.
+QString movimentoEnviado(const ClientIds& clients);
 
 // The five summaries of the period report.
 QString resumoClientes(const ClientIds& clients);

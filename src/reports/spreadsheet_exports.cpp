@@ -85,6 +85,74 @@ void forEachRow(Tdm& dm, const QString& sql, const ReportPeriod* period, Linha l
     q.close();
 }
 
+constexpr char kTitulo[] = "Movimento de veículos";
+
+// Sheet "Movimento", one row per movement and service row of the statement.
+void writeMovimentoSheet(Tdm& dm, WorkbookSink& sink, const QString& sql, const ReportPeriod& period)
+{
+    int linha = beginSheet(sink, QStringLiteral("Movimento"), QString::fromUtf8(kTitulo), period.label(),
+                           {{"ID Mov", 8.5, true},        {"Tipo Mov", 11, false},
+                            {"Data", 12, true},           {"Entrada", 9.14, true},
+                            {"Saída", 9.14, true},        {"Perman.", 9.14, true},
+                            {"Placas", 13, false},        {"Cod cliente", 12.2, true},
+                            {"Cliente", 36, false},       {"CPF/CNPJ", 18, false},
+                            {"Divisao", 27, false},       {"Quantidade", 13, true},
+                            {"Peso kg", 13, true},        {"Valor", 11, true},
+                            {"Multa", 11, true},          {"Valor total", 12, true},
+                            {"Descrição da multa", 16, false}, {"Telefone", 16, false},
+                            {"Email", 30, false},         {"Endereço do Cliente", 45, false},
+                            {"Endereço da Obra", 45, false}});
+    forEachRow(dm, sql, &period, [&](fb::Query& q) {
+        const QDateTime entrada = q.field(2).asDateTime();
+        const QDateTime saida = q.field(3).asDateTime();
+        const double valor = q.field(9).asFloat();
+        const double multa = q.field(15).asFloat();
+        sink.writeNumber(linha, 0, q.field(0).asFloat(), CellStyle::Id);
+        sink.writeText(linha, 1, tipoMovimento(q.field(1).asInteger()), CellStyle::Plain);
+        sink.writeNumber(linha, 2, spreadsheetSerial(entrada.date()), CellStyle::Date);
+        // Entry and exit as whole moments, shown as times of day: the stay is
+        // then right also for a vehicle that stays past midnight.
+        const double serialEntrada = spreadsheetSerial(entrada);
+        const double serialSaida = spreadsheetSerial(saida);
+        sink.writeNumber(linha, 3, serialEntrada, CellStyle::Time);
+        sink.writeNumber(linha, 4, serialSaida, CellStyle::Time);
+        const QString n = QString::number(linha + 1);
+        sink.writeFormula(linha, 5, QStringLiteral("=E") + n + QStringLiteral("-D") + n, serialSaida - serialEntrada,
+                          CellStyle::Time);
+        sink.writeText(linha, 6, q.field(10).asString(), CellStyle::Plain);
+        sink.writeNumber(linha, 7, q.field(4).asFloat(), CellStyle::Id);
+        sink.writeText(linha, 8, q.field(5).asString(), CellStyle::Plain);
+        sink.writeText(linha, 9, q.field(6).asString(), CellStyle::Plain);
+        sink.writeText(linha, 10, q.field(7).asString(), CellStyle::Plain);
+        sink.writeNumber(linha, 11, q.field(8).asFloat(), CellStyle::CubicMetre);
+        sink.writeNumber(linha, 12, q.field(17).asFloat(), CellStyle::Kilogram);
+        sink.writeNumber(linha, 13, valor, CellStyle::Money);
+        sink.writeNumber(linha, 14, multa, CellStyle::Money);
+        sink.writeNumber(linha, 15, centavos(valor + multa), CellStyle::Money);
+        if (multa > 0)
+            sink.writeText(linha, 16, q.field(16).asString(), CellStyle::Plain);
+        sink.writeText(linha, 17, q.field(11).asString(), CellStyle::Plain);
+        sink.writeText(linha, 18, q.field(12).asString(), CellStyle::Plain);
+        sink.writeText(linha, 19, q.field(13).asString(), CellStyle::Plain);
+        sink.writeText(linha, 20, q.field(14).asString(), CellStyle::Plain);
+        ++linha;
+    });
+}
+
+// The first seven key columns, the class and its share of the quantity, as
+// each of them starts on a row of MovementStatements::movClassificacao.
+void writeClassKey(WorkbookSink& sink, int linha, const fb::Query& q)
+{
+    writeMovementKey(sink, linha, q, 0);
+    sink.writeText(linha, 7, q.field(7).asString(), CellStyle::Plain);
+    sink.writeNumber(linha, 8, q.field(12).asFloat(), CellStyle::CubicMetre);
+}
+
+QList<Coluna> classKeyColumns()
+{
+    return movementKeyColumns() + QList<Coluna>{{"Classificação", 21, false}, {"Quantidade", 14, true}};
+}
+
 } // namespace
 
 QString clientListFileName(const QDateTime& now)
@@ -97,11 +165,16 @@ QString vehicleListFileName(const QDateTime& now)
     return QStringLiteral("Cad_veiculos_") + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".xls");
 }
 
-QString periodWorkbookFileName(const ReportPeriod& period, const QDateTime& now)
+QString periodFilesBaseName(const ReportPeriod& period, const QDateTime& now)
 {
     const QString dia = QStringLiteral("yyyyMMdd");
     return QStringLiteral("Durvanel_Mov_") + period.first.toString(dia) + QLatin1Char('a') + period.last.toString(dia)
-           + QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".xlsx");
+           + QLatin1Char('_') + now.toString(QStringLiteral("yyyyMMddHHmm"));
+}
+
+QString periodWorkbookFileName(const ReportPeriod& period, const QDateTime& now)
+{
+    return periodFilesBaseName(period, now) + QStringLiteral(".xlsx");
 }
 
 void writeClientList(Tdm& dm, WorkbookSink& sink)
@@ -154,71 +227,20 @@ void writeVehicleList(Tdm& dm, WorkbookSink& sink)
 
 void writePeriodWorkbook(Tdm& dm, WorkbookSink& sink, const ReportPeriod& period, const ClientIds& clients)
 {
-    const QString titulo = QStringLiteral("Movimento de veículos");
+    const QString titulo = QString::fromUtf8(kTitulo);
     const QString rotulo = period.label();
     DmBracket bracket(dm);
+    writeMovimentoSheet(dm, sink, MovementStatements::movimento(clients), period);
 
-    int linha = beginSheet(sink, QStringLiteral("Movimento"), titulo, rotulo,
-                           {{"ID Mov", 8.5, true},        {"Tipo Mov", 11, false},
-                            {"Data", 12, true},           {"Entrada", 9.14, true},
-                            {"Saída", 9.14, true},        {"Perman.", 9.14, true},
-                            {"Placas", 13, false},        {"Cod cliente", 12.2, true},
-                            {"Cliente", 36, false},       {"CPF/CNPJ", 18, false},
-                            {"Divisao", 27, false},       {"Quantidade", 13, true},
-                            {"Peso kg", 13, true},        {"Valor", 11, true},
-                            {"Multa", 11, true},          {"Valor total", 12, true},
-                            {"Descrição da multa", 16, false}, {"Telefone", 16, false},
-                            {"Email", 30, false},         {"Endereço do Cliente", 45, false},
-                            {"Endereço da Obra", 45, false}});
-    forEachRow(dm, MovementStatements::movimento(clients), &period, [&](fb::Query& q) {
-        const QDateTime entrada = q.field(2).asDateTime();
-        const QDateTime saida = q.field(3).asDateTime();
-        const double valor = q.field(9).asFloat();
-        const double multa = q.field(15).asFloat();
-        sink.writeNumber(linha, 0, q.field(0).asFloat(), CellStyle::Id);
-        sink.writeText(linha, 1, tipoMovimento(q.field(1).asInteger()), CellStyle::Plain);
-        sink.writeNumber(linha, 2, spreadsheetSerial(entrada.date()), CellStyle::Date);
-        // Entry and exit as whole moments, shown as times of day: the stay is
-        // then right also for a vehicle that stays past midnight.
-        const double serialEntrada = spreadsheetSerial(entrada);
-        const double serialSaida = spreadsheetSerial(saida);
-        sink.writeNumber(linha, 3, serialEntrada, CellStyle::Time);
-        sink.writeNumber(linha, 4, serialSaida, CellStyle::Time);
-        const QString n = QString::number(linha + 1);
-        sink.writeFormula(linha, 5, QStringLiteral("=E") + n + QStringLiteral("-D") + n, serialSaida - serialEntrada,
-                          CellStyle::Time);
-        sink.writeText(linha, 6, q.field(10).asString(), CellStyle::Plain);
-        sink.writeNumber(linha, 7, q.field(4).asFloat(), CellStyle::Id);
-        sink.writeText(linha, 8, q.field(5).asString(), CellStyle::Plain);
-        sink.writeText(linha, 9, q.field(6).asString(), CellStyle::Plain);
-        sink.writeText(linha, 10, q.field(7).asString(), CellStyle::Plain);
-        sink.writeNumber(linha, 11, q.field(8).asFloat(), CellStyle::CubicMetre);
-        sink.writeNumber(linha, 12, q.field(17).asFloat(), CellStyle::Kilogram);
-        sink.writeNumber(linha, 13, valor, CellStyle::Money);
-        sink.writeNumber(linha, 14, multa, CellStyle::Money);
-        sink.writeNumber(linha, 15, centavos(valor + multa), CellStyle::Money);
-        if (multa > 0)
-            sink.writeText(linha, 16, q.field(16).asString(), CellStyle::Plain);
-        sink.writeText(linha, 17, q.field(11).asString(), CellStyle::Plain);
-        sink.writeText(linha, 18, q.field(12).asString(), CellStyle::Plain);
-        sink.writeText(linha, 19, q.field(13).asString(), CellStyle::Plain);
-        sink.writeText(linha, 20, q.field(14).asString(), CellStyle::Plain);
-        ++linha;
-    });
-
-    linha = beginSheet(sink, QStringLiteral("Mov_Classificacao"), titulo, rotulo,
-                       movementKeyColumns() + QList<Coluna>{{"Classificação", 21, false},
-                        {"Quantidade", 14, true},
-                        {"Peso kg", 14, true},
-                        {"Valor", 12, true},
-                        {"Multa", 12, true},
-                                                            {"Total", 12, true}});
-    forEachRow(dm, MovementStatements::movClassificacao(), &period, [&](fb::Query& q) {
+    int linha = beginSheet(sink, QStringLiteral("Mov_Classificacao"), titulo, rotulo,
+                           classKeyColumns() + QList<Coluna>{{"Peso kg", 14, true},
+                                                             {"Valor", 12, true},
+                                                             {"Multa", 12, true},
+                                                             {"Total", 12, true}});
+    forEachRow(dm, MovementStatements::movClassificacao({}), &period, [&](fb::Query& q) {
         const double valor = q.field(14).asFloat();
         const double multa = q.field(15).asFloat();
-        writeMovementKey(sink, linha, q, 0);
-        sink.writeText(linha, 7, q.field(7).asString(), CellStyle::Plain);
-        sink.writeNumber(linha, 8, q.field(12).asFloat(), CellStyle::CubicMetre);
+        writeClassKey(sink, linha, q);
         sink.writeNumber(linha, 9, q.field(13).asFloat(), CellStyle::KilogramDist);
         sink.writeNumber(linha, 10, valor, CellStyle::Money);
         sink.writeNumber(linha, 11, multa, CellStyle::Money);
@@ -232,6 +254,23 @@ void writePeriodWorkbook(Tdm& dm, WorkbookSink& sink, const ReportPeriod& period
         writeMovementKey(sink, linha, q, 1);
         sink.writeText(linha, 7, q.field(8).asString(), CellStyle::Plain);
         sink.writeNumber(linha, 8, q.field(9).asFloat(), CellStyle::Money);
+        ++linha;
+    });
+    dm.tr1.commit();
+    sink.close();
+}
+
+void writeMailedPeriodWorkbook(Tdm& dm, WorkbookSink& sink, const ReportPeriod& period, const ClientIds& clients)
+{
+    DmBracket bracket(dm);
+    writeMovimentoSheet(dm, sink, MovementStatements::movimentoEnviado(clients), period);
+    // The export's own composition statement: one row per class row of each
+    // movement, whatever its receipts.
+    int linha = beginSheet(sink, QStringLiteral("Mov_Classificacao"), QString::fromUtf8(kTitulo), period.label(),
+                           classKeyColumns() + QList<Coluna>{{"Valor", 14, true}});
+    forEachRow(dm, MovementStatements::movClassificacao(clients), &period, [&](fb::Query& q) {
+        writeClassKey(sink, linha, q);
+        sink.writeNumber(linha, 9, q.field(14).asFloat(), CellStyle::Money);
         ++linha;
     });
     dm.tr1.commit();

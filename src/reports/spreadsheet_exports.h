@@ -18,6 +18,9 @@ class WorkbookSink;
 QString clientListFileName(const QDateTime& now);
 QString vehicleListFileName(const QDateTime& now);
 QString periodWorkbookFileName(const ReportPeriod& period, const QDateTime& now);
+// The period's files without extension: "Durvanel_Mov_" + first day + "a" +
+// last day + "_" + now; the e-mailed PDF and workbook share it.
+QString periodFilesBaseName(const ReportPeriod& period, const QDateTime& now);
 
 // Sheet "Clientes": the active clients by name.
 void writeClientList(Tdm& dm, WorkbookSink& sink);
@@ -26,3 +29,6 @@ void writeVehicleList(Tdm& dm, WorkbookSink& sink);
 // Sheets "Movimento" (restricted to the clients), "Mov_Classificacao" and
 // "Mov_FormaPagto" (every client).
 void writePeriodWorkbook(Tdm& dm, WorkbookSink& sink, const ReportPeriod& period, const ClientIds& clients);
+// The e-mailed workbook: sheets "Movimento" and "Mov_Classificacao" (ten
+// columns), both restricted to the clients.
+void writeMailedPeriodWorkbook(Tdm& dm, WorkbookSink& sink, const ReportPeriod& period, const ClientIds& clients);

@@ -3,17 +3,23 @@
 #include "core/prompts.h"
 #include "core/u_dm.h"
 #include "reports/file_reveal.h"
+#include "reports/period_mail.h"
 #include "reports/period_report_painter.h"
 #include "reports/report_catalogue.h"
 #include "reports/spreadsheet_exports.h"
+#include "reports/u_sendmail.h"
+#include "reports/u_seldestmail.h"
 #include "reports/xls_sink.h"
 #include "reports/xlsx_sink.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
+#include "web/station_device.h"
+#include "web/web_settings.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -116,6 +122,7 @@ TfReportV2::TfReportV2(QWidget* owner)
     askParameters = askReportParameters;
     showPreview = [this](const PeriodReportData& data) { previewPeriodReport(this, data); };
     revealFile = showFileInFileManager;
+    temInternet = tem_internet;
     pastaDocumentos = documentsFolder();
 
     connect(grid1, &QTreeWidget::itemSelectionChanged, this, [this] { runGuarded([this] { grid1SelectItem(); }); });
@@ -221,8 +228,13 @@ void TfReportV2::created(const QString& path)
 
 void TfReportV2::excelFailed()
 {
-    prompts().showError(QStringLiteral("Erro ao criar o arquivo Excel. \r\rCaso persista o problema, por favor "
-                                       "contate o administrador."));
+    fileFailed(QStringLiteral("Excel"));
+}
+
+void TfReportV2::fileFailed(const QString& kind)
+{
+    prompts().showError(QStringLiteral("Erro ao criar o arquivo ") + kind
+                        + QStringLiteral(". \r\rCaso persista o problema, por favor contate o administrador."));
 }
 
 void TfReportV2::repXLSCLI001()
@@ -305,7 +317,71 @@ bool TfReportV2::criarep1pdf(const ClientIds& clients, const QString& fileName, 
 
 void TfReportV2::sendRepXLSMOV001()
 {
-    showBoldError(QStringLiteral("ENVIO POR EMAIL AINDA NÃO DISPONÍVEL"));
+    const MailSettings conta = loadMailSettings(*dm);
+    const QString erro = mailSettingsError(conta, !temInternet || temInternet());
+    if (!erro.isEmpty()) {
+        m_msg->showError(erro);
+        return;
+    }
+    const std::optional<ReportParameters> parametros =
+        askParameters(this, QStringLiteral("EXPORTAR MOVIMENTO DO PERÍODO"));
+    if (!parametros)
+        return;
+    const QString periodo = periodText(parametros->period.first, parametros->period.last);
+    const QString base = periodFilesBaseName(parametros->period, QDateTime::currentDateTime());
+    const QString pdf = caminhoNaPasta(pastaDocumentos, base + QStringLiteral(".pdf"));
+    const QString planilha = caminhoNaPasta(pastaDocumentos, base + QStringLiteral(".xlsx"));
+    {
+        HourglassGuard ampulheta;
+        // Nothing is offered for sending unless both files are on disk.
+        if (!criarep1pdf(parametros->clients, pdf, parametros->period) || !QFileInfo(pdf).isFile()) {
+            fileFailed(QStringLiteral("PDF"));
+            return;
+        }
+        try {
+            XlsxSink livro(planilha);
+            writeMailedPeriodWorkbook(*dm, livro, parametros->period, parametros->clients);
+        } catch (...) {
+            excelFailed();
+            return;
+        }
+        if (!QFileInfo(planilha).isFile()) {
+            excelFailed();
+            return;
+        }
+        QThread::msleep(200);
+    }
+
+    TfSelDestMail destinos(this);
+    destinos.move(x() + 241, y() + 73);
+    destinos.resize(destinos.width(), 258);
+    destinos.setWindowTitle(QStringLiteral("ENVIAR MOVIMENTAÇÃO POR EMAIL"));
+    destinos.confirmou = false;
+    destinos.setRecipients(conta.to, conta.cc);
+    restoreDefaultCursor();
+    destinos.loademails();
+    destinos.exec();
+    if (!destinos.confirmou)
+        return;
+
+    const QStringList marcados = destinos.tickedAddresses();
+    if (!prompts().askYesNo(QStringLiteral("ENVIAR EMAIL"), sendConfirmationText(marcados, conta.cc)))
+        return;
+    bool enviou = false;
+    {
+        HourglassGuard ampulheta;
+        TfSendMail envio(periodMailAccount(conta, webSettings().caFile),
+                         periodMailMessage(conta, marcados, periodo, {planilha, pdf}), this);
+        envio.move(x() + 240, y() + 240);
+        envio.Label1->setText(QStringLiteral("ENVIANDO EMAIL - MOVIMENTAÇÕES DO PERÍODO"));
+        envio.enviou = false;
+        envio.exec();
+        enviou = envio.enviou;
+    }
+    if (enviou)
+        m_msg->showSuccess(QStringLiteral("EMAIL ENVIADO"));
+    else
+        m_msg->showError(QStringLiteral("ERRO NO ENVIO DO EMAIL"));
 }
 
 void previewPeriodReport(QWidget* owner, const PeriodReportData& data)

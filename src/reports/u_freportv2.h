@@ -32,6 +32,7 @@ public:
     std::function<std::optional<ReportParameters>(QWidget* catalogue, const QString& caption)> askParameters;
     std::function<void(const PeriodReportData& data)> showPreview;
     std::function<void(const QString& path)> revealFile;
+    std::function<bool()> temInternet;
     QString pastaDocumentos; // where the exports are written
 
     // Handlers, public so that a test drives what a user does.
@@ -69,6 +70,7 @@ private:
     void showBoldError(const QString& text);
     void created(const QString& path);
     void excelFailed();
+    void fileFailed(const QString& kind);
 
     MessageLine* m_msg = nullptr;
 };

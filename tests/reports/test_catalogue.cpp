@@ -73,12 +73,14 @@ TEST(ReportCatalogue, NothingSelectedAsksForAReport)
     EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ESCOLHA UM RELATÓRIO"));
 }
 
-TEST(ReportCatalogue, SendingByMailIsNotAvailableYet)
+// Only the period export is e-mailed; "Enviar" on any other row, should it be
+// reached, says so in bold.
+TEST(ReportCatalogue, SendingAnotherReportIsNotAvailable)
 {
     TfReportV2 w;
-    selectRow(w, 2);
+    selectRow(w, 0);
     w.btn_SendClick();
-    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ENVIO POR EMAIL AINDA NÃO DISPONÍVEL"));
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("RELATÓRIO AINDA NÃO DISPONÍVEL"));
     EXPECT_TRUE(w.lbl_msg->font().bold());
     w.btn_AjudaClick();
     EXPECT_EQ(w.messageLine()->text(), QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
