@@ -100,6 +100,48 @@ if ! grep -qi '^[[:space:]]*\[Parametros\]' "$ini"; then
   printf '\n[Parametros]\nNM_PRINTER_CUPOM=Visualizar na tela\n' >>"$ini"
 fi
 
+# The stand-in SMTP server receives the period export's e-mail ("Relatórios",
+# "XLSMOV001", "Enviar..."); it ends with the program and keeps each message
+# it accepts as .run/smtp/mail-N.eml. The station's e-mail settings point at
+# it at every start (its port changes); the other settings are filled once
+# and kept when changed in the program.
+smtp_state="$root/.run/smtp"
+mkdir -p "$smtp_state"
+rm -f "$smtp_state/port.env"
+"$PY" "$root/standin/smtp_standin.py" --state "$smtp_state" --owner-pid $$ >"$smtp_state/port.env" 2>/dev/null &
+for _ in $(seq 1 100); do grep -q '^PORT=' "$smtp_state/port.env" 2>/dev/null && break; sleep 0.1; done
+smtp_port="$(sed -n 's/^PORT=//p' "$smtp_state/port.env")"
+if [ -n "$smtp_port" ]; then
+  # shellcheck disable=SC1091
+  . "$root/scripts/defaults.sh"
+  isql="$(command -v isql-fb || command -v isql || true)"
+  mail_sql="$(mktemp)"
+  {
+    echo "SET NAMES UTF8;"
+    echo "CONNECT '$demo/yard.fdb';"
+    echo "UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('sorSMTPhost', '127.0.0.1') MATCHING (ID_PARAMETRO);"
+    echo "UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('sorSMTPPort', '$smtp_port') MATCHING (ID_PARAMETRO);"
+    while IFS='|' read -r key value; do
+      echo "MERGE INTO PARAMETRO P USING (SELECT '$key' AS K FROM RDB\$DATABASE) S ON P.ID_PARAMETRO = S.K"
+      echo "  WHEN NOT MATCHED THEN INSERT (ID_PARAMETRO, DS_PARAMETRO) VALUES (S.K, '$value');"
+    done <<'MAIL'
+sorREM|balanca@demo.vort
+sorPASS|demo-smtp
+sorREMShow|Pátio Demo Campinas
+sorTO|gerente@demo.vort
+sorCC|escritorio@demo.vort
+sorSUBJ|Movimentação do período {PERIODO}
+sorBODY|<p>Segue a movimentação de veículos do período {PERIODO}.</p>
+MAIL
+    echo "COMMIT;"
+  } >"$mail_sql"
+  if [ -n "$isql" ]; then
+    ISC_USER="$QLX_DB_USER_DEFAULT" ISC_PASSWORD="$QLX_DB_PASSWORD_DEFAULT" \
+      "$isql" -q -input "$mail_sql" </dev/null >/dev/null 2>&1 || echo "e-mail settings of the demo not set" >&2
+  fi
+  rm -f "$mail_sql"
+fi
+
 if ! grep -qi '^[[:space:]]*ID_UNIDADE_ESTACAO[[:space:]]*=' "$ini"; then
   cat <<EOF
 Primeira execução: deixe "Host" vazio e informe em "Arquivo":

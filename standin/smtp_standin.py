@@ -16,6 +16,7 @@ import socketserver
 import ssl
 import sys
 import threading
+import time
 
 COUNTER = [0]
 LOCK = threading.Lock()
@@ -150,6 +151,17 @@ class Server(socketserver.ThreadingTCPServer):
     allow_reuse_address = True
 
 
+def watch_owner(pid):
+    while True:
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            os._exit(0)
+        except PermissionError:
+            pass
+        time.sleep(1)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--state", required=True)
@@ -157,13 +169,18 @@ def main():
     parser.add_argument("--refuse-login", action="store_true")
     parser.add_argument("--drop", action="store_true", help="close the connection instead of accepting the data")
     parser.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
+    parser.add_argument("--owner-pid", type=int, default=0, help="end when this process has ended")
     opts = parser.parse_args()
     server = Server(("127.0.0.1", 0), Session)
     server.opts = opts
     sys.stdout.write("PORT=%d\n" % server.server_address[1])
     sys.stdout.flush()
-    # Ends with its parent: stdin closes when the test process goes away.
-    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
+    if opts.owner_pid:
+        # The demo's program: its standard input is not ours to watch.
+        threading.Thread(target=watch_owner, args=(opts.owner_pid,), daemon=True).start()
+    else:
+        # Ends with its parent: stdin closes when the test process goes away.
+        threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
     server.serve_forever()
 
 
