@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "support/test_database.h"
 
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -162,6 +163,27 @@ TEST_F(QueryTest, DisconnectClosesQueriesAndAStatementReconnects)
     q2.open();
     EXPECT_TRUE(conn.connected());
     EXPECT_EQ(q2.field(0).asInteger(), 0) << "disconnecting must not commit";
+}
+
+// The engine refuses to detach while a transaction is open; one this layer
+// does not know of stands for a rollback that failed. Letting the interface
+// go ends the attachment in the engine all the same: nothing of it stays.
+TEST_F(QueryTest, AnAttachmentThatRefusesToDetachIsGoneAllTheSame)
+{
+    q1.setSql(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE;"));
+    q1.open();
+    const QString id = q1.field(0).asString();
+    tr1.commit();
+    Firebird::IStatus* status = Firebird::fb_get_master_interface()->getStatus();
+    Firebird::ThrowStatusWrapper st(status);
+    Firebird::ITransaction* unknown = conn.handle()->startTransaction(&st, 0, nullptr);
+
+    conn.detach();
+    EXPECT_FALSE(conn.attached());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id)),
+              QStringLiteral("0"));
+    unknown->release();
+    status->dispose();
 }
 
 TEST_F(QueryTest, PlanIsTheEnginesAndTheStatementDoesNotRun)

@@ -1,4 +1,5 @@
 #include "core/station_ini.h"
+#include "support/loopback_port.h"
 #include "support/standin_fixture.h"
 #include "web/web_probe.h"
 
@@ -13,27 +14,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kRoot = QStringLiteral("/");
-
-// A loopback port nobody listens on: taken from the system, then let go.
-int unusedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 class WebProbe : public StandInTest {
 protected:
@@ -85,7 +68,7 @@ TEST_F(WebProbe, ConnectionClosedAnswersFalse)
 
 TEST_F(WebProbe, NothingListeningAnswersFalse)
 {
-    setProbeUrl(QStringLiteral("https://127.0.0.1:%1/").arg(unusedPort()));
+    setProbeUrl(QStringLiteral("https://127.0.0.1:%1/").arg(unusedLoopbackPort()));
     EXPECT_FALSE(probe());
 }
 
