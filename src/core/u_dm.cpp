@@ -59,11 +59,10 @@ void Tdm::setIdleCloseMs(int ms)
 
 void Tdm::keepAttachedForTarget()
 {
-    // Only a server's attachment waits. An embedded attachment that is open
-    // when the program gets SIGTERM or SIGINT can hang the engine in its
-    // detach afterwards (it spins on its monitoring file), so on the
-    // embedded engine each desconectaire detaches, as the bracket always did.
-    Conn.setKeepAttached(m_idleCloseMs > 0 && !Conn.params().host.isEmpty());
+    // The embedded engine's attachment waits too: the program reads the
+    // termination signals itself with them blocked (shell/termination_signals),
+    // so no handler of the engine runs while it is open.
+    Conn.setKeepAttached(m_idleCloseMs > 0);
 }
 
 void Tdm::closeAttachment()

@@ -48,11 +48,6 @@ bool idleAttachmentClosed(Tdm& tdm)
     return !tdm.Conn.attached();
 }
 
-// Only a server's attachment waits between units of work (see Tdm).
-#define SKIP_UNLESS_THE_ATTACHMENT_WAITS()                                                                   \
-    if (db->host().isEmpty())                                                                                \
-    GTEST_SKIP() << "on the embedded engine each unit of work detaches"
-
 TEST_F(DataModule, LookupsGiveTheValueOrTheCallersDefault)
 {
     db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pLONGO', '%1') "
@@ -126,7 +121,6 @@ TEST_F(DataModule, InnerBracketClosesTheOuterOneAndTheNextStatementReconnects)
 
 TEST_F(DataModule, DisconnectEndsTheUnitOfWorkAndTheNextOneReusesTheAttachment)
 {
-    SKIP_UNLESS_THE_ATTACHMENT_WAITS();
     const qint64 first = attachmentId(*tdm);
     tdm->conectaire();
     tdm->MySQL2.setSql(QStringLiteral("INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pSEM_COMMIT', 'x');"));
@@ -182,7 +176,7 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
     writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("200"));
     tdm->DataModuleCreate();
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
-    EXPECT_EQ(tdm->Conn.attached(), !db->host().isEmpty()) << "only a server's attachment waits";
+    EXPECT_TRUE(tdm->Conn.attached()) << "the attachment waits for the next unit of work";
     ASSERT_TRUE(idleAttachmentClosed(*tdm));
 
     QString others;
@@ -199,7 +193,6 @@ TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
 // again; reading committed data, it sees another station's later commit.
 TEST_F(DataModule, LookupOnTheWaitingAttachmentSeesWhatAnotherConnectionCommitted)
 {
-    SKIP_UNLESS_THE_ATTACHMENT_WAITS();
     const qint64 first = attachmentId(*tdm);
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
     db->exec(QStringLiteral("UPDATE PARAMETRO SET DS_PARAMETRO = '34' WHERE ID_PARAMETRO = 'pID_UNIDADE'"));
