@@ -1,5 +1,6 @@
 // The cost of the data module's habits against a kept-open attachment:
-// a parameter lookup that connects, queries and disconnects every time, and
+// a parameter lookup inside its own connection bracket (connect, query,
+// disconnect; lookups in a row reuse the idle attachment), and
 // movement inserts with RETURNING through our layer against isql-fb running
 // the same statements. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
 #include "ratio_report.h"

@@ -22,9 +22,9 @@ inline bool serverMissing(benchmark::State& state)
     return !why.isEmpty();
 }
 
-// A baseline's work on an attachment of its own: connected and disconnected
-// around every iteration, as the connection bracket does, or kept open for
-// the whole run.
+// A baseline's work on an attachment of its own: attached and detached
+// around every iteration, as the connection bracket does with an idle time
+// of 0, or kept open for the whole run.
 enum class BareAttachment { PerIteration, KeptOpen };
 
 template <typename Work>

@@ -30,6 +30,9 @@ inline constexpr IniKey HostDB{"Database", "HostDB", ""};
 inline constexpr IniKey PathDB{"Database", "PathDB", ""};
 // The database password. It was built into the program; it stays the default.
 inline constexpr IniKey PassDB{"Database", "PassDB", "Qn7Rk59217w"};
+// Milliseconds the database attachment stays open after a unit of work, for
+// the next one to reuse; 0 closes it with each unit of work.
+inline constexpr IniKey IdleCloseMs{"Database", "IdleCloseMs", "1500"};
 
 // [InfoDispositivo]: the station's identity.
 inline constexpr IniKey ID_UNIDADE_ESTACAO{"InfoDispositivo", "ID_UNIDADE_ESTACAO", "0"};

@@ -22,11 +22,18 @@ Tdm::Tdm(QObject* parent)
     tmr_chkweb.setObjectName(QStringLiteral("tmr_chkweb"));
     tmr_chkweb.setInterval(800);
     connect(&tmr_chkweb, &QTimer::timeout, this, &Tdm::tmr_chkwebTimer);
+
+    // The lookups only read: as a read-only transaction theirs waits with the
+    // idle attachment instead of costing a start and an end per lookup.
+    tr5.setReadOnly(true);
+    setIdleCloseMs(QString::fromUtf8(IniKeys::IdleCloseMs.defaultValue).toInt());
+    m_idleClose.setSingleShot(true);
+    connect(&m_idleClose, &QTimer::timeout, this, &Tdm::closeIdleAttachment);
 }
 
 Tdm::~Tdm()
 {
-    desconectaire();
+    closeAttachment();
 }
 
 void Tdm::conectaire()
@@ -37,13 +44,45 @@ void Tdm::conectaire()
 
 void Tdm::desconectaire()
 {
-    if (Conn.connected())
-        Conn.disconnect();
+    if (!Conn.connected())
+        return;
+    Conn.disconnect();
+    if (Conn.attached())
+        m_idleClose.start(m_idleCloseMs);
+}
+
+void Tdm::setIdleCloseMs(int ms)
+{
+    m_idleCloseMs = ms;
+    keepAttachedForTarget();
+}
+
+void Tdm::keepAttachedForTarget()
+{
+    // The embedded engine's attachment waits too: the program reads the
+    // termination signals itself with them blocked (shell/termination_signals),
+    // so no handler of the engine runs while it is open.
+    Conn.setKeepAttached(m_idleCloseMs > 0);
+}
+
+void Tdm::closeAttachment()
+{
+    m_idleClose.stop();
+    Conn.detach();
+}
+
+void Tdm::closeIdleAttachment()
+{
+    // A statement run after the last desconectaire has connected again; that
+    // connection is in use until the next desconectaire starts the idle time anew.
+    if (!Conn.connected())
+        Conn.detach();
 }
 
 void Tdm::pointConnectionAt(const QString& host, const QString& path)
 {
-    desconectaire();
+    // The waiting attachment belongs to the old target (or the old password).
+    closeAttachment();
     fb::ConnectParams params;
     params.host = host;
     params.path = path;
@@ -51,6 +90,7 @@ void Tdm::pointConnectionAt(const QString& host, const QString& path)
     params.password = readStationIni(IniKeys::PassDB);
     params.charset = QStringLiteral("WIN1252");
     Conn.setParams(params);
+    keepAttachedForTarget();
 }
 
 void Tdm::DataModuleCreate()
@@ -59,6 +99,9 @@ void Tdm::DataModuleCreate()
 
     IniFile ini(stationIniPath());
     ini.writeString(IniKeys::FirstAccess.section, IniKeys::FirstAccess.key, QStringLiteral("1"));
+    const QString idleCloseMs = ini.readString(IniKeys::IdleCloseMs.section, IniKeys::IdleCloseMs.key, QString());
+    if (!idleCloseMs.isEmpty())
+        setIdleCloseMs(IniFile::toInteger(idleCloseMs));
 
     const QString stationId = ini.readString(IniKeys::ID_UNIDADE_ESTACAO_orEmpty.section,
                                              IniKeys::ID_UNIDADE_ESTACAO_orEmpty.key, QString());

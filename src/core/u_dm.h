@@ -22,6 +22,12 @@ extern int id_usuario_logado;
 // connection (conectaire), runs its statements, commits each write and closes
 // it again (desconectaire). The bracket does not count nesting: an inner
 // bracket closes an outer one's connection, and the next statement reopens it.
+//
+// Closing the connection ends its transactions and queries at once, but the
+// attachment under it stays open for the idle time of the station's
+// settings, so that a window's next lookups do not each pay a new attach;
+// it is closed when that time passes without a unit of work, and by
+// closeAttachment().
 class Tdm : public QObject {
     Q_OBJECT
 
@@ -58,6 +64,10 @@ public:
     void conectaire();
     void desconectaire();
 
+    // Ends the unit of work, if one is open, and closes the attachment
+    // itself, so that another program (the backup) may open the database file.
+    void closeAttachment();
+
     // Points the connection at host and file and checks the database belongs
     // to the expected unit: 0 it does (the INI file now names it), 1 the
     // connection or the query failed, 2 it holds another unit id.
@@ -88,14 +98,19 @@ signals:
 
 private slots:
     void tmr_chkwebTimer() {}
+    void closeIdleAttachment();
 
 private:
     void pointConnectionAt(const QString& host, const QString& path);
+    void setIdleCloseMs(int ms);
+    void keepAttachedForTarget();
     // Runs a one-row statement on MySQL5 inside its own bracket and reads one column as text.
     QString lookup(const QString& sql, const std::function<void(fb::Query&)>& bind, const QString& column,
                    const QString& defaultValue);
 
     bool m_terminationRequested = false;
+    int m_idleCloseMs = 0;
+    QTimer m_idleClose;
 };
 
 extern Tdm* dm;

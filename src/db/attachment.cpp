@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <set>
 #include <unistd.h>
 
 namespace fb {
@@ -31,11 +36,64 @@ void ensureEmbeddedLockFolder()
     ::setenv("FIREBIRD_LOCK", QFile::encodeName(folder).constData(), 0);
 }
 
+// The descriptors this process holds, by number.
+std::set<int> openDescriptors()
+{
+    std::set<int> fds;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                fds.insert(std::atoi(entry->d_name));
+        ::closedir(dir);
+    }
+    return fds;
+}
+
+QByteArray descriptorTarget(int fd)
+{
+    char target[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    return n > 0 ? QByteArray(target, static_cast<qsizetype>(n)) : QByteArray();
+}
+
+// The client library and the embedded engine open the database file, the
+// lock files and their sockets without close-on-exec. A program started
+// from here (gbak, a script, a viewer) would inherit them, and with the
+// file's descriptor the engine's lock on it: after this program lets its
+// attachment go it could not attach again ("Database already opened with
+// engine instance, incompatible with current") for as long as that program
+// lives. So every descriptor the attach opened, and any other that holds
+// the database file or lies in the engine's lock folder, stays here.
+void keepFromChildren(const std::set<int>& before, const QString& databasePath)
+{
+    const QByteArray file = QFile::encodeName(QFileInfo(databasePath).canonicalFilePath());
+    QByteArray lockFolder = qgetenv("FIREBIRD_LOCK");
+    if (lockFolder.isEmpty())
+        lockFolder = "/tmp/firebird";
+    if (!lockFolder.endsWith('/'))
+        lockFolder += '/';
+    for (int fd : openDescriptors()) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags < 0 || (flags & FD_CLOEXEC))
+            continue;
+        const QByteArray target = descriptorTarget(fd);
+        if (!before.count(fd) || (!file.isEmpty() && target == file) || target.startsWith(lockFolder))
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
+// Rolls back a transaction that is ending anyway; false when that failed.
+bool rollBackQuietly(Firebird::ITransaction* handle)
+{
+    return client::endOrRelease(handle, [](auto* h, auto* st) { h->rollback(st); });
+}
+
 } // namespace
 
 Attachment::~Attachment()
 {
-    disconnect();
+    detach();
 }
 
 QString Attachment::connectionString() const
@@ -67,15 +125,36 @@ QByteArray Attachment::parameterBlock() const
     return block;
 }
 
+void Attachment::setParams(const ConnectParams& params)
+{
+    m_params = params;
+    if (m_connected)
+        m_retarget = true;
+    else
+        closeHandle();
+}
+
 void Attachment::connect()
 {
-    if (connected())
+    if (m_connected)
         return;
+    if (m_handle) {
+        m_reusedUnproven = true;
+    } else {
+        attach();
+        m_reusedUnproven = false;
+    }
+    m_connected = true;
+}
+
+void Attachment::attach()
+{
     if (m_params.host.isEmpty())
         ensureEmbeddedLockFolder();
 
     const QByteArray target = QFile::encodeName(connectionString());
     const QByteArray dpb = parameterBlock();
+    const std::set<int> before = openDescriptors();
     client::call([&](Firebird::ThrowStatusWrapper& st) {
         Firebird::IProvider* provider = client::master()->getDispatcher();
         try {
@@ -87,24 +166,68 @@ void Attachment::connect()
         }
         provider->release();
     });
+    keepFromChildren(before, m_params.host.isEmpty() ? m_params.path : QString());
 }
 
 void Attachment::disconnect()
 {
-    if (!connected())
+    if (!m_connected)
         return;
+    m_connected = false;
+    const bool stays = m_keepAttached && !m_retarget;
+    m_retarget = false;
+    bool clean = true;
     const std::set<Transaction*> transactions = m_transactions;
     for (Transaction* tr : transactions)
-        tr->abandon();
+        clean = tr->end(stays) && clean;
+    // A transaction whose rollback failed may still hold uncommitted work in
+    // the attachment: only closing the attachment ends it for sure.
+    if (!stays || !clean)
+        closeHandle();
+}
+
+void Attachment::detach()
+{
+    disconnect();
+    closeHandle();
+}
+
+void Attachment::closeHandle()
+{
+    m_reusedUnproven = false;
+    if (!m_handle)
+        return;
+    // The server refuses to detach while transactions are open.
+    const std::set<Transaction*> transactions = m_transactions;
+    for (Transaction* tr : transactions) {
+        tr->end(false);
+        tr->dropIdle();
+    }
     Firebird::IAttachment* handle = m_handle;
     m_handle = nullptr;
-    bool detached = false;
-    client::quietly([&](Firebird::ThrowStatusWrapper& st) {
-        handle->detach(&st);
-        detached = true;
-    });
-    if (!detached)
-        handle->release();
+    client::endOrRelease(handle, [](auto* h, auto* st) { h->detach(st); });
+}
+
+void Attachment::firstUse(const std::function<void()>& work)
+{
+    if (!m_reusedUnproven) {
+        work();
+        return;
+    }
+    try {
+        work();
+    } catch (const Error&) {
+        if (!m_reusedUnproven)
+            throw; // a call of the work succeeded: the attachment is alive
+        // Nothing has run on it in this connection, so nothing is lost by
+        // starting over on a fresh attachment; the fresh one's failure is
+        // the caller's.
+        closeHandle();
+        m_connected = false;
+        connect();
+        work();
+    }
+    m_reusedUnproven = false;
 }
 
 Transaction::Transaction(Attachment& db)
@@ -115,7 +238,8 @@ Transaction::Transaction(Attachment& db)
 
 Transaction::~Transaction()
 {
-    abandon();
+    end(false);
+    dropIdle();
     m_db.m_transactions.erase(this);
 }
 
@@ -124,13 +248,23 @@ void Transaction::start()
     if (active())
         return;
     m_db.connect();
+    if (m_idle) {
+        m_handle = m_idle;
+        m_idle = nullptr;
+        return;
+    }
+    m_db.firstUse([&] { begin(); });
+}
+
+void Transaction::begin()
+{
     // Read committed with record versions: a statement sees what the other
     // transactions of this and other stations have committed; a conflicting
     // write waits a little, then fails with the server's message.
     client::call([&](Firebird::ThrowStatusWrapper& st) {
         Firebird::IXpbBuilder* tpb = client::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::TPB, nullptr, 0);
         try {
-            tpb->insertTag(&st, isc_tpb_write);
+            tpb->insertTag(&st, m_readOnly ? isc_tpb_read : isc_tpb_write);
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
             tpb->insertTag(&st, isc_tpb_wait);
@@ -182,20 +316,27 @@ void Transaction::rollback()
     }
 }
 
-void Transaction::abandon()
+bool Transaction::end(bool attachmentStays)
 {
     closeQueries();
     if (!active())
-        return;
+        return true;
     Firebird::ITransaction* handle = m_handle;
     m_handle = nullptr;
-    bool done = false;
-    client::quietly([&](Firebird::ThrowStatusWrapper& st) {
-        handle->rollback(&st);
-        done = true;
-    });
-    if (!done)
-        handle->release();
+    if (attachmentStays && m_readOnly) {
+        m_idle = handle;
+        return true;
+    }
+    return rollBackQuietly(handle);
+}
+
+void Transaction::dropIdle()
+{
+    if (!m_idle)
+        return;
+    Firebird::ITransaction* handle = m_idle;
+    m_idle = nullptr;
+    rollBackQuietly(handle);
 }
 
 } // namespace fb

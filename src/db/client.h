@@ -19,4 +19,20 @@ void call(const std::function<void(Firebird::ThrowStatusWrapper&)>& work);
 // The same, for clean-up paths: failures are swallowed.
 void quietly(const std::function<void(Firebird::ThrowStatusWrapper&)>& work);
 
+// Ends an interface through the call that also frees it (detach, rollback,
+// close, free); when that call fails, the interface is released here so
+// that it does not leak. False when the call failed.
+template <class Interface, class End>
+bool endOrRelease(Interface* handle, End end)
+{
+    bool done = false;
+    quietly([&](Firebird::ThrowStatusWrapper& st) {
+        end(handle, &st);
+        done = true;
+    });
+    if (!done)
+        handle->release();
+    return done;
+}
+
 } // namespace fb::client

@@ -246,23 +246,9 @@ Value readOutput(ThrowStatusWrapper& st, IMessageMetadata* meta, unsigned index,
     }
 }
 
-// Closes or frees an interface object; when the engine refuses (the
-// attachment is gone), our reference is dropped all the same.
-template <class T, class Finish>
-void finishOrRelease(T* object, Finish finish)
-{
-    bool finished = false;
-    client::quietly([&](ThrowStatusWrapper& st) {
-        finish(object, st);
-        finished = true;
-    });
-    if (!finished)
-        object->release();
-}
-
 void freeStatement(Firebird::IStatement* statement)
 {
-    finishOrRelease(statement, [](Firebird::IStatement* s, ThrowStatusWrapper& st) { s->free(&st); });
+    client::endOrRelease(statement, [](auto* s, auto* st) { s->free(st); });
 }
 
 } // namespace
@@ -285,7 +271,7 @@ void Query::release()
     if (m_cursor) {
         Firebird::IResultSet* cursor = m_cursor;
         m_cursor = nullptr;
-        finishOrRelease(cursor, [](Firebird::IResultSet* c, ThrowStatusWrapper& st) { c->close(&st); });
+        client::endOrRelease(cursor, [](auto* c, auto* st) { c->close(st); });
     }
     if (m_outMeta) {
         m_outMeta->release();
@@ -337,15 +323,22 @@ void Query::execSql()
 void Query::run(bool wantRows)
 {
     close();
-    Firebird::ITransaction* tra = m_tr.ensureStarted();
-    Firebird::IAttachment* att = m_db.handle();
     const QByteArray text = toWin1252(toPositional(m_sql).sql);
 
     try {
+        Firebird::ITransaction* tra = nullptr;
+        Firebird::IAttachment* att = nullptr;
+        // Starting the transaction and preparing are the first calls of a
+        // connection: the attachment layer replaces a dead reused attachment there.
+        m_db.firstUse([&] {
+            tra = m_tr.ensureStarted();
+            att = m_db.handle();
+            client::call([&](ThrowStatusWrapper& st) {
+                m_statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 3,
+                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+            });
+        });
         client::call([&](ThrowStatusWrapper& st) {
-            m_statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 3,
-                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-
             IMessageMetadata* declared = m_statement->getInputMetadata(&st);
             IMessageMetadata* inMeta = nullptr;
             Firebird::IMetadataBuilder* builder = nullptr;

@@ -1,8 +1,9 @@
 #include "reports/file_reveal.h"
 
+#include "core/termination_mask.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -29,5 +30,9 @@ void showFileInFileManager(const QString& path)
         if (resposta.type() == QDBusMessage::ReplyMessage)
             return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    // What QDesktopServices::openUrl runs on this desktop, started so that
+    // the file manager gets SIGTERM and SIGINT, which this program keeps
+    // blocked (core/termination_mask).
+    startDetachedProcess(QStringLiteral("xdg-open"), {QFileInfo(path).absolutePath()},
+                         QProcessEnvironment::systemEnvironment(), nullptr);
 }

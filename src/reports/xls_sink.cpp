@@ -1,5 +1,7 @@
 #include "reports/xls_sink.h"
 
+#include "core/termination_mask.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -141,6 +143,7 @@ void XlsSink::close()
     script.setProgram(perl);
     script.setArguments({xlsScriptPath(), m_path});
     script.setProcessChannelMode(QProcess::SeparateChannels);
+    deliverTerminationSignalsToChild(script);
     script.start();
     if (!script.waitForStarted())
         throw WorkbookError("the workbook script did not start");

@@ -3,11 +3,12 @@
 #include "core/ini_keys.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
+#include "core/termination_mask.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <stdexcept>
 
@@ -105,16 +106,12 @@ BackupStarted gera_backup(const QDateTime& moment)
     started.program = s.tool;
     started.arguments = argumentos_gbak(started.files, s.database);
 
-    QProcess gbak;
-    gbak.setProgram(started.program);
-    gbak.setArguments(started.arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_PASSWORD"), readStationIni(IniKeys::PassDB));
-    gbak.setProcessEnvironment(env);
-    gbak.setStandardInputFile(QProcess::nullDevice());
-    gbak.setStandardOutputFile(QProcess::nullDevice());
-    gbak.setStandardErrorFile(QProcess::nullDevice());
-    if (!gbak.startDetached(&started.pid))
-        falha(QStringLiteral("Não foi possível iniciar \"%1\": %2").arg(started.program, gbak.errorString()));
+    QString why;
+    const std::optional<qint64> pid = startDetachedProcess(started.program, started.arguments, env, &why);
+    if (!pid)
+        falha(QStringLiteral("Não foi possível iniciar \"%1\": %2").arg(started.program, why));
+    started.pid = *pid;
     return started;
 }

@@ -1,6 +1,7 @@
 #include "core/program_end.h"
 #include "core/single_instance.h"
 #include "core/station_ini.h"
+#include "core/termination_mask.h"
 #include "core/u_dm.h"
 #include "shell/program_start.h"
 #include "shell/termination_signals.h"
@@ -16,6 +17,10 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread exists, so that every thread inherits it: the
+    // termination signals are read by TerminationSignals, never handled.
+    blockTerminationSignals();
+
     // One instance per workstation and user, named after the executable; a
     // second one ends at once, silently, before any window exists.
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vortqlx")).completeBaseName();
@@ -37,7 +42,7 @@ int main(int argc, char* argv[])
     if (parser.isSet(iniOption))
         setStationIniPath(QFileInfo(parser.value(iniOption)).absoluteFilePath());
 
-    // From here a terminate signal is kept until the loop can act on it.
+    // From here a terminate signal is read once the loop can act on it.
     TerminationSignals terminationSignals;
     setPrompts(&widgetPrompts());
     // A request to end leaves every running loop, a modal window's too.

@@ -5,13 +5,13 @@
 class QSocketNotifier;
 
 // SIGTERM and SIGINT (a desktop logout, Ctrl+C in the terminal that started
-// the program) ask the program to end in order, as its close box does. The
-// signal handler itself only writes the signal's number into a pipe; the
-// main loop reads the pipe and emits received(), so everything the end does
-// runs on the main thread, between two events. One object per process: made
-// before the first database attachment (the client library then keeps our
-// handler in its own chain) and listening once the main window exists;
-// signals that arrive before listen() wait in the pipe.
+// the program) ask the program to end in order, as its close box does. Both
+// stay blocked in every thread from the start of main (core/termination_mask)
+// and are read here from a signal descriptor: no handler runs, neither ours
+// nor the Firebird client library's, and the main loop emits received(), so
+// everything the end does runs on the main thread, between two events. One
+// object per process, made on the main thread and listening once the main
+// window exists; signals that arrive before listen() wait, pending.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
@@ -27,7 +27,8 @@ signals:
     void received(int signalNumber);
 
 private:
-    void readPipe();
+    void readSignals();
 
+    int m_descriptor = -1;
     QSocketNotifier* m_notifier = nullptr;
 };

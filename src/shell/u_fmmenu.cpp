@@ -1239,6 +1239,9 @@ void TfMMenu::gera_backup()
     // Whatever goes wrong is shown, and the program still ends: the user is
     // never kept in the program by a backup that cannot run.
     try {
+        // gbak opens the database file itself, which the embedded engine
+        // allows only once this program has let it go.
+        dm->closeAttachment();
         ::gera_backup();
     } catch (...) {
         prompts().showError(currentExceptionText());

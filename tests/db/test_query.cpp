@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "support/test_database.h"
 
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -162,6 +163,81 @@ TEST_F(QueryTest, DisconnectClosesQueriesAndAStatementReconnects)
     q2.open();
     EXPECT_TRUE(conn.connected());
     EXPECT_EQ(q2.field(0).asInteger(), 0) << "disconnecting must not commit";
+}
+
+// The attachment may close long after the unit of work that used it: when
+// it has waited idle, or at the end of the program while a unit of work is
+// open. The same statement objects then run again on a fresh attachment,
+// whatever they held when it closed (an open cursor, a read-only
+// transaction kept waiting with the attachment).
+TEST_F(QueryTest, StatementsRunAgainAfterTheAttachmentClosed)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"closed after waiting idle",
+         [&] {
+             conn.disconnect();
+             EXPECT_TRUE(conn.attached());
+             conn.detach();
+         }},
+        {"closed with the unit of work open", [&] { conn.detach(); }},
+        {"closed by a statement run between units of work",
+         [&] {
+             conn.disconnect();
+             q2.setSql(QStringLiteral("SELECT ID_PARAMETRO FROM PARAMETRO;"));
+             q2.open();
+             conn.detach();
+         }},
+    };
+    conn.setKeepAttached(true);
+    tr2.setReadOnly(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q1.setSql(QStringLiteral("SELECT ID_PARAMETRO FROM PARAMETRO ORDER BY ID_PARAMETRO;"));
+        q1.open();
+        q2.setSql(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE ID_PARAMETRO > :ID;"));
+        q2.paramByName(QStringLiteral("ID")).setText(QStringLiteral("a"));
+        q2.open();
+        ASSERT_TRUE(q1.isOpen() && q2.isOpen());
+
+        c.close();
+        EXPECT_FALSE(conn.attached());
+        EXPECT_FALSE(q1.isOpen());
+        EXPECT_FALSE(q2.isOpen());
+
+        for (fb::Query* q : {&q1, &q2}) {
+            q->setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE;"));
+            q->open();
+            EXPECT_EQ(q->field(0).asInteger(), 1);
+            q->open();
+            EXPECT_EQ(q->field(0).asInteger(), 1);
+        }
+        conn.disconnect();
+    }
+}
+
+// The engine refuses to detach while a transaction is open; one this layer
+// does not know of stands for a rollback that failed. Letting the interface
+// go ends the attachment in the engine all the same: nothing of it stays.
+TEST_F(QueryTest, AnAttachmentThatRefusesToDetachIsGoneAllTheSame)
+{
+    q1.setSql(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE;"));
+    q1.open();
+    const QString id = q1.field(0).asString();
+    tr1.commit();
+    Firebird::IStatus* status = Firebird::fb_get_master_interface()->getStatus();
+    Firebird::ThrowStatusWrapper st(status);
+    Firebird::ITransaction* unknown = conn.handle()->startTransaction(&st, 0, nullptr);
+
+    conn.detach();
+    EXPECT_FALSE(conn.attached());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id)),
+              QStringLiteral("0"));
+    unknown->release();
+    status->dispose();
 }
 
 TEST_F(QueryTest, PlanIsTheEnginesAndTheStatementDoesNotRun)

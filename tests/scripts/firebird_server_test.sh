@@ -54,18 +54,7 @@ not() { ! "$@"; }
 
 # A copy of the installed configuration, listening on the private port, with
 # a security database of its own.
-cp /etc/firebird/3.0/{databases.conf,fbintl.conf,fbtrace.conf,firebird.conf,plugins.conf} "$home/"
-printf '\nRemoteServicePort = %s\nSecurityDatabase = %s/security3.fdb\n' "$port" "$home" >>"$home/firebird.conf"
-sed -i "s#^security.db = .*#security.db = $home/security3.fdb#" "$home/databases.conf"
-ln -s /usr/lib/x86_64-linux-gnu/firebird/3.0/firebird.msg "$home/firebird.msg"
-mkdir "$home/run"
-(
-  export FIREBIRD="$home" FIREBIRD_LOCK="$home/run" LANG=C
-  echo "CREATE DATABASE '$home/security3.fdb';" | isql-fb -q
-  isql-fb -q -user SYSDBA -i /usr/share/firebird/3.0/security.sql "$home/security3.fdb"
-) >/dev/null
-chown -R firebird:firebird "$home"
-chmod 755 "$home"
+bash "$(dirname "${BASH_SOURCE[0]}")/private_firebird_home.sh" "$home" "$port"
 
 # A server someone else started: its guard writes its own pid file.
 runuser -u firebird -- env FIREBIRD="$home" FIREBIRD_LOCK="$home/run" \

@@ -2,6 +2,7 @@
 #include "core/station_ini.h"
 #include "core/station_settings.h"
 #include "shell/backup.h"
+#include "support/signal_mask_probe.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,20 @@ TEST_F(Backup, StartsTheToolWithItsArgumentVectorAndThePasswordInItsEnvironment)
                            QStringLiteral("log_202403010800.txt"), QStringLiteral("log_202403020800.txt")}));
     EXPECT_EQ(files(folder, QStringLiteral("VORTDB_*.fbk")).size(), 10)
         << "ten older backups remain; the new one makes eleven";
+}
+
+// The program keeps SIGTERM and SIGINT blocked; the backup, which goes on
+// after the program ended, must still end on them like any program.
+TEST_F(Backup, TheToolGetsTheTerminationSignalsTheProgramKeepsBlocked)
+{
+    const TerminationSignalsBlockedHere blocked;
+    const QString report = dir(QStringLiteral("mascara.txt"));
+    writeStationIni(IniKeys::ExecPath, maskReportingTool(m_dir.path(), report));
+    gera_backup();
+    const ReportedMask mask = reportedMask(report);
+    ASSERT_TRUE(mask.reported);
+    EXPECT_FALSE(mask.term);
+    EXPECT_FALSE(mask.interrupt);
 }
 
 TEST_F(Backup, SecondExitInTheSameMinuteGetsNamesOfItsOwn)

@@ -17,7 +17,7 @@ void startIsql(QProcess& isql, const TestDatabase& db, const QString& scriptPath
                {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-i"), scriptPath, target});
 }
 
-void runIsql(const TestDatabase& db, const QString& sql)
+QString runIsql(const TestDatabase& db, const QString& sql)
 {
     QTemporaryFile script;
     if (!script.open())
@@ -25,8 +25,9 @@ void runIsql(const TestDatabase& db, const QString& sql)
     script.write(sql.toUtf8());
     script.close();
     QProcess isql;
-    isql.setProcessChannelMode(QProcess::ForwardedChannels);
+    isql.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     startIsql(isql, db, script.fileName());
     if (!isql.waitForFinished(-1) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
         throw std::runtime_error("isql-fb failed on a test script");
+    return QString::fromUtf8(isql.readAllStandardOutput());
 }

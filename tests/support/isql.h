@@ -14,5 +14,6 @@ class TestDatabase;
 // output channels first and waits for it.
 void startIsql(QProcess& isql, const TestDatabase& db, const QString& scriptPath);
 
-// Runs an SQL script given as text to its end; throws when isql-fb fails.
-void runIsql(const TestDatabase& db, const QString& sql);
+// Runs an SQL script given as text to its end and returns what isql-fb
+// printed; throws when isql-fb fails.
+QString runIsql(const TestDatabase& db, const QString& sql);

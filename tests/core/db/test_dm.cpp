@@ -1,3 +1,4 @@
+#include "core/dm_bracket.h"
 #include "core/ini_keys.h"
 #include "core/param_keys.h"
 #include "core/station_ini.h"
@@ -6,17 +7,46 @@
 #include "support/isql.h"
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
+#include "unit_id_work.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
 using DataModule = StationTest;
 
 const QString kLongValue = QString(301, u'x');
+
+// The id the server gives the data module's attachment, read in a unit of work.
+qint64 attachmentId(Tdm& tdm)
+{
+    DmBracket bracket(tdm);
+    tdm.MySQL1.setSql(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE;"));
+    tdm.MySQL1.open();
+    return tdm.MySQL1.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+// Runs the event loop until the data module has let its idle attachment go;
+// bounded, so that a fault cannot hang the run.
+bool idleAttachmentClosed(Tdm& tdm)
+{
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(30000);
+    while (tdm.Conn.attached() && limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !tdm.Conn.attached();
+}
 
 TEST_F(DataModule, LookupsGiveTheValueOrTheCallersDefault)
 {
@@ -87,6 +117,131 @@ TEST_F(DataModule, InnerBracketClosesTheOuterOneAndTheNextStatementReconnects)
     tdm->desconectaire();
     tdm->desconectaire(); // already closed: nothing happens
     EXPECT_FALSE(tdm->Conn.connected());
+}
+
+TEST_F(DataModule, DisconnectEndsTheUnitOfWorkAndTheNextOneReusesTheAttachment)
+{
+    const qint64 first = attachmentId(*tdm);
+    tdm->conectaire();
+    tdm->MySQL2.setSql(QStringLiteral("INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pSEM_COMMIT', 'x');"));
+    tdm->MySQL2.execSql();
+    tdm->MySQL3.setSql(QStringLiteral("SELECT ID_PARAMETRO FROM PARAMETRO;"));
+    tdm->MySQL3.open();
+    tdm->desconectaire();
+
+    EXPECT_FALSE(tdm->Conn.connected());
+    EXPECT_TRUE(tdm->Conn.attached());
+    EXPECT_FALSE(tdm->tr2.active());
+    EXPECT_FALSE(tdm->MySQL3.isOpen());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PARAMETRO WHERE ID_PARAMETRO = 'pSEM_COMMIT'")),
+              QStringLiteral("0"))
+        << "the write that was not committed is gone";
+    EXPECT_EQ(tdm->veire_parametro(QStringLiteral("pSEM_COMMIT"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_FALSE(tdm->tr5.active());
+    EXPECT_EQ(attachmentId(*tdm), first);
+}
+
+TEST_F(DataModule, AttachmentEndedByTheServerIsReplacedWithoutAnError)
+{
+    const UnitIdWork cases[] = {
+        {"a lookup", lookUpUnitId},
+        {"a unit of work", readUnitIdInABracket},
+        {"a statement outside any bracket",
+         [](Tdm& t) {
+             t.MySQL3.setSql(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE';"));
+             t.MySQL3.open();
+             const QString value = t.MySQL3.field(0).asString();
+             t.desconectaire();
+             return value;
+         }},
+    };
+    RecordingPrompts shown;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = attachmentId(*tdm);
+        tdm->veire_parametro(ParamKey::pNM_UNIDADE, QString()); // the lookups' transaction waits with it
+        // What a server restart does to the attachment, without restarting the shared server.
+        db->exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(before));
+        QString value;
+        EXPECT_NO_THROW(value = c.work(*tdm));
+        EXPECT_EQ(value, QStringLiteral("12"));
+        EXPECT_NE(attachmentId(*tdm), before);
+    }
+    EXPECT_TRUE(shown.messages.isEmpty());
+    EXPECT_TRUE(shown.errors.isEmpty());
+}
+
+TEST_F(DataModule, IdleAttachmentClosesAndAnotherProgramOpensTheDatabase)
+{
+    writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("200"));
+    tdm->DataModuleCreate();
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    EXPECT_TRUE(tdm->Conn.attached()) << "the attachment waits for the next unit of work";
+    ASSERT_TRUE(idleAttachmentClosed(*tdm));
+
+    QString others;
+    ASSERT_NO_THROW(others = runIsql(*db, QStringLiteral("SELECT COUNT(*) AS OUTROS FROM MON$ATTACHMENTS WHERE "
+                                                          "MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                                                          "MON$SYSTEM_FLAG = 0;\n")));
+    EXPECT_TRUE(others.simplified().endsWith(QStringLiteral("= 0")))
+        << "no attachment of this program is left";
+
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+}
+
+// The lookups' transaction waits with the idle attachment and is taken up
+// again; reading committed data, it sees another station's later commit.
+TEST_F(DataModule, LookupOnTheWaitingAttachmentSeesWhatAnotherConnectionCommitted)
+{
+    const qint64 first = attachmentId(*tdm);
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    db->exec(QStringLiteral("UPDATE PARAMETRO SET DS_PARAMETRO = '34' WHERE ID_PARAMETRO = 'pID_UNIDADE'"));
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("34"));
+    EXPECT_EQ(attachmentId(*tdm), first) << "the lookups ran on the attachment that waited";
+}
+
+// A program started while the attachment is open (the standin, gbak, a
+// viewer) must not keep the database file: once the data module lets the
+// attachment go, it attaches again while that program still runs.
+TEST_F(DataModule, AProgramStartedWhileAttachedLeavesTheDatabaseFileAlone)
+{
+    QProcess other;
+    qint64 before = 0;
+    {
+        DmBracket bracket(*tdm);
+        tdm->MySQL1.setSql(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE;"));
+        tdm->MySQL1.open();
+        before = tdm->MySQL1.fieldByName(QStringLiteral("ID")).asInteger();
+        other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(other.waitForStarted());
+    }
+
+    const QString file = QFileInfo(db->path()).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(other.processId()));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        EXPECT_NE(fd.symLinkTarget().toStdString(), file.toStdString()) << "the other program holds the database file";
+
+    RecordingPrompts shown;
+    tdm->DataModuleCreate(); // points the connection at the database anew
+    EXPECT_FALSE(tdm->terminationRequested());
+    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join(u'|').toStdString();
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(before)),
+              QStringLiteral("0"))
+        << "the old attachment is gone, not only forgotten";
+    other.kill();
+    other.waitForFinished();
+}
+
+TEST_F(DataModule, IdleTimeIsASettingAndZeroClosesWithEachUnitOfWork)
+{
+    writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("0"));
+    tdm->DataModuleCreate();
+    EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
+    EXPECT_FALSE(tdm->Conn.attached());
+
+    writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("logo"));
+    EXPECT_THROW(tdm->DataModuleCreate(), IniConversionError);
 }
 
 TEST_F(DataModule, DatabaseCheckOfTheFirstRun)

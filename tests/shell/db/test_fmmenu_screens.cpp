@@ -235,6 +235,7 @@ TEST_F(Exit, LoggedUserLeavesWithABackupAndCodeZero)
     EXPECT_EQ(readStationIni(IniKeys::NumBakKeep), QStringLiteral("10"));
     EXPECT_TRUE(QDir(bak()).exists());
     EXPECT_FALSE(tdm->Conn.connected());
+    EXPECT_FALSE(tdm->Conn.attached()) << "the backup tool must find the database file free";
     EXPECT_TRUE(w->close()) << "the window lets itself be closed once the exit was asked";
 }
 

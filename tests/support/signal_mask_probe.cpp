@@ -1,0 +1,55 @@
+#include "support/signal_mask_probe.h"
+
+#include "core/termination_mask.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <pthread.h>
+
+TerminationSignalsBlockedHere::TerminationSignalsBlockedHere()
+{
+    sigemptyset(&m_before);
+    ::pthread_sigmask(SIG_SETMASK, nullptr, &m_before);
+    blockTerminationSignals();
+}
+
+TerminationSignalsBlockedHere::~TerminationSignalsBlockedHere()
+{
+    ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+}
+
+QString maskReportingTool(const QString& folder, const QString& report)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("mascara.py"));
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return QString();
+    script.write(QStringLiteral("#!/usr/bin/env python3\n"
+                                "import os\n"
+                                "mask = [l.split()[1] for l in open('/proc/self/status') if l.startswith('SigBlk:')][0]\n"
+                                "open('%1.tmp', 'w').write(mask)\n"
+                                "os.rename('%1.tmp', '%1')\n")
+                     .arg(report)
+                     .toUtf8());
+    script.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+ReportedMask reportedMask(const QString& report)
+{
+    QFile file(report);
+    for (int i = 0; i < 500 && !file.exists(); ++i)
+        QThread::msleep(20);
+    ReportedMask mask;
+    if (!file.open(QIODevice::ReadOnly))
+        return mask;
+    bool ok = false;
+    const qulonglong bits = QString::fromLatin1(file.readAll()).trimmed().toULongLong(&ok, 16);
+    mask.reported = ok;
+    mask.term = bits & (1ull << (SIGTERM - 1));
+    mask.interrupt = bits & (1ull << (SIGINT - 1));
+    return mask;
+}
