@@ -1,4 +1,4 @@
-#include "shell/version_check.h"
+#include "sync/version_check.h"
 
 #include "core/param_keys.h"
 #include "core/station_ini.h"
