@@ -1,6 +1,8 @@
 #include "sync/sync_windows.h"
 
 #include "core/u_dm.h"
+#include "sync/u_fabout.h"
+#include "sync/u_fshowlog.h"
 #include "sync/u_fupdatev.h"
 #include "ui/opener.h"
 
@@ -43,4 +45,6 @@ void registra(QlxWindow qual)
 void registerSyncWindows()
 {
     registra<TfUpdateV>(QlxWindow::VersaoUpdate);
+    registra<TfAbout>(QlxWindow::Sobre);
+    registra<TfShowLog>(QlxWindow::LogAtualizacoes);
 }
