@@ -3,16 +3,21 @@
 #include "sync/about_info.h"
 #include "sync/release_history.h"
 #include "ui/hourglass.h"
+#include "ui/icons.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The two pictures, from the shared image list: a load for the product, a
+// house for its maker.
+constexpr int kFiguraProduto = Icons::General::classesCarga;
+constexpr int kFiguraFabricante = 88;
 
 QLabel* rotulo(QWidget* owner, const char* name, const QString& text = QString())
 {
@@ -24,10 +29,10 @@ QLabel* rotulo(QWidget* owner, const char* name, const QString& text = QString()
     return label;
 }
 
-QLabel* figura(QWidget* owner, const char* icone, int tamanho)
+QLabel* figura(QWidget* owner, int icone, int tamanho)
 {
     auto* label = new QLabel(owner);
-    label->setPixmap(QIcon::fromTheme(QLatin1String(icone)).pixmap(tamanho, tamanho));
+    label->setPixmap(Icons::general(icone).pixmap(tamanho, tamanho));
     return label;
 }
 
@@ -68,7 +73,7 @@ TfAbout::TfAbout(Tdm& dm, QWidget* parent)
     produto->addWidget(titulo(this, QStringLiteral("GESTÃO MOVIMENTAÇÃO DE VEÍCULOS"), 9));
     produto->addWidget(lbl_versao);
     auto* topo = new QHBoxLayout;
-    topo->addWidget(figura(this, "x-office-spreadsheet", 48), 0, Qt::AlignTop);
+    topo->addWidget(figura(this, kFiguraProduto, 48), 0, Qt::AlignTop);
     topo->addLayout(produto, 1);
 
     // Whom the installation belongs to.
@@ -91,7 +96,7 @@ TfAbout::TfAbout(Tdm& dm, QWidget* parent)
     fabricante->addWidget(rotulo(this, nullptr, QStringLiteral("www.vortqlx.com.br")));
     fabricante->addWidget(rotulo(this, nullptr, QStringLiteral("São Paulo - SP")));
     auto* rodape = new QHBoxLayout;
-    rodape->addWidget(figura(this, "network-server", 32), 0, Qt::AlignTop);
+    rodape->addWidget(figura(this, kFiguraFabricante, 32), 0, Qt::AlignTop);
     rodape->addLayout(fabricante, 1);
 
     auto* botoes = new QHBoxLayout;
