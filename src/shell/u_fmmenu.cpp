@@ -16,7 +16,7 @@
 #include "shell/fmmenu_progress.h"
 #include "shell/sync_runner.h"
 #include "shell/u_frecuperarsenha.h"
-#include "shell/version_check.h"
+#include "sync/version_check.h"
 #include "ui/access_keys.h"
 #include "ui/column_width.h"
 #include "ui/flow_layout.h"

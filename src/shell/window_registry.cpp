@@ -4,6 +4,7 @@
 #include "reports/reports_windows.h"
 #include "settings/u_fconfigqlx.h"
 #include "shell/fmmenu_sync.h"
+#include "sync/sync_windows.h"
 #include "ui/opener.h"
 
 void registerQlxWindows()
@@ -13,4 +14,5 @@ void registerQlxWindows()
     registerMovementWindows();
     registerReportWindows();
     registerSyncEngine();
+    registerSyncWindows();
 }

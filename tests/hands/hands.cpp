@@ -5,13 +5,16 @@
 //
 // QLX_HANDS_LOG     file that receives one line per thing seen (required)
 // QLX_HANDS_EMAIL   with QLX_HANDS_SENHA: logs in once the login panel shows
+// QLX_HANDS_UPDATE  "1": clicks "Atualizar agora!" once the version window offers it
 //
 // Lines written: "login" (the login panel is shown), "logado" (the yard is
-// shown), "caixa: <text>" (a message box, answered with its default button).
+// shown), "caixa: <text>" (a message box, answered with its default button),
+// "versão: <status line>" (the version window offered the update, clicked).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -49,6 +52,17 @@ void look()
         if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
             note(QStringLiteral("caixa: ") + box->text());
             box->done(QMessageBox::Ok);
+            continue;
+        }
+        if (top->objectName() == QLatin1String("fUpdateV") && top->isVisible()) {
+            auto* atualizar = top->findChild<QPushButton*>(QStringLiteral("btn_Atualizar"));
+            if (qEnvironmentVariable("QLX_HANDS_UPDATE") == QLatin1String("1") && shown(atualizar) &&
+                atualizar->isEnabled()) {
+                note(QStringLiteral("versão: ") + top->findChild<QLabel*>(QStringLiteral("Label1"))->text());
+                // Clicked from the loop, not from this timer: a box the
+                // click opens must find the hands' timer free to answer it.
+                QTimer::singleShot(0, atualizar, &QPushButton::click);
+            }
             continue;
         }
         if (top->objectName() != QLatin1String("fMMenu") || !top->isVisible())

@@ -1,6 +1,6 @@
 #include "core/vinfo.h"
 #include "shell/fmmenu_progress.h"
-#include "shell/version_check.h"
+#include "sync/version_check.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
 #include "ui/panel_status_bar.h"

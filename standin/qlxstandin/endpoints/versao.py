@@ -1,7 +1,9 @@
 """The version query: the current version of a program module."""
 
 from ..envelope import require
-from ..router import BadRequest, Route
+import html
+
+from ..router import BadRequest, Reply, Route
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS versoes (
@@ -31,4 +33,21 @@ def info_version(request, store):
     return {"ID_ERRO": 0, "DS_ERRO": "", "VERSAO_ATUAL": rows[0]["versao_atual"]}
 
 
-ROUTES = [Route("ws", "/ws/infoVersion.php", info_version, "first_of_first")]
+def history_page(request, store):
+    """The release-history page the program opens in the browser: the current
+    version of each module, as a plain page."""
+    rows = store.query("SELECT id_modulo, versao_atual FROM versoes ORDER BY id_modulo")
+    items = "".join(
+        "<li>Módulo %d: versão %s</li>" % (r["id_modulo"], html.escape(r["versao_atual"])) for r in rows
+    )
+    page = (
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Histórico de atualizações</title></head>"
+        "<body><h1>Histórico de atualizações</h1><ul>%s</ul></body></html>" % items
+    )
+    return Reply(200, page.encode("utf-8"), "text/html; charset=utf-8")
+
+
+ROUTES = [
+    Route("ws", "/ws/infoVersion.php", info_version, "first_of_first"),
+    Route("ws", "/vhistory.php", history_page, None),
+]

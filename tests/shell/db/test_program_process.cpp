@@ -1,5 +1,6 @@
 #include "core/ini_keys.h"
 #include "core/station_ini.h"
+#include "support/standin_fixture.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ protected:
         env.insert(QStringLiteral("QLX_HANDS_SENHA"), senha);
         m_program->setProcessEnvironment(env);
         m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_program->start(QStringLiteral(QLX_PROGRAM), {QStringLiteral("--ini"), iniPath()});
+        m_program->start(m_programPath, {QStringLiteral("--ini"), iniPath()});
         ASSERT_TRUE(m_program->waitForStarted(30000));
     }
 
@@ -113,6 +114,7 @@ protected:
     }
 
     std::unique_ptr<QProcess> m_program;
+    QString m_programPath = QStringLiteral(QLX_PROGRAM);
 
 private:
     QTemporaryDir m_dir;
@@ -175,4 +177,65 @@ TEST_F(RealProgram, ANumberKeyThatIsNotANumberShowsTheErrorAndEnds)
                                       .arg(iniPath())});
 }
 
+// The start-up check finds another version and opens the version window;
+// "Atualizar agora!" starts the updater that lies beside the executable (a
+// copy of the program in a folder of the test's own, so the updater can be
+// put beside it) with no arguments, and the program ends with code 0 before
+// its main window is ever used. Without the updater the user is told, and
+// the program ends all the same.
+TEST_F(RealProgram, TheUpdaterIsStartedBesideTheProgramAndTheProgramEnds)
+{
+    StandIn& standin = StandIn::instance();
+    ASSERT_TRUE(standin.failure().isEmpty()) << standin.failure().toStdString();
+    standin.applyTo(iniPath());
+    standin.reset(true);
+    standin.seed({{"versoes", {{{"id_modulo", 4}, {"versao_atual", "99000000"}}}}});
+    ini().writeString(QStringLiteral("Preferences"), QStringLiteral("verNVini"), QStringLiteral("1"));
+
+    QDir(dir(QString())).mkpath(QStringLiteral("prog"));
+    m_programPath = dir(QStringLiteral("prog/vortqlx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QLX_PROGRAM), m_programPath));
+    QFile::setPermissions(m_programPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString updater = dir(QStringLiteral("prog/VORTQLX_UPDATE.exe"));
+    const QString ran = dir(QStringLiteral("atualizador-rodou.txt"));
+
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "updater present" : "updater missing");
+        QFile::remove(dir(QStringLiteral("maos.txt")));
+        QFile::remove(ran);
+        QFile::remove(updater);
+        if (present) {
+            QFile script(updater);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\necho \"$# $0\" > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(ran).toUtf8());
+            script.close();
+            QFile::setPermissions(updater, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("QLX_HANDS_UPDATE", "1");
+        start();
+        qunsetenv("QLX_HANDS_UPDATE");
+        ASSERT_TRUE(m_program->waitForFinished(60000)) << "the program did not end: " << seen().join(u'|').toStdString();
+        EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program->exitCode(), 0);
+
+        QStringList expected{QStringLiteral("versão: Há uma nova versão disponível.")};
+        if (!present)
+            expected.append(QStringLiteral("caixa: Houve um erro na atualizaçãoo. Por favor, tente novamente mais "
+                                           "tarde. |  | Se persistir o problema, entre em contato com o desenvolvedor."));
+        EXPECT_EQ(seen(), expected) << "the login screen never showed";
+        if (present) {
+            for (int i = 0; i < 500 && !QFile::exists(ran); ++i)
+                QThread::msleep(20);
+            QFile note(ran);
+            ASSERT_TRUE(note.open(QIODevice::ReadOnly)) << "the updater was not started";
+            EXPECT_EQ(QString::fromUtf8(note.readAll()).trimmed(), QStringLiteral("0 ") + updater)
+                << "by its absolute path, with no arguments";
+        } else {
+            EXPECT_FALSE(QFile::exists(ran));
+        }
+    }
+    standin.reset(true);
+}
+
 } // namespace
+

@@ -1,4 +1,4 @@
-#include "shell/version_check.h"
+#include "sync/version_check.h"
 
 #include "core/param_keys.h"
 #include "core/station_ini.h"
@@ -40,6 +40,7 @@ VersionReply le_resposta_versao(const QString& reply)
         return result;
     }
     if (!isValidJson(trimReply(reply))) {
+        result.kind = VersionReplyKind::Malformed;
         result.erro = QStringLiteral("Erro ao carregar informações (json inválido)");
         return result;
     }
@@ -48,33 +49,39 @@ VersionReply le_resposta_versao(const QString& reply)
         const nlohmann::ordered_json& retorno = retorno_ws(root, ReplyAt::FirstOfFirst);
         const ErroWs erro = erroWs(retorno);
         if (!erro.ok()) {
+            result.kind = VersionReplyKind::Refused;
             result.erro = erro.dsErro;
             return result;
         }
         result.versaoAtual = jsonString(retorno, QStringLiteral("VERSAO_ATUAL"));
         result.ok = true;
+        result.kind = VersionReplyKind::Current;
     } catch (const std::exception& e) {
+        result.kind = VersionReplyKind::Malformed;
         result.erro = QString::fromUtf8(e.what());
     }
     return result;
 }
 
-VersionReply consulta_versao(const VersionQuery& query)
+VersionReply consulta_versao(const VersionQuery& query, int indent)
 {
-    return le_resposta_versao(postWs(wsUrl(WsEndpoint::infoVersion), jsonText(corpo_consulta_versao(query))));
+    return le_resposta_versao(
+        postWs(wsUrl(WsEndpoint::infoVersion), jsonText(corpo_consulta_versao(query), indent)));
+}
+
+bool versao_compacta_valida(const QString& versao)
+{
+    if (versao.size() != 8)
+        return false;
+    for (const QChar c : versao)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 QString versao_pontuada(const QString& v)
 {
-    if (v.size() != 8)
+    if (!versao_compacta_valida(v))
         return v;
-    bool ok1 = false;
-    bool ok2 = false;
-    bool ok3 = false;
-    const int major = v.mid(0, 2).toInt(&ok1);
-    const int minor = v.mid(2, 3).toInt(&ok2);
-    const int release = v.mid(5, 3).toInt(&ok3);
-    if (!ok1 || !ok2 || !ok3)
-        return v;
-    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(release);
+    return QStringLiteral("%1.%2.%3").arg(v.mid(0, 2).toInt()).arg(v.mid(2, 3).toInt()).arg(v.mid(5, 3).toInt());
 }

@@ -28,10 +28,20 @@ nlohmann::ordered_json corpo_consulta_versao(const VersionQuery& query);
 // one with its unit's parameters (the same placeholders when missing).
 VersionQuery consulta_versao_inicio(Tdm& dm, int estadoTela, int idUnidadeEstacao, int firstSync);
 
+// What a reply turned out to be: the start-up check shows every failure on
+// the message line, the version window tells them apart.
+enum class VersionReplyKind {
+    Current,   // ID_ERRO 0 with VERSAO_ATUAL
+    Empty,     // nothing came back
+    Refused,   // ID_ERRO other than 0
+    Malformed, // not JSON, or a key missing
+};
+
 struct VersionReply {
     bool ok = false;     // ID_ERRO 0
     QString erro;        // the message when not ok
     QString versaoAtual; // VERSAO_ATUAL when ok
+    VersionReplyKind kind = VersionReplyKind::Empty;
 };
 
 // Reads the reply (its result object at root[0][0]): an empty reply gives
@@ -40,8 +50,12 @@ struct VersionReply {
 // a key the message that says which.
 VersionReply le_resposta_versao(const QString& reply);
 
-// Posts the query (compact JSON) and reads the reply.
-VersionReply consulta_versao(const VersionQuery& query);
+// Posts the query and reads the reply; the start-up check sends compact JSON
+// (indent -1), the version window indents by two blanks.
+VersionReply consulta_versao(const VersionQuery& query, int indent = -1);
+
+// Whether a version text has the compact form: exactly 8 digits.
+bool versao_compacta_valida(const QString& versao);
 
 // The reply's 8-digit version shown as three numbers joined by dots
 // ("01002010" is "1.2.10"); the text itself when it is not 8 digits.
