@@ -4,6 +4,7 @@
 #include "core/u_dm.h"
 #include "core/u_utils.h"
 #include "db/query.h"
+#include "registers/local_mirror.h"
 #include "ui/key_filter.h"
 #include "web/web_settings.h"
 
@@ -158,15 +159,6 @@ QString campo(const ordered_json& e, const char* chave)
     return documentoTexto(e, chave);
 }
 
-void textoOuNulo(fb::Query& q, const char* parametro, const QString& valor)
-{
-    const QString limpo = valor.trimmed();
-    if (limpo.isEmpty())
-        q.paramByName(QLatin1String(parametro)).setNull();
-    else
-        q.paramByName(QLatin1String(parametro)).setText(limpo);
-}
-
 // A kind of child row in the store's reply: its key, its table's id column,
 // its upsert and how an element binds it.
 struct Filho {
@@ -211,9 +203,7 @@ const QList<Filho>& filhosDoCliente()
              q.paramByName(QStringLiteral("IDCID")).setInteger(jsonInt(e, QStringLiteral("ID_CIDADE")));
              textoOuNulo(q, "MARCA", jsonString(e, QStringLiteral("DS_MARCADOR")));
          }},
-        {"VEICS", "VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR",
-         QStringLiteral("UPDATE OR INSERT INTO VEICULOCLI_CLIFOR (ID_VEICULOCLI_CLIFOR, ID_VEICULOCLI, ID_CLIFOR) VALUES "
-                        "(:IDVCCF, :IDVC, :IDCF) MATCHING (ID_VEICULOCLI_CLIFOR);"),
+        {"VEICS", "VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", sqlVinculoVeiculoCliente(),
          [](fb::Query& q, const ordered_json& e) {
              q.paramByName(QStringLiteral("IDVCCF")).setInteger(jsonInt(e, QStringLiteral("ID_VEICULOCLI_CLIFOR")));
              q.paramByName(QStringLiteral("IDVC")).setInteger(jsonInt(e, QStringLiteral("ID_VEICULOCLI")));
@@ -242,21 +232,6 @@ QList<ordered_json> elementos(const ordered_json& retorno, const char* chave)
     for (const ordered_json& e : *it)
         lista.append(e);
     return lista;
-}
-
-// The prune of a kind: the client's rows whose id the reply does not list.
-// The ids are integers read from the reply, so the list is digits and
-// commas whatever the reply held.
-QString sqlPoda(const Filho& filho, const QList<int>& ids)
-{
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE ID_CLIFOR = :IDCF ").arg(QLatin1String(filho.tabela));
-    if (!ids.isEmpty()) {
-        QStringList textos;
-        for (int id : ids)
-            textos.append(QString::number(id));
-        sql += QStringLiteral("AND %1 NOT IN (%2)").arg(QLatin1String(filho.colunaId), textos.join(QStringLiteral(", ")));
-    }
-    return sql + u';';
 }
 
 } // namespace
@@ -566,7 +541,7 @@ void gravaCliente(Tdm& dm, const ordered_json& retorno, const ClienteForm& form,
                 q.execSql();
             }
             q.close();
-            q.setSql(sqlPoda(*t.filho, t.ids));
+            q.setSql(sqlPodaFilhos(t.filho->tabela, "ID_CLIFOR", "IDCF", t.filho->colunaId, t.ids));
             q.paramByName(QStringLiteral("IDCF")).setInteger(id);
             q.execSql();
         }
