@@ -30,24 +30,6 @@ QString texto(const fb::Query& q, int coluna)
     return q.field(coluna).asString();
 }
 
-// Runs a child query on MySQL2 and gives each row to `linha`; the array of
-// what it made, empty when the query found nothing.
-ordered_json filhos(Tdm& dm, const QString& sql, int idCliente, const std::function<ordered_json(const fb::Query&)>& linha)
-{
-    fb::Query& q = dm.MySQL2;
-    q.close();
-    q.setSql(sql);
-    q.paramByName(QStringLiteral("IDCF")).setInteger(idCliente);
-    q.open();
-    ordered_json lista = ordered_json::array();
-    while (!q.eof()) {
-        lista.push_back(linha(q));
-        q.next();
-    }
-    q.close();
-    return lista;
-}
-
 ordered_json documentoLocal(Tdm& dm, int id)
 {
     fb::Query& q = dm.MySQL1;
@@ -91,57 +73,60 @@ ordered_json documentoLocal(Tdm& dm, int id)
     const int idCliente = doc["ID_CLIFOR"].get<int>();
     q.close();
 
-    auto acrescenta = [&doc](const char* chave, ordered_json lista) {
+    // Each kind of child row, under its key only when the client has some.
+    auto acrescenta = [&](const char* chave, const QString& sql,
+                          const std::function<ordered_json(const fb::Query&)>& linha) {
+        ordered_json lista = filhosLocais(dm, sql, "IDCF", idCliente, linha);
         if (!lista.empty())
             doc[chave] = std::move(lista);
     };
-    acrescenta("FONES", filhos(dm,
-                               QStringLiteral("SELECT CF.ID_CLIFOR_FONE, CF.NR_TELEFONE, COALESCE(CF.DS_MARCADOR, '') AS "
-                                              "DSMARCADOR FROM CLIFOR_FONE CF WHERE (CF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
-                               idCliente, [](const fb::Query& r) {
-                                   return ordered_json{{"ID_CLIFOR_FONE", inteiro(r, 0)},
-                                                       {"NR_TELEFONE", utf8(texto(r, 1))},
-                                                       {"DS_MARCADOR", utf8(texto(r, 2))}};
-                               }));
-    acrescenta("EMAILS", filhos(dm,
-                                QStringLiteral("SELECT CM.ID_CLIFOR_MAIL, CM.DS_EMAIL, COALESCE(CM.DS_MARCADOR, '') AS "
-                                               "DSMARCADOR FROM CLIFOR_MAIL CM WHERE (CM.ID_CLIFOR = :IDCF) ORDER BY 1 DESC;"),
-                                idCliente, [](const fb::Query& r) {
-                                    return ordered_json{{"ID_CLIFOR_MAIL", inteiro(r, 0)},
-                                                        {"DS_EMAIL", utf8(texto(r, 1))},
-                                                        {"DS_MARCADOR", utf8(texto(r, 2))}};
-                                }));
-    acrescenta("ENDES",
-               filhos(dm,
-                      QStringLiteral(
-                          "SELECT CE.ID_CLIFOR_ENDERECO, CE.DS_LOGRADOURO, CE.DS_NRO, COALESCE(CE.DS_COMPL, '') AS "
-                          "DSCOMPL, COALESCE(CE.DS_BAIRRO, '') AS DSBAIRRO,   COALESCE(CE.DS_CEP, '') AS DSCEP, "
-                          "CE.ID_CIDADE,   COALESCE((SELECT CID.DS_CIDADE || '/' || EST.DS_ESTADO FROM CIDADE CID JOIN "
-                          "ESTADO EST ON CID.ID_ESTADO = EST.ID_ESTADO WHERE CID.ID_CIDADE = CE.ID_CIDADE),'') AS "
-                          "DSCIDADEUF, COALESCE(CE.DS_MARCADOR, '') AS DSMARCADOR FROM CLIFOR_ENDERECO CE WHERE "
-                          "(CE.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
-                      idCliente, [](const fb::Query& r) {
-                          return ordered_json{{"ID_CLIFOR_ENDERECO", inteiro(r, 0)}, {"DS_LOGRADOURO", utf8(texto(r, 1))},
-                                              {"DS_NRO", utf8(texto(r, 2))},         {"DS_COMPL", utf8(texto(r, 3))},
-                                              {"DS_BAIRRO", utf8(texto(r, 4))},      {"DS_CEP", utf8(texto(r, 5))},
-                                              {"ID_CIDADE", inteiro(r, 6)},          {"DSCIDADEUF", utf8(texto(r, 7))},
-                                              {"DS_MARCADOR", utf8(texto(r, 8))}};
-                      }));
-    acrescenta("VEICS", filhos(dm,
-                               QStringLiteral("SELECT VCCF.ID_VEICULOCLI_CLIFOR, VCCF.ID_VEICULOCLI, VC.DS_PLACAS FROM "
-                                              "VEICULOCLI_CLIFOR VCCF JOIN VEICULOCLI VC ON VCCF.ID_VEICULOCLI = "
-                                              "VC.ID_VEICULOCLI WHERE (VCCF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
-                               idCliente, [](const fb::Query& r) {
-                                   return ordered_json{{"ID_VEICULOCLI_CLIFOR", inteiro(r, 0)},
-                                                       {"ID_VEICULOCLI", inteiro(r, 1)},
-                                                       {"DS_PLACAS", utf8(texto(r, 2))}};
-                               }));
+    acrescenta("FONES",
+               QStringLiteral("SELECT CF.ID_CLIFOR_FONE, CF.NR_TELEFONE, COALESCE(CF.DS_MARCADOR, '') AS "
+                              "DSMARCADOR FROM CLIFOR_FONE CF WHERE (CF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
+               [](const fb::Query& r) {
+                   return ordered_json{{"ID_CLIFOR_FONE", inteiro(r, 0)},
+                                       {"NR_TELEFONE", utf8(texto(r, 1))},
+                                       {"DS_MARCADOR", utf8(texto(r, 2))}};
+               });
+    acrescenta("EMAILS",
+               QStringLiteral("SELECT CM.ID_CLIFOR_MAIL, CM.DS_EMAIL, COALESCE(CM.DS_MARCADOR, '') AS "
+                              "DSMARCADOR FROM CLIFOR_MAIL CM WHERE (CM.ID_CLIFOR = :IDCF) ORDER BY 1 DESC;"),
+               [](const fb::Query& r) {
+                   return ordered_json{{"ID_CLIFOR_MAIL", inteiro(r, 0)},
+                                       {"DS_EMAIL", utf8(texto(r, 1))},
+                                       {"DS_MARCADOR", utf8(texto(r, 2))}};
+               });
+    acrescenta(
+        "ENDES",
+        QStringLiteral("SELECT CE.ID_CLIFOR_ENDERECO, CE.DS_LOGRADOURO, CE.DS_NRO, COALESCE(CE.DS_COMPL, '') AS "
+                       "DSCOMPL, COALESCE(CE.DS_BAIRRO, '') AS DSBAIRRO,   COALESCE(CE.DS_CEP, '') AS DSCEP, "
+                       "CE.ID_CIDADE,   COALESCE((SELECT CID.DS_CIDADE || '/' || EST.DS_ESTADO FROM CIDADE CID JOIN "
+                       "ESTADO EST ON CID.ID_ESTADO = EST.ID_ESTADO WHERE CID.ID_CIDADE = CE.ID_CIDADE),'') AS "
+                       "DSCIDADEUF, COALESCE(CE.DS_MARCADOR, '') AS DSMARCADOR FROM CLIFOR_ENDERECO CE WHERE "
+                       "(CE.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
+        [](const fb::Query& r) {
+            return ordered_json{{"ID_CLIFOR_ENDERECO", inteiro(r, 0)}, {"DS_LOGRADOURO", utf8(texto(r, 1))},
+                                {"DS_NRO", utf8(texto(r, 2))},         {"DS_COMPL", utf8(texto(r, 3))},
+                                {"DS_BAIRRO", utf8(texto(r, 4))},      {"DS_CEP", utf8(texto(r, 5))},
+                                {"ID_CIDADE", inteiro(r, 6)},          {"DSCIDADEUF", utf8(texto(r, 7))},
+                                {"DS_MARCADOR", utf8(texto(r, 8))}};
+        });
+    acrescenta("VEICS",
+               QStringLiteral("SELECT VCCF.ID_VEICULOCLI_CLIFOR, VCCF.ID_VEICULOCLI, VC.DS_PLACAS FROM "
+                              "VEICULOCLI_CLIFOR VCCF JOIN VEICULOCLI VC ON VCCF.ID_VEICULOCLI = "
+                              "VC.ID_VEICULOCLI WHERE (VCCF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
+               [](const fb::Query& r) {
+                   return ordered_json{{"ID_VEICULOCLI_CLIFOR", inteiro(r, 0)},
+                                       {"ID_VEICULOCLI", inteiro(r, 1)},
+                                       {"DS_PLACAS", utf8(texto(r, 2))}};
+               });
     return doc;
 }
 
 // The elements of an optional array of the document.
 template <typename Item>
-QList<Item> linhasDoDocumento(const ordered_json& doc, const char* chave, const std::function<Item(const ordered_json&)>& le)
+QList<Item> linhasDoDocumento(const ordered_json& doc, const char* chave,
+                              const std::function<Item(const ordered_json&)>& le)
 {
     QList<Item> itens;
     const auto it = doc.find(chave);

@@ -2,6 +2,7 @@
 
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
+#include "db/query.h"
 #include "web/info_estacao.h"
 #include "web/web_probe.h"
 #include "web/web_reply.h"
@@ -65,6 +66,21 @@ RecordDocument criaDocumentoRegistro(Tdm& dm, const RecordSource& fonte, int id)
     }
     doc.ok = true;
     return doc;
+}
+
+nlohmann::ordered_json filhosLocais(Tdm& dm, const QString& sql, const char* parametro, qint64 idPai,
+                                    const std::function<nlohmann::ordered_json(const fb::Query&)>& linha)
+{
+    fb::Query& q = dm.MySQL2;
+    q.close();
+    q.setSql(sql);
+    q.paramByName(QLatin1String(parametro)).setInteger(idPai);
+    q.open();
+    nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+    for (; !q.eof(); q.next())
+        lista.push_back(linha(q));
+    q.close();
+    return lista;
 }
 
 nlohmann::ordered_json leDocumento(const QString& txt_json_reg)

@@ -7,6 +7,9 @@
 #include <functional>
 
 class Tdm;
+namespace fb {
+class Query;
+}
 
 // The record document of a register: the JSON text an editor opens, built
 // by the register's list. With the web service reachable it is the
@@ -23,6 +26,12 @@ struct RecordSource {
     // empty texts.
     std::function<nlohmann::ordered_json(Tdm& dm, int id)> documentoLocal;
 };
+
+// The child rows of a document built from the local rows: `sql` run on
+// MySQL2 with the record's id bound to `parametro`, each row made an element
+// by `linha`; an empty array when there are none.
+nlohmann::ordered_json filhosLocais(Tdm& dm, const QString& sql, const char* parametro, qint64 idPai,
+                                    const std::function<nlohmann::ordered_json(const fb::Query&)>& linha);
 
 struct RecordDocument {
     bool ok = false;
