@@ -19,23 +19,9 @@ RecordDocument daWeb(const RecordSource& fonte, int id)
     pedido[fonte.idKey] = id;
     const QString resposta = postWs(wsUrl(fonte.endpoint), pedido);
     RecordDocument doc;
-    if (isEmptyReply(resposta)) {
-        doc.txt_erro = kErroAcesso;
-        return doc;
-    }
-    if (!isValidJson(resposta)) {
-        doc.txt_erro = QStringLiteral("ERRO API WEB (Parse return)");
-        return doc;
-    }
-    try {
-        const nlohmann::ordered_json raiz = parseReply(resposta);
-        const ErroWs erro = erroWs(retorno_ws(raiz, ReplyAt::Root));
-        if (!erro.ok()) {
-            doc.txt_erro = erro.dsErro;
-            return doc;
-        }
-    } catch (const std::exception&) {
-        doc.txt_erro = kErroAcesso;
+    const RespostaBusca lida = leRespostaBusca(resposta);
+    if (!lida.ok) {
+        doc.txt_erro = lida.erro;
         return doc;
     }
     // The reply as received, blanks and all: the editor trims only to test
@@ -46,6 +32,34 @@ RecordDocument daWeb(const RecordSource& fonte, int id)
 }
 
 } // namespace
+
+RespostaBusca leRespostaBusca(const QString& resposta)
+{
+    RespostaBusca lida;
+    if (isEmptyReply(resposta)) {
+        lida.erro = kErroAcesso;
+        return lida;
+    }
+    if (!isValidJson(resposta)) {
+        lida.erro = QStringLiteral("ERRO API WEB (Parse return)");
+        return lida;
+    }
+    try {
+        const nlohmann::ordered_json raiz = parseReply(resposta);
+        const nlohmann::ordered_json& retorno = retorno_ws(raiz, ReplyAt::Root);
+        const ErroWs erro = erroWs(retorno);
+        if (!erro.ok()) {
+            lida.erro = erro.dsErro;
+            return lida;
+        }
+        lida.retorno = retorno;
+    } catch (const std::exception&) {
+        lida.erro = kErroAcesso;
+        return lida;
+    }
+    lida.ok = true;
+    return lida;
+}
 
 nlohmann::ordered_json envelopeRegistro()
 {

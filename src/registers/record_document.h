@@ -39,6 +39,17 @@ struct RecordDocument {
     QString txt_erro;     // why there is none
 };
 
+// A register fetch's reply as the editors read it: its result (at the root)
+// once the reply passed, or why it did not: "ERRO AO ACESSAR API WEB" (empty
+// reply, or a reply that cannot be read), "ERRO API WEB (Parse return)" (not
+// JSON) or the service's DS_ERRO.
+struct RespostaBusca {
+    bool ok = false;
+    QString erro;
+    nlohmann::ordered_json retorno;
+};
+RespostaBusca leRespostaBusca(const QString& resposta);
+
 // Probes the web service, then fetches the record from it or builds it
 // from the local rows. The failures of the fetch come back as txt_erro:
 // "ERRO AO ACESSAR API WEB" (empty reply, or a reply that cannot be read),

@@ -36,24 +36,14 @@ ConsultaPlaca consultaPlaca(const QString& placa)
 {
     nlohmann::ordered_json pedido = envelopeRegistro();
     pedido["DS_PLACAS"] = placa.trimmed().toStdString();
-    const QString resposta = postWs(wsUrl(WsEndpoint::preCadVeiculoCli), pedido);
+    const RespostaBusca lida = leRespostaBusca(postWs(wsUrl(WsEndpoint::preCadVeiculoCli), pedido));
     ConsultaPlaca c;
-    if (isEmptyReply(resposta)) {
-        c.erro = kErroAcesso;
-        return c;
-    }
-    if (!isValidJson(resposta)) {
-        c.erro = QStringLiteral("ERRO API WEB (Parse return)");
+    if (!lida.ok) {
+        c.erro = lida.erro;
         return c;
     }
     try {
-        const nlohmann::ordered_json raiz = parseReply(resposta);
-        const nlohmann::ordered_json& r = retorno_ws(raiz, ReplyAt::Root);
-        const ErroWs erro = erroWs(r);
-        if (!erro.ok()) {
-            c.erro = erro.dsErro;
-            return c;
-        }
+        const nlohmann::ordered_json& r = lida.retorno;
         const int id = jsonInt(r, QStringLiteral("ID_VEICULOCLI"));
         if (id != 0) {
             c.dados = leDadosVeiculo(r);
