@@ -4,6 +4,7 @@
 #include "core/u_dm.h"
 #include "core/u_utils.h"
 #include "db/query.h"
+#include "registers/local_mirror.h"
 #include "ui/key_filter.h"
 #include "web/web_settings.h"
 
@@ -27,24 +28,6 @@ int inteiro(const fb::Query& q, int coluna)
 QString texto(const fb::Query& q, int coluna)
 {
     return q.field(coluna).asString();
-}
-
-// Runs a child query on MySQL2 and gives each row to `linha`; the array of
-// what it made, empty when the query found nothing.
-ordered_json filhos(Tdm& dm, const QString& sql, int idCliente, const std::function<ordered_json(const fb::Query&)>& linha)
-{
-    fb::Query& q = dm.MySQL2;
-    q.close();
-    q.setSql(sql);
-    q.paramByName(QStringLiteral("IDCF")).setInteger(idCliente);
-    q.open();
-    ordered_json lista = ordered_json::array();
-    while (!q.eof()) {
-        lista.push_back(linha(q));
-        q.next();
-    }
-    q.close();
-    return lista;
 }
 
 ordered_json documentoLocal(Tdm& dm, int id)
@@ -90,57 +73,60 @@ ordered_json documentoLocal(Tdm& dm, int id)
     const int idCliente = doc["ID_CLIFOR"].get<int>();
     q.close();
 
-    auto acrescenta = [&doc](const char* chave, ordered_json lista) {
+    // Each kind of child row, under its key only when the client has some.
+    auto acrescenta = [&](const char* chave, const QString& sql,
+                          const std::function<ordered_json(const fb::Query&)>& linha) {
+        ordered_json lista = filhosLocais(dm, sql, "IDCF", idCliente, linha);
         if (!lista.empty())
             doc[chave] = std::move(lista);
     };
-    acrescenta("FONES", filhos(dm,
-                               QStringLiteral("SELECT CF.ID_CLIFOR_FONE, CF.NR_TELEFONE, COALESCE(CF.DS_MARCADOR, '') AS "
-                                              "DSMARCADOR FROM CLIFOR_FONE CF WHERE (CF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
-                               idCliente, [](const fb::Query& r) {
-                                   return ordered_json{{"ID_CLIFOR_FONE", inteiro(r, 0)},
-                                                       {"NR_TELEFONE", utf8(texto(r, 1))},
-                                                       {"DS_MARCADOR", utf8(texto(r, 2))}};
-                               }));
-    acrescenta("EMAILS", filhos(dm,
-                                QStringLiteral("SELECT CM.ID_CLIFOR_MAIL, CM.DS_EMAIL, COALESCE(CM.DS_MARCADOR, '') AS "
-                                               "DSMARCADOR FROM CLIFOR_MAIL CM WHERE (CM.ID_CLIFOR = :IDCF) ORDER BY 1 DESC;"),
-                                idCliente, [](const fb::Query& r) {
-                                    return ordered_json{{"ID_CLIFOR_MAIL", inteiro(r, 0)},
-                                                        {"DS_EMAIL", utf8(texto(r, 1))},
-                                                        {"DS_MARCADOR", utf8(texto(r, 2))}};
-                                }));
-    acrescenta("ENDES",
-               filhos(dm,
-                      QStringLiteral(
-                          "SELECT CE.ID_CLIFOR_ENDERECO, CE.DS_LOGRADOURO, CE.DS_NRO, COALESCE(CE.DS_COMPL, '') AS "
-                          "DSCOMPL, COALESCE(CE.DS_BAIRRO, '') AS DSBAIRRO,   COALESCE(CE.DS_CEP, '') AS DSCEP, "
-                          "CE.ID_CIDADE,   COALESCE((SELECT CID.DS_CIDADE || '/' || EST.DS_ESTADO FROM CIDADE CID JOIN "
-                          "ESTADO EST ON CID.ID_ESTADO = EST.ID_ESTADO WHERE CID.ID_CIDADE = CE.ID_CIDADE),'') AS "
-                          "DSCIDADEUF, COALESCE(CE.DS_MARCADOR, '') AS DSMARCADOR FROM CLIFOR_ENDERECO CE WHERE "
-                          "(CE.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
-                      idCliente, [](const fb::Query& r) {
-                          return ordered_json{{"ID_CLIFOR_ENDERECO", inteiro(r, 0)}, {"DS_LOGRADOURO", utf8(texto(r, 1))},
-                                              {"DS_NRO", utf8(texto(r, 2))},         {"DS_COMPL", utf8(texto(r, 3))},
-                                              {"DS_BAIRRO", utf8(texto(r, 4))},      {"DS_CEP", utf8(texto(r, 5))},
-                                              {"ID_CIDADE", inteiro(r, 6)},          {"DSCIDADEUF", utf8(texto(r, 7))},
-                                              {"DS_MARCADOR", utf8(texto(r, 8))}};
-                      }));
-    acrescenta("VEICS", filhos(dm,
-                               QStringLiteral("SELECT VCCF.ID_VEICULOCLI_CLIFOR, VCCF.ID_VEICULOCLI, VC.DS_PLACAS FROM "
-                                              "VEICULOCLI_CLIFOR VCCF JOIN VEICULOCLI VC ON VCCF.ID_VEICULOCLI = "
-                                              "VC.ID_VEICULOCLI WHERE (VCCF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
-                               idCliente, [](const fb::Query& r) {
-                                   return ordered_json{{"ID_VEICULOCLI_CLIFOR", inteiro(r, 0)},
-                                                       {"ID_VEICULOCLI", inteiro(r, 1)},
-                                                       {"DS_PLACAS", utf8(texto(r, 2))}};
-                               }));
+    acrescenta("FONES",
+               QStringLiteral("SELECT CF.ID_CLIFOR_FONE, CF.NR_TELEFONE, COALESCE(CF.DS_MARCADOR, '') AS "
+                              "DSMARCADOR FROM CLIFOR_FONE CF WHERE (CF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
+               [](const fb::Query& r) {
+                   return ordered_json{{"ID_CLIFOR_FONE", inteiro(r, 0)},
+                                       {"NR_TELEFONE", utf8(texto(r, 1))},
+                                       {"DS_MARCADOR", utf8(texto(r, 2))}};
+               });
+    acrescenta("EMAILS",
+               QStringLiteral("SELECT CM.ID_CLIFOR_MAIL, CM.DS_EMAIL, COALESCE(CM.DS_MARCADOR, '') AS "
+                              "DSMARCADOR FROM CLIFOR_MAIL CM WHERE (CM.ID_CLIFOR = :IDCF) ORDER BY 1 DESC;"),
+               [](const fb::Query& r) {
+                   return ordered_json{{"ID_CLIFOR_MAIL", inteiro(r, 0)},
+                                       {"DS_EMAIL", utf8(texto(r, 1))},
+                                       {"DS_MARCADOR", utf8(texto(r, 2))}};
+               });
+    acrescenta(
+        "ENDES",
+        QStringLiteral("SELECT CE.ID_CLIFOR_ENDERECO, CE.DS_LOGRADOURO, CE.DS_NRO, COALESCE(CE.DS_COMPL, '') AS "
+                       "DSCOMPL, COALESCE(CE.DS_BAIRRO, '') AS DSBAIRRO,   COALESCE(CE.DS_CEP, '') AS DSCEP, "
+                       "CE.ID_CIDADE,   COALESCE((SELECT CID.DS_CIDADE || '/' || EST.DS_ESTADO FROM CIDADE CID JOIN "
+                       "ESTADO EST ON CID.ID_ESTADO = EST.ID_ESTADO WHERE CID.ID_CIDADE = CE.ID_CIDADE),'') AS "
+                       "DSCIDADEUF, COALESCE(CE.DS_MARCADOR, '') AS DSMARCADOR FROM CLIFOR_ENDERECO CE WHERE "
+                       "(CE.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
+        [](const fb::Query& r) {
+            return ordered_json{{"ID_CLIFOR_ENDERECO", inteiro(r, 0)}, {"DS_LOGRADOURO", utf8(texto(r, 1))},
+                                {"DS_NRO", utf8(texto(r, 2))},         {"DS_COMPL", utf8(texto(r, 3))},
+                                {"DS_BAIRRO", utf8(texto(r, 4))},      {"DS_CEP", utf8(texto(r, 5))},
+                                {"ID_CIDADE", inteiro(r, 6)},          {"DSCIDADEUF", utf8(texto(r, 7))},
+                                {"DS_MARCADOR", utf8(texto(r, 8))}};
+        });
+    acrescenta("VEICS",
+               QStringLiteral("SELECT VCCF.ID_VEICULOCLI_CLIFOR, VCCF.ID_VEICULOCLI, VC.DS_PLACAS FROM "
+                              "VEICULOCLI_CLIFOR VCCF JOIN VEICULOCLI VC ON VCCF.ID_VEICULOCLI = "
+                              "VC.ID_VEICULOCLI WHERE (VCCF.ID_CLIFOR = :IDCF) ORDER BY 1 ASC;"),
+               [](const fb::Query& r) {
+                   return ordered_json{{"ID_VEICULOCLI_CLIFOR", inteiro(r, 0)},
+                                       {"ID_VEICULOCLI", inteiro(r, 1)},
+                                       {"DS_PLACAS", utf8(texto(r, 2))}};
+               });
     return doc;
 }
 
 // The elements of an optional array of the document.
 template <typename Item>
-QList<Item> linhasDoDocumento(const ordered_json& doc, const char* chave, const std::function<Item(const ordered_json&)>& le)
+QList<Item> linhasDoDocumento(const ordered_json& doc, const char* chave,
+                              const std::function<Item(const ordered_json&)>& le)
 {
     QList<Item> itens;
     const auto it = doc.find(chave);
@@ -156,15 +142,6 @@ QList<Item> linhasDoDocumento(const ordered_json& doc, const char* chave, const 
 QString campo(const ordered_json& e, const char* chave)
 {
     return documentoTexto(e, chave);
-}
-
-void textoOuNulo(fb::Query& q, const char* parametro, const QString& valor)
-{
-    const QString limpo = valor.trimmed();
-    if (limpo.isEmpty())
-        q.paramByName(QLatin1String(parametro)).setNull();
-    else
-        q.paramByName(QLatin1String(parametro)).setText(limpo);
 }
 
 // A kind of child row in the store's reply: its key, its table's id column,
@@ -211,9 +188,7 @@ const QList<Filho>& filhosDoCliente()
              q.paramByName(QStringLiteral("IDCID")).setInteger(jsonInt(e, QStringLiteral("ID_CIDADE")));
              textoOuNulo(q, "MARCA", jsonString(e, QStringLiteral("DS_MARCADOR")));
          }},
-        {"VEICS", "VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR",
-         QStringLiteral("UPDATE OR INSERT INTO VEICULOCLI_CLIFOR (ID_VEICULOCLI_CLIFOR, ID_VEICULOCLI, ID_CLIFOR) VALUES "
-                        "(:IDVCCF, :IDVC, :IDCF) MATCHING (ID_VEICULOCLI_CLIFOR);"),
+        {"VEICS", "VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", sqlVinculoVeiculoCliente(),
          [](fb::Query& q, const ordered_json& e) {
              q.paramByName(QStringLiteral("IDVCCF")).setInteger(jsonInt(e, QStringLiteral("ID_VEICULOCLI_CLIFOR")));
              q.paramByName(QStringLiteral("IDVC")).setInteger(jsonInt(e, QStringLiteral("ID_VEICULOCLI")));
@@ -242,21 +217,6 @@ QList<ordered_json> elementos(const ordered_json& retorno, const char* chave)
     for (const ordered_json& e : *it)
         lista.append(e);
     return lista;
-}
-
-// The prune of a kind: the client's rows whose id the reply does not list.
-// The ids are integers read from the reply, so the list is digits and
-// commas whatever the reply held.
-QString sqlPoda(const Filho& filho, const QList<int>& ids)
-{
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE ID_CLIFOR = :IDCF ").arg(QLatin1String(filho.tabela));
-    if (!ids.isEmpty()) {
-        QStringList textos;
-        for (int id : ids)
-            textos.append(QString::number(id));
-        sql += QStringLiteral("AND %1 NOT IN (%2)").arg(QLatin1String(filho.colunaId), textos.join(QStringLiteral(", ")));
-    }
-    return sql + u';';
 }
 
 } // namespace
@@ -566,7 +526,7 @@ void gravaCliente(Tdm& dm, const ordered_json& retorno, const ClienteForm& form,
                 q.execSql();
             }
             q.close();
-            q.setSql(sqlPoda(*t.filho, t.ids));
+            q.setSql(sqlPodaFilhos(t.filho->tabela, "ID_CLIFOR", "IDCF", t.filho->colunaId, t.ids));
             q.paramByName(QStringLiteral("IDCF")).setInteger(id);
             q.execSql();
         }

@@ -2,6 +2,7 @@
 
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
+#include "db/query.h"
 #include "web/info_estacao.h"
 #include "web/web_probe.h"
 #include "web/web_reply.h"
@@ -18,23 +19,9 @@ RecordDocument daWeb(const RecordSource& fonte, int id)
     pedido[fonte.idKey] = id;
     const QString resposta = postWs(wsUrl(fonte.endpoint), pedido);
     RecordDocument doc;
-    if (isEmptyReply(resposta)) {
-        doc.txt_erro = kErroAcesso;
-        return doc;
-    }
-    if (!isValidJson(resposta)) {
-        doc.txt_erro = QStringLiteral("ERRO API WEB (Parse return)");
-        return doc;
-    }
-    try {
-        const nlohmann::ordered_json raiz = parseReply(resposta);
-        const ErroWs erro = erroWs(retorno_ws(raiz, ReplyAt::Root));
-        if (!erro.ok()) {
-            doc.txt_erro = erro.dsErro;
-            return doc;
-        }
-    } catch (const std::exception&) {
-        doc.txt_erro = kErroAcesso;
+    const RespostaBusca lida = leRespostaBusca(resposta);
+    if (!lida.ok) {
+        doc.txt_erro = lida.erro;
         return doc;
     }
     // The reply as received, blanks and all: the editor trims only to test
@@ -45,6 +32,34 @@ RecordDocument daWeb(const RecordSource& fonte, int id)
 }
 
 } // namespace
+
+RespostaBusca leRespostaBusca(const QString& resposta)
+{
+    RespostaBusca lida;
+    if (isEmptyReply(resposta)) {
+        lida.erro = kErroAcesso;
+        return lida;
+    }
+    if (!isValidJson(resposta)) {
+        lida.erro = QStringLiteral("ERRO API WEB (Parse return)");
+        return lida;
+    }
+    try {
+        const nlohmann::ordered_json raiz = parseReply(resposta);
+        const nlohmann::ordered_json& retorno = retorno_ws(raiz, ReplyAt::Root);
+        const ErroWs erro = erroWs(retorno);
+        if (!erro.ok()) {
+            lida.erro = erro.dsErro;
+            return lida;
+        }
+        lida.retorno = retorno;
+    } catch (const std::exception&) {
+        lida.erro = kErroAcesso;
+        return lida;
+    }
+    lida.ok = true;
+    return lida;
+}
 
 nlohmann::ordered_json envelopeRegistro()
 {
@@ -65,6 +80,21 @@ RecordDocument criaDocumentoRegistro(Tdm& dm, const RecordSource& fonte, int id)
     }
     doc.ok = true;
     return doc;
+}
+
+nlohmann::ordered_json filhosLocais(Tdm& dm, const QString& sql, const char* parametro, qint64 idPai,
+                                    const std::function<nlohmann::ordered_json(const fb::Query&)>& linha)
+{
+    fb::Query& q = dm.MySQL2;
+    q.close();
+    q.setSql(sql);
+    q.paramByName(QLatin1String(parametro)).setInteger(idPai);
+    q.open();
+    nlohmann::ordered_json lista = nlohmann::ordered_json::array();
+    for (; !q.eof(); q.next())
+        lista.push_back(linha(q));
+    q.close();
+    return lista;
 }
 
 nlohmann::ordered_json leDocumento(const QString& txt_json_reg)

@@ -7,6 +7,9 @@
 #include <functional>
 
 class Tdm;
+namespace fb {
+class Query;
+}
 
 // The record document of a register: the JSON text an editor opens, built
 // by the register's list. With the web service reachable it is the
@@ -24,11 +27,28 @@ struct RecordSource {
     std::function<nlohmann::ordered_json(Tdm& dm, int id)> documentoLocal;
 };
 
+// The child rows of a document built from the local rows: `sql` run on
+// MySQL2 with the record's id bound to `parametro`, each row made an element
+// by `linha`; an empty array when there are none.
+nlohmann::ordered_json filhosLocais(Tdm& dm, const QString& sql, const char* parametro, qint64 idPai,
+                                    const std::function<nlohmann::ordered_json(const fb::Query&)>& linha);
+
 struct RecordDocument {
     bool ok = false;
     QString txt_json_reg; // the document
     QString txt_erro;     // why there is none
 };
+
+// A register fetch's reply as the editors read it: its result (at the root)
+// once the reply passed, or why it did not: "ERRO AO ACESSAR API WEB" (empty
+// reply, or a reply that cannot be read), "ERRO API WEB (Parse return)" (not
+// JSON) or the service's DS_ERRO.
+struct RespostaBusca {
+    bool ok = false;
+    QString erro;
+    nlohmann::ordered_json retorno;
+};
+RespostaBusca leRespostaBusca(const QString& resposta);
 
 // Probes the web service, then fetches the record from it or builds it
 // from the local rows. The failures of the fetch come back as txt_erro:

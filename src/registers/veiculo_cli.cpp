@@ -49,22 +49,18 @@ nlohmann::ordered_json documentoLocal(Tdm& dm, int id)
     const qint64 idLido = doc["ID_VEICULOCLI"].get<qint64>();
     q.close();
 
-    fb::Query& v = dm.MySQL2;
-    v.close();
-    v.setSql(QStringLiteral("SELECT VCCF.ID_VEICULOCLI_CLIFOR, VCCF.ID_CLIFOR, COALESCE(CF.NM_CLIFOR, "
-                            "CF.NM_CLIFOR_PREF) AS NMCLI FROM VEICULOCLI_CLIFOR VCCF JOIN CLIFOR CF ON "
-                            "VCCF.ID_CLIFOR = CF.ID_CLIFOR WHERE (VCCF.ID_VEICULOCLI = :IDVC) ORDER BY 1 ASC;"));
-    v.paramByName(QStringLiteral("IDVC")).setInteger(idLido);
-    v.open();
-    nlohmann::ordered_json veics = nlohmann::ordered_json::array();
-    for (; !v.eof(); v.next()) {
-        nlohmann::ordered_json e = nlohmann::ordered_json::object();
-        e["ID_VEICULOCLI_CLIFOR"] = v.field(0).asInteger();
-        e["ID_CLIFOR"] = v.field(1).asInteger();
-        e["NM_CLIFOR"] = texto(v, 2);
-        veics.push_back(e);
-    }
-    v.close();
+    const nlohmann::ordered_json veics = filhosLocais(
+        dm,
+        QStringLiteral("SELECT VCCF.ID_VEICULOCLI_CLIFOR, VCCF.ID_CLIFOR, COALESCE(CF.NM_CLIFOR, "
+                       "CF.NM_CLIFOR_PREF) AS NMCLI FROM VEICULOCLI_CLIFOR VCCF JOIN CLIFOR CF ON "
+                       "VCCF.ID_CLIFOR = CF.ID_CLIFOR WHERE (VCCF.ID_VEICULOCLI = :IDVC) ORDER BY 1 ASC;"),
+        "IDVC", idLido, [](const fb::Query& v) {
+            nlohmann::ordered_json e = nlohmann::ordered_json::object();
+            e["ID_VEICULOCLI_CLIFOR"] = v.field(0).asInteger();
+            e["ID_CLIFOR"] = v.field(1).asInteger();
+            e["NM_CLIFOR"] = texto(v, 2);
+            return e;
+        });
     if (!veics.empty())
         doc["VEICS"] = veics;
     return doc;

@@ -3,6 +3,7 @@
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
 #include "db/query.h"
+#include "registers/local_mirror.h"
 #include "registers/record_document.h"
 #include "web/web_reply.h"
 #include "web/web_settings.h"
@@ -12,15 +13,7 @@ namespace {
 
 const QString kErroAcesso = QString::fromLatin1(kErroAcessoVeiculo);
 
-// A year or another optional text: NULL when nothing was typed.
-void textoOuNulo(fb::Param& p, const QString& texto)
-{
-    if (texto.trimmed().isEmpty())
-        p.setNull();
-    else
-        p.setText(texto.trimmed());
-}
-
+// A year: NULL when nothing was typed.
 void anoOuNulo(fb::Param& p, const QString& texto)
 {
     if (texto.trimmed().isEmpty())
@@ -43,24 +36,14 @@ ConsultaPlaca consultaPlaca(const QString& placa)
 {
     nlohmann::ordered_json pedido = envelopeRegistro();
     pedido["DS_PLACAS"] = placa.trimmed().toStdString();
-    const QString resposta = postWs(wsUrl(WsEndpoint::preCadVeiculoCli), pedido);
+    const RespostaBusca lida = leRespostaBusca(postWs(wsUrl(WsEndpoint::preCadVeiculoCli), pedido));
     ConsultaPlaca c;
-    if (isEmptyReply(resposta)) {
-        c.erro = kErroAcesso;
-        return c;
-    }
-    if (!isValidJson(resposta)) {
-        c.erro = QStringLiteral("ERRO API WEB (Parse return)");
+    if (!lida.ok) {
+        c.erro = lida.erro;
         return c;
     }
     try {
-        const nlohmann::ordered_json raiz = parseReply(resposta);
-        const nlohmann::ordered_json& r = retorno_ws(raiz, ReplyAt::Root);
-        const ErroWs erro = erroWs(r);
-        if (!erro.ok()) {
-            c.erro = erro.dsErro;
-            return c;
-        }
+        const nlohmann::ordered_json& r = lida.retorno;
         const int id = jsonInt(r, QStringLiteral("ID_VEICULOCLI"));
         if (id != 0) {
             c.dados = leDadosVeiculo(r);
@@ -186,11 +169,11 @@ void gravaVeiculoCli(Tdm& dm, const nlohmann::ordered_json& retorno, int classe,
     q.paramByName(QStringLiteral("DSPLA")).setText(campos.placa.trimmed());
     q.paramByName(QStringLiteral("IDCLASS")).setInteger(classe);
     q.paramByName(QStringLiteral("IDMOD")).setInteger(idModelo);
-    textoOuNulo(q.paramByName(QStringLiteral("DSCOR")), campos.cor);
-    textoOuNulo(q.paramByName(QStringLiteral("NMMOT")), campos.motorista);
+    textoOuNulo(q, "DSCOR", campos.cor);
+    textoOuNulo(q, "NMMOT", campos.motorista);
     anoOuNulo(q.paramByName(QStringLiteral("ANOFAB")), campos.anoFab);
     anoOuNulo(q.paramByName(QStringLiteral("ANOMOD")), campos.anoMod);
-    textoOuNulo(q.paramByName(QStringLiteral("DSOBS")), campos.observacoes);
+    textoOuNulo(q, "DSOBS", campos.observacoes);
     q.paramByName(QStringLiteral("OPSTT")).setInteger(campos.ativo ? 1 : 0);
     q.paramByName(QStringLiteral("DTADD")).setDateTime(dataHoraWs(retorno, "DTADDVEI"));
     q.paramByName(QStringLiteral("DTUPD")).setDateTime(dataHoraWs(retorno, "DTUPDVEI"));
@@ -208,26 +191,21 @@ void gravaVeiculoCli(Tdm& dm, const nlohmann::ordered_json& retorno, int classe,
             vinculos.append({idDaResposta(e, "ID_VEICULOCLI_CLIFOR"), idDaResposta(e, "ID_CLIFOR")});
     }
     fb::Query& l = dm.MySQL3;
-    QStringList mantidos;
+    QList<int> mantidos;
     for (const Vinculo& v : vinculos) {
         l.close();
-        l.setSql(QStringLiteral("UPDATE OR INSERT INTO VEICULOCLI_CLIFOR (ID_VEICULOCLI_CLIFOR, ID_VEICULOCLI, "
-                                "ID_CLIFOR) VALUES (:IDVCCF, :IDVC, :IDCF) MATCHING (ID_VEICULOCLI_CLIFOR);"));
+        l.setSql(sqlVinculoVeiculoCliente());
         l.paramByName(QStringLiteral("IDVCCF")).setInteger(v.id);
         l.paramByName(QStringLiteral("IDVC")).setInteger(idVeiculo);
         l.paramByName(QStringLiteral("IDCF")).setInteger(v.cliente);
         l.execSql();
         dm.tr3.commit();
-        mantidos.append(QString::number(v.id));
+        mantidos.append(v.id);
     }
     fb::Query& d = dm.MySQL4;
     d.close();
     // The kept ids are integers read strictly above, never the reply's text.
-    d.setSql(QStringLiteral("DELETE FROM VEICULOCLI_CLIFOR WHERE ID_VEICULOCLI = :IDVC ")
-             + (mantidos.isEmpty() ? QString()
-                                   : QStringLiteral("AND ID_VEICULOCLI_CLIFOR NOT IN (") + mantidos.join(QStringLiteral(", "))
-                                         + QStringLiteral(")"))
-             + QStringLiteral(";"));
+    d.setSql(sqlPodaFilhos("VEICULOCLI_CLIFOR", "ID_VEICULOCLI", "IDVC", "ID_VEICULOCLI_CLIFOR", mantidos));
     d.paramByName(QStringLiteral("IDVC")).setInteger(idVeiculo);
     d.execSql();
     dm.tr4.commit();

@@ -3,7 +3,8 @@ the register and gives every new class its id; a station keeps a mirror of
 what the service accepted."""
 
 from ..envelope import identity
-from ..router import BadRequest, Route
+from ..router import Route
+from ..unit_rows import NamedRegister
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS classes_carga (
@@ -37,49 +38,23 @@ DEFAULTS = {"classes_carga": [
 _ID = (("ID_CLASS_CARGA", int),)
 _RECORD = _ID + (("DS_CLASS_CARGA", str), ("OP_STATUS", int))
 
-NOT_FOUND = 3
-DUPLICATE = 4
-
-
-def _find(store, id_unidade, id_class_carga):
-    rows = store.query("SELECT * FROM classes_carga WHERE id_class_carga = ? AND id_unidade = ?",
-                       (id_class_carga, id_unidade))
-    if not rows:
-        raise BadRequest("Classificação não encontrada", NOT_FOUND)
-    return rows[0]
+_REGISTER = NamedRegister("classes_carga", "id_class_carga", "ds_class_carga",
+                          unnamed="Informe o nome da classificação", missing="Classificação não encontrada",
+                          duplicate="Já existe uma classificação com este nome")
 
 
 def busca_class_carga(request, store):
     body = identity(request, store, _ID)
-    row = _find(store, body["ID_UNIDADE"], body["ID_CLASS_CARGA"])
+    row = _REGISTER.find(store, body["ID_UNIDADE"], body["ID_CLASS_CARGA"])
     return {"ID_ERRO": 0, "DS_ERRO": "", "ID_CLASS_CARGA": row["id_class_carga"],
             "DS_CLASS_CARGA": row["ds_class_carga"], "OP_STATUS": row["op_status"], "OP_OFFLINE": 0}
 
 
 def cad_class_carga(request, store):
     body = identity(request, store, _RECORD)
-    unit, id_class_carga = body["ID_UNIDADE"], body["ID_CLASS_CARGA"]
-    name = body["DS_CLASS_CARGA"].strip()
-    if not name:
-        raise BadRequest("Informe o nome da classificação")
-    if body["OP_STATUS"] not in (0, 1):
-        raise BadRequest("Requisição inválida (OP_STATUS)")
+    name = _REGISTER.checked_name(body, "DS_CLASS_CARGA")
     with store.transaction():
-        same_name = store.query(
-            "SELECT id_class_carga FROM classes_carga WHERE id_unidade = ? AND lower(ds_class_carga) = lower(?)"
-            " AND id_class_carga <> ?", (unit, name, id_class_carga))
-        if same_name:
-            raise BadRequest("Já existe uma classificação com este nome", DUPLICATE)
-        if id_class_carga == 0:
-            id_class_carga, _ = store.execute(
-                "INSERT INTO classes_carga (id_unidade, ds_class_carga, op_status) VALUES (?, ?, ?)",
-                (unit, name, body["OP_STATUS"]))
-        else:
-            _find(store, unit, id_class_carga)
-            store.execute(
-                "UPDATE classes_carga SET ds_class_carga = ?, op_status = ?, dt_update = datetime('now')"
-                " WHERE id_class_carga = ?", (name, body["OP_STATUS"], id_class_carga))
-        row = _find(store, unit, id_class_carga)
+        row = _REGISTER.save(store, body["ID_UNIDADE"], body["ID_CLASS_CARGA"], name, body["OP_STATUS"])
     return {"ID_ERRO": 0, "DS_ERRO": "", "ID_CLASS_CARGA": row["id_class_carga"],
             "DS_CLASS_CARGA": row["ds_class_carga"], "OP_STATUS": row["op_status"],
             "DT_ADD": row["dt_add"], "DT_UPDATE": row["dt_update"]}

@@ -6,6 +6,7 @@ mirror to them."""
 
 from ..envelope import identity, require
 from ..router import BadRequest, Route
+from ..unit_rows import find
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS clientes (
@@ -124,8 +125,6 @@ DEFAULTS = {
             (3304557, "Rio de Janeiro", "RJ"))],
 }
 
-NOT_FOUND = 3
-
 _ID = (("ID_CLIFOR", int),)
 _RECORD = _ID + (
     ("OP_TIPOCAD", int), ("ID_CLIFOR_CLASS_TP", int), ("OP_CLI", int), ("OP_FOR", int), ("OP_STATUS", int),
@@ -149,10 +148,7 @@ _KINDS = (_FONE, _MAIL, _ENDE, _VEIC)
 
 
 def _find(store, id_unidade, id_clifor):
-    rows = store.query("SELECT * FROM clientes WHERE id_clifor = ? AND id_unidade = ?", (id_clifor, id_unidade))
-    if not rows:
-        raise BadRequest("Cliente não encontrado", NOT_FOUND)
-    return rows[0]
+    return find(store, "clientes", "id_clifor", id_unidade, id_clifor, "Cliente não encontrado")
 
 
 def _children(store, table, id_clifor):

@@ -7,6 +7,7 @@ import re
 
 from ..envelope import identity, require
 from ..router import BadRequest, Route
+from ..unit_rows import NamedRegister
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS servicos (
@@ -54,8 +55,6 @@ DEFAULTS = {
         for s in _DEMO for t in (1, 2)],
 }
 
-NOT_FOUND = 3
-DUPLICATE = 4
 TABLES = ((1, "PRECOS_PJ", "PJ"), (2, "PRECOS_PF", "PF"))
 
 _ID = (("ID_SERVICOCARGA", int),)
@@ -77,12 +76,9 @@ def _text(cents):
     return "%d.%02d" % divmod(cents, 100)
 
 
-def _find(store, unit, id_servicocarga):
-    rows = store.query("SELECT * FROM servicos WHERE id_servicocarga = ? AND id_unidade = ?",
-                       (id_servicocarga, unit))
-    if not rows:
-        raise BadRequest("Serviço não encontrado", NOT_FOUND)
-    return rows[0]
+_REGISTER = NamedRegister("servicos", "id_servicocarga", "nm_servicocarga",
+                          unnamed="Informe o nome do serviço", missing="Serviço não encontrado",
+                          duplicate="Já existe um serviço com este nome")
 
 
 def _prices(store, id_servicocarga, table):
@@ -92,7 +88,7 @@ def _prices(store, id_servicocarga, table):
 
 def busca_serv_carga(request, store):
     body = identity(request, store, _ID)
-    row = _find(store, body["ID_UNIDADE"], body["ID_SERVICOCARGA"])
+    row = _REGISTER.find(store, body["ID_UNIDADE"], body["ID_SERVICOCARGA"])
     reply = {"ID_ERRO": 0, "DS_ERRO": "", "ID_SERVICOCARGA": row["id_servicocarga"], "OP_OFFLINE": 0,
              "NM_SERVICOCARGA": row["nm_servicocarga"]}
     for table, _, suffix in TABLES:
@@ -116,29 +112,13 @@ def _sent_price(body, key):
 
 def cad_serv_carga(request, store):
     body = identity(request, store, _RECORD)
-    unit, id_servicocarga = body["ID_UNIDADE"], body["ID_SERVICOCARGA"]
-    name = body["NM_SERVICOCARGA"].strip()
-    if not name:
-        raise BadRequest("Informe o nome do serviço")
-    if body["OP_STATUS"] not in (0, 1):
-        raise BadRequest("Requisição inválida (OP_STATUS)")
+    name = _REGISTER.checked_name(body, "NM_SERVICOCARGA")
     sent = {table: _sent_price(body, key) for table, key, _ in TABLES}
     if all(p is None for p in sent.values()):
         raise BadRequest("Informe uma tabela de preço")
     with store.transaction():
-        same_name = store.query(
-            "SELECT id_servicocarga FROM servicos WHERE id_unidade = ? AND lower(nm_servicocarga) = lower(?)"
-            " AND id_servicocarga <> ?", (unit, name, id_servicocarga))
-        if same_name:
-            raise BadRequest("Já existe um serviço com este nome", DUPLICATE)
-        if id_servicocarga == 0:
-            id_servicocarga, _ = store.execute(
-                "INSERT INTO servicos (id_unidade, nm_servicocarga, op_status) VALUES (?, ?, ?)",
-                (unit, name, body["OP_STATUS"]))
-        else:
-            _find(store, unit, id_servicocarga)
-            store.execute("UPDATE servicos SET nm_servicocarga = ?, op_status = ?, dt_update = datetime('now') "
-                          "WHERE id_servicocarga = ?", (name, body["OP_STATUS"], id_servicocarga))
+        row = _REGISTER.save(store, body["ID_UNIDADE"], body["ID_SERVICOCARGA"], name, body["OP_STATUS"])
+        id_servicocarga = row["id_servicocarga"]
         for table, price in sent.items():
             old = _prices(store, id_servicocarga, table)
             if price is None:
@@ -150,7 +130,6 @@ def cad_serv_carga(request, store):
             else:
                 store.execute("INSERT INTO servicos_precos (id_servicocarga, id_tabpreco, vl_preco_centavos, "
                               "vl_multa_centavos) VALUES (?, ?, ?, ?)", (id_servicocarga, table) + price)
-        row = _find(store, unit, id_servicocarga)
         reply = {"ID_ERRO": 0, "DS_ERRO": "", "ID_SERVICOCARGA": row["id_servicocarga"],
                  "NM_SERVICOCARGA": row["nm_servicocarga"], "OP_STATUS": row["op_status"], "DT_ADD": row["dt_add"],
                  "DT_UPDATE": row["dt_update"]}

@@ -5,6 +5,7 @@ sends it as text, and gives every new row its id."""
 
 from ..envelope import identity, require
 from ..router import BadRequest, Route
+from ..unit_rows import DUPLICATE, find
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS veiculos_categorias_classes (
@@ -97,9 +98,6 @@ DEFAULTS = {
         for i, v, c in ((1, 1, 4), (2, 2, 5), (3, 3, 2), (4, 4, 3), (5, 5, 5), (6, 5, 4), (7, 6, 6), (8, 7, 7))],
 }
 
-NOT_FOUND = 3
-DUPLICATE = 4
-
 _ID = (("ID_VEICULOCLI", int),)
 _PLATE = (("DS_PLACAS", str),)
 _RECORD = _ID + _PLATE + (
@@ -109,10 +107,7 @@ _LINK = (("ID_VEICULOCLI_CLIFOR", int), ("ID_CLIFOR", int))
 
 
 def _find(store, unit, id_veiculocli):
-    rows = store.query("SELECT * FROM veiculos WHERE id_veiculocli = ? AND id_unidade = ?", (id_veiculocli, unit))
-    if not rows:
-        raise BadRequest("Veículo não encontrado", NOT_FOUND)
-    return rows[0]
+    return find(store, "veiculos", "id_veiculocli", unit, id_veiculocli, "Veículo não encontrado")
 
 
 def _data(store, row):
