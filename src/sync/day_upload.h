@@ -2,12 +2,37 @@
 
 #include "sync/sync_run.h"
 
+#include <QHash>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
 class Tdm;
 
-// One upload step. Sending a day is not part of this build yet: a day that
-// still has changes to send fails the step with its line, so that it is
-// never marked done unsent and stays pending until a build that sends it; a
-// day with nothing left to send (its changes were cleared since it was
-// planned) is done, as it would be after sending.
+// What one upload step sends: the request, and for each movement in it the
+// change time it was read with, in full (the database's own text of
+// DT_UPDATE, fractions of a second included). A movement's upload mark is
+// cleared only while that is still its change time: a change made while
+// the request was under way (here or at another station on the same
+// database) is then sent by a later step instead of being lost.
+struct EnvioDoDia {
+    nlohmann::ordered_json corpo;
+    QHash<qint64, QString> dtUpdateLido;
+};
+
+// Reads the day's finished movements waiting for upload, with their load
+// classes, receipts and service rows, into the request (pass 0 only); in a
+// connection bracket of its own, closed before anything is sent.
+EnvioDoDia montaEnvioDoDia(Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia, int nrPassada);
+
+// Stores the web keys of an accepted reply's first element, each statement
+// committed on its own; raises on the first that fails, the keys stored
+// before it stay.
+void gravaChavesWeb(Tdm& dm, const nlohmann::ordered_json& e, const EnvioDoDia& envio);
+
+// One upload step: builds the request, posts it and stores the keys. True
+// when the step ended without failure; on failure run.falhou_sync is set,
+// the log holds the reason and the step stays pending. The window texts are
+// not used: the day of a movement is the day of its last change.
 bool refresha_dia_L2W(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia,
                       const QString& hrFrom, const QString& hrTo, int nrPassada);

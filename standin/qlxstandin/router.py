@@ -38,6 +38,9 @@ class Request:
         self.query = query
         self.headers = headers  # list of (name, value), in arrival order
         self.body = body        # bytes
+        # The scripted "normal" reply this request drew, if any: an endpoint
+        # may read options of its own from it (the upload's "omit").
+        self.script = {}
 
     def json(self):
         """The body as UTF-8 JSON; raises BadRequest when it is not."""
@@ -170,6 +173,7 @@ class Router:
         route = self.routes.get((request.listener, request.path))
         shape = route.shape if route else None
         if scripted is not None:
+            request.script = scripted
             if scripted.get("delay_ms"):
                 time.sleep(scripted["delay_ms"] / 1000.0)
             reply = self._scripted(scripted, shape)

@@ -3,5 +3,7 @@
 
 from .. import envelope
 from . import cep, classes_carga, clientes, parametros, probe, servicos, sincronismo, usuarios, veiculos, versao
+from . import envio_dia
 
 MODULES = [envelope, probe, usuarios, versao, parametros, classes_carga, veiculos, servicos, clientes, cep, sincronismo]
+MODULES.append(envio_dia)

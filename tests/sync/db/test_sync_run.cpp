@@ -44,19 +44,24 @@ TEST_F(SyncRunTest, PlanOfThreeDownloadDaysAfterTwoUploadDays)
 
     const SyncResult r = runOnce();
 
-    EXPECT_FALSE(r.ok); // sending a day is not in this build: the first upload step fails
+    EXPECT_TRUE(r.ok) << lastLog().toStdString();
     EXPECT_EQ(steps(), (QStringList{
-                           QStringLiteral("0 2026-02-10 00:00:01..23:59:59 10"),
-                           QStringLiteral("0 2026-02-12 00:00:01..23:59:59 10"),
-                           QStringLiteral("1 2026-03-01 09:00:00..23:59:59 10"),
-                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
-                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10"),
+                           QStringLiteral("0 2026-02-10 00:00:01..23:59:59 11"),
+                           QStringLiteral("0 2026-02-12 00:00:01..23:59:59 11"),
+                           QStringLiteral("1 2026-03-01 09:00:00..23:59:59 11"),
+                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 11"),
+                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 11"),
                        }));
-    EXPECT_EQ(host.passos, std::vector<int>{1});
-    EXPECT_EQ(readStationIni(IniKeys::pDT_LAST_UPDT), QStringLiteral("2026-03-03 16:45:00"));
+    EXPECT_EQ(host.passos, (std::vector<int>{1, 2, 3, 4, 5}));
+    // A clean run: the staged watermark moved into PARAMETRO.
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-03-03 16:45:00"));
     EXPECT_EQ(readStationIni(IniKeys::FirstAccess), QStringLiteral("0"));
     EXPECT_EQ(readStationIni(IniKeys::FirstSync), QStringLiteral("0"));
-    EXPECT_NE(lastLog().indexOf(QStringLiteral("|ERRO [2026-02-10]: envio de dados ainda não disponível")), -1) << lastLog().toStdString();
+    // The upload days go first, in day order.
+    std::vector<std::string> dias;
+    for (const json& r : standin().requests(QStringLiteral("/ws/refreshaDia_L2W.php")))
+        dias.push_back(json::parse(r["body"].get<std::string>())["DT_MOV"].get<std::string>());
+    EXPECT_EQ(dias, (std::vector<std::string>{"2026-02-10", "2026-02-12"}));
 
     const json sent = standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php"));
     ASSERT_EQ(sent.size(), 1u);
@@ -74,12 +79,19 @@ TEST_F(SyncRunTest, AnUploadDayWithNothingLeftToSendIsDone)
     seedDays();
     db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-02-10 11:00:00' WHERE ID_MOVTOCAR_L = "
                             "(SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+    standin().script(QStringLiteral("/ws/refreshaDia_L2W.php"), json::array({{{"kind", "empty"}}}));
     EXPECT_FALSE(runOnce().ok);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 4);
 
-    // Its change was cleared since (as an upload would): the day is done and the downloads run.
+    // Its change was cleared since (as another station's upload on the same
+    // database would): the day is sent without movements, done, and the
+    // downloads run.
     db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0"));
+    standin().control("POST", QStringLiteral("/requests/clear"));
     EXPECT_TRUE(runOnce().ok) << lastLog().toStdString();
+    const json enviados = standin().requests(QStringLiteral("/ws/refreshaDia_L2W.php"));
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_FALSE(json::parse(enviados[0]["body"].get<std::string>()).contains("MOVTOCAR"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (901, 902, 903)")), 3);
 }
