@@ -74,13 +74,6 @@ TfSearchPlacas::TfSearchPlacas(QWidget* owner)
     setFixedSize(400, 110);
 }
 
-TfSearchPlacas::~TfSearchPlacas()
-{
-    // The plate filter watches the edit's events; while the edit is torn
-    // down it would still be asked about it.
-    removeKeyFilter(ed_PLACAS);
-}
-
 void TfSearchPlacas::pesquisa()
 {
     id_veiculo = 0;
