@@ -8,6 +8,7 @@
 #include "support/recording_prompts.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
+#include "wizard_hands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,83 +28,6 @@
 #include <map>
 
 namespace {
-
-// A user's hands for the wizard: each modal dialog, when it opens, is
-// pictured and answered by the step named after it.
-class Maos : public QObject {
-public:
-    using Passo = std::function<void(QWidget*)>;
-
-    explicit Maos(std::map<QString, Passo> passos)
-        : m_passos(std::move(passos))
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] { age(); });
-        m_timer.start();
-    }
-
-    QStringList vistos;
-    std::map<QString, QPixmap> fotos;
-
-private:
-    void age()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->property("atendido").toBool() || !w->isVisible())
-            return;
-        w->setProperty("atendido", true);
-        const QString nome = w->objectName();
-        vistos.append(nome);
-        const auto passo = m_passos.find(nome);
-        if (passo == m_passos.end()) {
-            ADD_FAILURE() << "unexpected dialog " << nome.toStdString();
-            w->close();
-            return;
-        }
-        passo->second(w);
-        if (w->isVisible()) {
-            QApplication::processEvents();
-            fotos[nome] = w->grab();
-        }
-    }
-
-    std::map<QString, Passo> m_passos;
-    QTimer m_timer;
-};
-
-void placa(QWidget* w, const char* texto)
-{
-    auto* d = static_cast<TfSearchPlacas*>(w);
-    d->ed_PLACAS->setText(QString::fromLatin1(texto));
-    QTimer::singleShot(0, d, [d] { d->pesquisa(); });
-}
-
-void cliente(QWidget* w, int linha)
-{
-    auto* d = static_cast<TfconfCliente*>(w);
-    d->findChild<QRadioButton*>(QStringLiteral("rbcli_") + QString::number(linha))->click();
-    QTimer::singleShot(0, d, [d] { d->btn_ConfirmaClick(); });
-}
-
-void quantidade(QWidget* w, const char* digitos)
-{
-    auto* d = static_cast<TfQuantMod1*>(w);
-    for (const char* c = digitos; *c; ++c)
-        d->tecla(Qt::Key_0 + (*c - '0'), QString(QLatin1Char(*c)));
-    QTimer::singleShot(0, d, [d] { d->btn_GravaCliClick(); });
-}
-
-void servico(QWidget* w, int linha)
-{
-    auto* d = static_cast<TfSelProdServ*>(w);
-    d->lv1->setCurrentItem(d->lv1->topLevelItem(linha));
-    QTimer::singleShot(0, d, [d] { d->btn_GravaCliClick(); });
-}
-
-void fecha(QWidget* w)
-{
-    QTimer::singleShot(0, w, [w] { w->close(); });
-}
 
 class NewEntryWizard : public StationTest {
 protected:
