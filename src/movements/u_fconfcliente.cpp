@@ -1,6 +1,7 @@
 #include "movements/u_fconfcliente.h"
 
 #include "core/u_dm.h"
+#include "movements/entry_dialog_foot.h"
 #include "movements/u_fselcliforroot.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -69,16 +70,11 @@ TfconfCliente::TfconfCliente(QWidget* owner)
     btn_Confirma->setObjectName(QStringLiteral("btn_Confirma"));
     btn_Confirma->setDefault(true);
     connect(btn_Confirma, &QPushButton::clicked, this, [this] { runGuarded([this] { btn_ConfirmaClick(); }); });
-    btn_close = new QPushButton(Icons::general(94), QStringLiteral("Cancela&r"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_close->setAutoDefault(false);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
-    lbl_msg = new QLabel(this);
-    lbl_msg->setObjectName(QStringLiteral("lbl_msg"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    m_msg = new MessageLine(lbl_msg, Timer1, this);
-    connect(m_msg, &MessageLine::expired, this, [] { restoreDefaultCursor(); });
+    const EntryDialogFoot pe = makeEntryDialogFoot(this, MessageFont::Plain);
+    btn_close = pe.btn_close;
+    lbl_msg = pe.lbl_msg;
+    Timer1 = pe.Timer1;
+    m_msg = pe.line;
     tmr_foca_cli = new QTimer(this);
     tmr_foca_cli->setObjectName(QStringLiteral("tmr_foca_cli"));
     tmr_foca_cli->setSingleShot(true);

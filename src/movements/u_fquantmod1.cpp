@@ -1,5 +1,6 @@
 #include "movements/u_fquantmod1.h"
 
+#include "movements/entry_dialog_foot.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
 
@@ -39,17 +40,12 @@ TfQuantMod1::TfQuantMod1(QWidget* owner)
     btn_GravaCli->setAutoDefault(false);
     btn_GravaCli->setFocusPolicy(Qt::NoFocus);
     connect(btn_GravaCli, &QPushButton::clicked, this, &TfQuantMod1::btn_GravaCliClick);
-    btn_close = new QPushButton(Icons::general(94), QStringLiteral("Cancela&r"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_close->setAutoDefault(false);
+    const EntryDialogFoot pe = makeEntryDialogFoot(this, MessageFont::Bold);
+    btn_close = pe.btn_close;
     btn_close->setFocusPolicy(Qt::NoFocus);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
-    lbl_msg = new QLabel(this);
-    lbl_msg->setObjectName(QStringLiteral("lbl_msg"));
-    lbl_msg->setFont(negrito);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    m_msg = new MessageLine(lbl_msg, Timer1, this);
+    lbl_msg = pe.lbl_msg;
+    Timer1 = pe.Timer1;
+    m_msg = pe.line;
 
     auto* grade = new QGridLayout(this);
     grade->addWidget(new QLabel(QStringLiteral("Veículo:"), this), 0, 0);

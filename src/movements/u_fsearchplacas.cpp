@@ -2,6 +2,7 @@
 
 #include "core/prompts.h"
 #include "core/u_dm.h"
+#include "movements/entry_dialog_foot.h"
 #include "movements/new_entry.h"
 #include "registers/u_fcadveiculocli.h"
 #include "ui/hourglass.h"
@@ -41,23 +42,12 @@ TfSearchPlacas::TfSearchPlacas(QWidget* owner)
     btn_pesquisar->setFont(grande);
     btn_pesquisar->setAutoDefault(false);
     connect(btn_pesquisar, &QPushButton::clicked, this, [this] { pesquisa(); });
-    btn_close = new QPushButton(Icons::general(94), QStringLiteral("Cancela&r"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_close->setAutoDefault(false);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
-    btn_Ajuda = new QToolButton(this);
-    btn_Ajuda->setObjectName(QStringLiteral("btn_Ajuda"));
-    btn_Ajuda->setIcon(Icons::general(43));
-    connect(btn_Ajuda, &QToolButton::clicked, this, &TfSearchPlacas::btn_AjudaClick);
-    lbl_msg = new QLabel(this);
-    lbl_msg->setObjectName(QStringLiteral("lbl_msg"));
-    QFont negrito = lbl_msg->font();
-    negrito.setBold(true);
-    lbl_msg->setFont(negrito);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    m_msg = new MessageLine(lbl_msg, Timer1, this);
-    connect(m_msg, &MessageLine::expired, this, [] { restoreDefaultCursor(); });
+    const EntryDialogFoot pe = makeEntryDialogFoot(this, MessageFont::Bold, [this] { btn_AjudaClick(); });
+    btn_close = pe.btn_close;
+    btn_Ajuda = pe.btn_Ajuda;
+    lbl_msg = pe.lbl_msg;
+    Timer1 = pe.Timer1;
+    m_msg = pe.line;
 
     auto* layout = new QVBoxLayout(this);
     auto* linha = new QHBoxLayout;
@@ -72,13 +62,6 @@ TfSearchPlacas::TfSearchPlacas(QWidget* owner)
     layout->addLayout(rodape);
     m_msg->clear();
     setFixedSize(400, 110);
-}
-
-TfSearchPlacas::~TfSearchPlacas()
-{
-    // The plate filter watches the edit's events; while the edit is torn
-    // down it would still be asked about it.
-    removeKeyFilter(ed_PLACAS);
 }
 
 void TfSearchPlacas::pesquisa()

@@ -17,7 +17,6 @@ class TfSearchPlacas : public QDialog {
 
 public:
     explicit TfSearchPlacas(QWidget* owner = nullptr);
-    ~TfSearchPlacas() override;
 
     bool confirmou = false;
     int id_veiculo = 0;

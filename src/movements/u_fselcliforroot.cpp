@@ -1,6 +1,7 @@
 #include "movements/u_fselcliforroot.h"
 
 #include "core/u_dm.h"
+#include "movements/entry_dialog_foot.h"
 #include "registers/u_fcadclim2.h"
 #include "registers/u_fselect.h"
 #include "ui/hourglass.h"
@@ -110,20 +111,12 @@ TfSelCliForRoot::TfSelCliForRoot(QWidget* owner)
         confirmou = true;
         accept();
     });
-    btn_close = new QPushButton(Icons::general(94), QStringLiteral("Cancela&r"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_close->setAutoDefault(false);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
-    btn_Ajuda = new QToolButton(this);
-    btn_Ajuda->setObjectName(QStringLiteral("btn_Ajuda"));
-    btn_Ajuda->setIcon(Icons::general(43));
-    connect(btn_Ajuda, &QToolButton::clicked, this, &TfSelCliForRoot::btn_AjudaClick);
-    lbl_msg = new QLabel(this);
-    lbl_msg->setObjectName(QStringLiteral("lbl_msg"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    m_msg = new MessageLine(lbl_msg, Timer1, this);
-    connect(m_msg, &MessageLine::expired, this, [] { restoreDefaultCursor(); });
+    const EntryDialogFoot pe = makeEntryDialogFoot(this, MessageFont::Plain, [this] { btn_AjudaClick(); });
+    btn_close = pe.btn_close;
+    btn_Ajuda = pe.btn_Ajuda;
+    lbl_msg = pe.lbl_msg;
+    Timer1 = pe.Timer1;
+    m_msg = pe.line;
     tmr_clifor = new QTimer(this);
     tmr_clifor->setObjectName(QStringLiteral("tmr_clifor"));
     tmr_clifor->setSingleShot(true);

@@ -2,6 +2,7 @@
 
 #include "core/br_number.h"
 #include "core/u_dm.h"
+#include "movements/entry_dialog_foot.h"
 #include "movements/service_choice.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -42,23 +43,13 @@ TfSelProdServ::TfSelProdServ(QWidget* owner)
     btn_GravaCli->setObjectName(QStringLiteral("btn_GravaCli"));
     btn_GravaCli->setAutoDefault(false);
     connect(btn_GravaCli, &QPushButton::clicked, this, &TfSelProdServ::btn_GravaCliClick);
-    btn_close = new QPushButton(Icons::general(94), QStringLiteral("Cancela&r"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_close->setAutoDefault(false);
-    connect(btn_close, &QPushButton::clicked, this, &QDialog::reject);
-    btn_Ajuda = new QToolButton(this);
-    btn_Ajuda->setObjectName(QStringLiteral("btn_Ajuda"));
-    btn_Ajuda->setIcon(Icons::general(43));
-    connect(btn_Ajuda, &QToolButton::clicked, this, &TfSelProdServ::btn_AjudaClick);
-    lbl_msg = new QLabel(this);
-    lbl_msg->setObjectName(QStringLiteral("lbl_msg"));
+    const EntryDialogFoot pe = makeEntryDialogFoot(this, MessageFont::Bold, [this] { btn_AjudaClick(); });
+    btn_close = pe.btn_close;
+    btn_Ajuda = pe.btn_Ajuda;
+    lbl_msg = pe.lbl_msg;
     lbl_msg->setWordWrap(true);
-    QFont negrito = lbl_msg->font();
-    negrito.setBold(true);
-    lbl_msg->setFont(negrito);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    m_msg = new MessageLine(lbl_msg, Timer1, this);
+    Timer1 = pe.Timer1;
+    m_msg = pe.line;
     // A long message ran for ten seconds; the next one gets the usual time.
     connect(m_msg, &MessageLine::expired, this, [this] { Timer1->setInterval(MessageLine::kHideAfterMs); });
 

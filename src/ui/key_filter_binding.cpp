@@ -73,7 +73,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_edit || m_edit->isReadOnly() || !m_edit->isEnabled())
+        // While the edit is torn down, QWidget's destructor still sends it
+        // events (focus, hiding); by then it is no QLineEdit any more and none
+        // of its own functions may be called. Its meta-object tells.
+        if (watched != m_edit || !qobject_cast<QLineEdit*>(watched) || m_edit->isReadOnly() || !m_edit->isEnabled())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:

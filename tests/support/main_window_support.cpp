@@ -130,6 +130,15 @@ void StationWebTest::SetUp()
                {"ds_senha", "demo123"}, {"nm_usuario", "Gerente Demo"}}}}});
 }
 
+std::unique_ptr<TfMMenu> makeYardWindow()
+{
+    auto window = makeMainWindow();
+    id_usuario_logado = 1;
+    estado_tela = 2;
+    window->refresha_tela_inicial();
+    return window;
+}
+
 std::unique_ptr<TfMMenu> makeMainWindow()
 {
     auto window = std::make_unique<TfMMenu>();

@@ -83,6 +83,9 @@ protected:
 // The main window as the program makes and shows it, for the current station.
 std::unique_ptr<TfMMenu> makeMainWindow();
 
+// The main window showing the yard, as after the demo's user 1 logged in.
+std::unique_ptr<TfMMenu> makeYardWindow();
+
 // Fires a timer now, as if its interval had passed (tests check timers by
 // their interval and state, never by waiting for them).
 void fireTimer(QTimer* timer);

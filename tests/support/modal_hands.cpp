@@ -1,6 +1,7 @@
 #include "support/modal_hands.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -16,20 +17,35 @@ ModalHands::ModalHands(std::map<QString, Passo> passos)
 void ModalHands::age()
 {
     QWidget* w = QApplication::activeModalWidget();
+    if (w && ::testing::Test::HasFatalFailure()) {
+        w->close();
+        return;
+    }
     if (!w || w->property("atendido").toBool() || !w->isVisible())
         return;
     w->setProperty("atendido", true);
     const QString nome = w->objectName();
     vistos.append(nome);
+    QPointer<QWidget> alvo(w);
+    QTimer::singleShot(0, this, [this, alvo, nome] {
+        if (alvo)
+            atende(alvo, nome);
+    });
+}
+
+void ModalHands::atende(QWidget* w, const QString& nome)
+{
     const auto passo = m_passos.find(nome);
     if (passo == m_passos.end()) {
         ADD_FAILURE() << "unexpected dialog " << nome.toStdString();
         w->close();
         return;
     }
+    QPointer<QWidget> alvo(w);
     passo->second(w);
-    if (w->isVisible()) {
+    if (alvo && alvo->isVisible()) {
         QApplication::processEvents();
-        fotos[nome] = w->grab();
+        if (alvo)
+            fotos[nome] = alvo->grab();
     }
 }

@@ -10,10 +10,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -260,6 +263,34 @@ TEST_F(BoundEdits, DatePickedOnTheCalendar)
 
     m_date->setDate(QDate());
     EXPECT_TRUE(m_date->text().isEmpty());
+}
+
+// A bound edit deleted while it has the focus: QWidget's destructor still
+// sends it its last events (the focus leaving), after the QLineEdit part is
+// gone. The binding must keep out of it; the sanitizer build stops on a call
+// into the dead edit.
+TEST_F(BoundEdits, EditDeletedWhileFocusedIsLeftInPeace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*)> bindTo;
+    };
+    const Case cases[] = {
+        {"plate", [](QLineEdit* e) { installKeyFilter(e, KeyMask::PlacaBtn); }},
+        {"money", [](QLineEdit* e) { installMoneyFilter(e, 1); }},
+        {"caller's own mask", [](QLineEdit* e) { installKeyFilter(e, KeyPressFilter(kp_placa)); }},
+    };
+    for (const Case& c : cases) {
+        auto* edit = add(new QLineEdit);
+        c.bindTo(edit);
+        edit->show();
+        edit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(edit->hasFocus()) << c.name;
+        QPointer<QObject> binding = edit->findChild<QObject*>(QStringLiteral("qlx_key_filter"));
+        ASSERT_FALSE(binding.isNull()) << c.name;
+        delete edit;
+        EXPECT_TRUE(binding.isNull()) << c.name << ": the binding goes with its edit";
+    }
 }
 
 TEST(DateText, ReadAndWritten)

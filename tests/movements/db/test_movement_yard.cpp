@@ -36,10 +36,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registerMovementWindows();
-        principal = makeMainWindow();
-        id_usuario_logado = 1;
-        estado_tela = 2;
-        principal->refresha_tela_inicial();
+        principal = makeYardWindow();
     }
     void TearDown() override
     {

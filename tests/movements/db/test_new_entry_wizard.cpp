@@ -9,6 +9,7 @@
 #include "support/recording_prompts.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
+#include "wizard_hands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,40 +29,6 @@
 #include <map>
 
 namespace {
-
-void placa(QWidget* w, const char* texto)
-{
-    auto* d = static_cast<TfSearchPlacas*>(w);
-    d->ed_PLACAS->setText(QString::fromLatin1(texto));
-    QTimer::singleShot(0, d, [d] { d->pesquisa(); });
-}
-
-void cliente(QWidget* w, int linha)
-{
-    auto* d = static_cast<TfconfCliente*>(w);
-    d->findChild<QRadioButton*>(QStringLiteral("rbcli_") + QString::number(linha))->click();
-    QTimer::singleShot(0, d, [d] { d->btn_ConfirmaClick(); });
-}
-
-void quantidade(QWidget* w, const char* digitos)
-{
-    auto* d = static_cast<TfQuantMod1*>(w);
-    for (const char* c = digitos; *c; ++c)
-        d->tecla(Qt::Key_0 + (*c - '0'), QString(QLatin1Char(*c)));
-    QTimer::singleShot(0, d, [d] { d->btn_GravaCliClick(); });
-}
-
-void servico(QWidget* w, int linha)
-{
-    auto* d = static_cast<TfSelProdServ*>(w);
-    d->lv1->setCurrentItem(d->lv1->topLevelItem(linha));
-    QTimer::singleShot(0, d, [d] { d->btn_GravaCliClick(); });
-}
-
-void fecha(QWidget* w)
-{
-    QTimer::singleShot(0, w, [w] { w->close(); });
-}
 
 class NewEntryWizard : public StationTest {
 protected:

@@ -432,10 +432,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registerRegisterWindows();
-        menu = makeMainWindow();
-        id_usuario_logado = 1;
-        estado_tela = 2;
-        menu->refresha_tela_inicial();
+        menu = makeYardWindow();
     }
     void TearDown() override
     {

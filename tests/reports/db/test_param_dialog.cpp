@@ -1,7 +1,12 @@
+#include "movements/u_fselcliforroot.h"
 #include "reports/client_filter_picker.h"
+#include "reports/reports_windows.h"
 #include "reports/u_fparamrelm1.h"
+#include "support/main_window_support.h"
 #include "support/test_database.h"
+#include "ui/opener.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +66,57 @@ TEST_F(ParamDialogDb, PickerWithoutAClientAddsZero)
     d.rb_filter->click();
     EXPECT_EQ(d.lista_clis, (ClientIds{0}));
     EXPECT_EQ(d.lb_clis->count(), 0);
+}
+
+// "Fi&ltrar" and "I&ncluir" open the movement windows' own client picker, as
+// the program installs it: below the dialog, in the report's mode, with
+// neither "new" nor "no client" offered; the client picked by name lands in
+// the dialog's list.
+TEST_F(ParamDialogDb, IncludeOpensTheClientPickerInItsReportMode)
+{
+    registerReportWindows();
+    struct Visto {
+        bool aberto = false;
+        QString titulo;
+        bool relatorio = false;
+        bool novo = true;
+        bool naoDefinir = true;
+        int abaixo = 0;
+    };
+    QList<Visto> vistos;
+    TfParamRelM1 d;
+    d.move(40, 60);
+    d.show();
+    const auto escolhe = [&vistos, &d](const QString& nome) {
+        QTimer::singleShot(0, [&vistos, &d, nome] {
+            auto* p = qobject_cast<TfSelCliForRoot*>(QApplication::activeModalWidget());
+            ASSERT_NE(p, nullptr);
+            vistos.append({true, p->windowTitle(), p->modo == SeletorCliente::Modo::Relatorio, p->btn_add->isVisible(),
+                           p->btn_naodef->isVisible(), p->pos().y() - d.pos().y()});
+            p->ed_CLIFOR_0->setFocus();
+            typeText(p->ed_CLIFOR_0, nome);
+            fireTimer(p->tmr_clifor);
+            pressKey(p->ed_CLIFOR_0, Qt::Key_Return);
+        });
+    };
+    escolhe(QStringLiteral("Horizonte"));
+    d.rb_filter->click();
+    escolhe(QStringLiteral("Reformas"));
+    d.btn_addcli->click();
+    unregisterWindow(QlxWindow::Relatorios);
+
+    ASSERT_EQ(vistos.size(), 2);
+    for (const Visto& v : vistos) {
+        EXPECT_EQ(v.titulo, QStringLiteral("PESQUISAR CLIENTE)"));
+        EXPECT_TRUE(v.relatorio);
+        EXPECT_FALSE(v.novo);
+        EXPECT_FALSE(v.naoDefinir);
+        EXPECT_EQ(v.abaixo, 33);
+    }
+    EXPECT_EQ(d.lista_clis, (ClientIds{4, 6}));
+    ASSERT_EQ(d.lb_clis->count(), 2);
+    EXPECT_EQ(d.lb_clis->item(0)->text(), QStringLiteral("00004 Horizonte Azul"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
