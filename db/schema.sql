@@ -77,15 +77,17 @@ CREATE TABLE USUARIO_PERMISSAO (
 );
 CREATE INDEX IX_USUARIO_PERMISSAO_USR ON USUARIO_PERMISSAO (ID_USUARIO_UNIDADE, ID_PERMISSAO);
 
--- One row per first run of a station. Never read, so no key: a station set
--- up again under the same id must not fail on its second insert.
+-- The stations registered by their first run. A station id is taken once:
+-- the device that took it may run its first run again and keeps its row,
+-- and a first run of another device under the same id fails on the key even
+-- when both run at the same moment.
 CREATE TABLE UNIDADE_ESTACAO (
   ID_UNIDADE_ESTACAO  INTEGER,
   ID_MODULO           INTEGER,
   NM_ESTACAO          VARCHAR(100),
-  ID_DISPOSITIVO      VARCHAR(60)
+  ID_DISPOSITIVO      VARCHAR(60),
+  CONSTRAINT UQ_UNIDADE_ESTACAO UNIQUE (ID_UNIDADE_ESTACAO)
 );
-CREATE INDEX IX_UNIDADE_ESTACAO_ID ON UNIDADE_ESTACAO (ID_UNIDADE_ESTACAO);
 
 -- The synchronisation's work list: an insert that names neither flag is a
 -- pending step (active, not yet done).
