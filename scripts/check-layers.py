@@ -2,6 +2,7 @@
 """Fails when a file under src/ includes a header from a folder its layer may
 not use. Each folder is one library; a layer may use the layers it names and,
 through them, theirs. Prints every offending include, one a line."""
+import os
 import pathlib
 import re
 import sys
@@ -20,7 +21,25 @@ LAYERS = {
     "shell": ["core", "web", "ui", "settings", "registers", "movements", "reports", "sync"],
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"')
+# Every form an include takes: <shell/x.h>, "shell/x.h", #include"shell/x.h",
+# and a path relative to the including file ("../shell/x.h").
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def included_folder(src, path, line):
+    """The folder under src/ that an include line points into, or None."""
+    match = INCLUDE.match(line)
+    if not match:
+        return None
+    bracket, name = match.groups()
+    name = name.strip()
+    if bracket == '"' and name.startswith("."):
+        # Relative to the including file's folder.
+        name = os.path.normpath(path.parent.relative_to(src) / name)
+    parts = pathlib.PurePosixPath(name).parts
+    if len(parts) > 1 and parts[0] in LAYERS:
+        return parts[0]
+    return None
 
 
 def allowed(folder):
@@ -46,9 +65,9 @@ def main():
             continue
         ok = allowed(folder)
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-            match = INCLUDE.match(line)
-            if match and match.group(1) in LAYERS and match.group(1) not in ok:
-                faults.append(f"{path.relative_to(src)}:{number}: {folder} may not include {match.group(1)}/ ({line.strip()})")
+            target = included_folder(src, path, line)
+            if target is not None and target not in ok:
+                faults.append(f"{path.relative_to(src)}:{number}: {folder} may not include {target}/ ({line.strip()})")
     for fault in faults:
         print(fault)
     print(f"layers: {len(faults)} include(s) pointing the wrong way")
