@@ -1,12 +1,16 @@
 // One page (15 rows) of the client list, the register list with the widest
 // rows, over 1,000 and 100,000 clients: through the window's loader
-// (load_sg1: the connection bracket, the paged statement, the grid filled)
-// against the same statement run bare through src/db/, with the connection
-// opened and closed around it as the bracket does, and on an attachment kept
-// open. The statement counts the whole filtered set on every page, so some
-// growth with the table is the statement's own. Read the ratios, not the
-// times. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
+// (load_sg1: the connection bracket, the page statement and the count, the
+// grid filled) in the order the list opens with (newest first) and after a
+// click on the name column, and with a typed filter; against the same
+// statements run bare through src/db/, with the connection opened and closed
+// around them as the bracket does, and on an attachment kept open. A page
+// walks an index, so its cost is the count's: one pass over the filtered
+// set, and with a filter that pass is the filter's own cost (the count
+// alone, bare). Read the ratios, not the times. Run with
+// QLX_TEST_DB_HOST=127.0.0.1 for the server.
 #include "bench_support.h"
+#include "ratio_report.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
 #include "db/attachment.h"
@@ -16,6 +20,7 @@
 #include "support/test_database.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -64,18 +69,79 @@ struct ManyClients {
     }
 };
 
+// A filter as typed: one client in a hundred carries "99" in its name.
+const QString kFiltro = QStringLiteral("cliente 99");
+
 // The first page as the list opens: active clients and suppliers, newest first.
 struct FirstPage {
     PagedList::Clausula clausula = PagedList::clausulaFiltro(PagedList::clientes(), PagedList::Filtro{});
     QString sql = PagedList::sqlPagina(PagedList::clientes(), clausula.sql, 0, QStringLiteral("DESC"));
+    QString count = PagedList::sqlContagem(PagedList::clientes(), clausula.sql);
 };
 
-// Every column of the page's rows, as text: what any reader pays for them.
+// Every column of the page's rows, as text, and the count: what any reader
+// pays for a page.
 qint64 readPage(fb::Query& q, const FirstPage& page)
 {
     q.setSql(page.sql);
     PagedList::vinculaPagina(q, page.clausula, 1);
-    return readEveryColumn(q);
+    qint64 read = readEveryColumn(q);
+    q.close();
+    q.setSql(page.count);
+    return read + readEveryColumn(q);
+}
+
+// The first page of the list opened and sorted as given, or filtered.
+bool loadFirstPage(TfCadClis& lista, int coluna, const QString& sentido, const QString& filtro)
+{
+    lista.coluna_ordem = coluna;
+    lista.sentido_ordem = sentido;
+    lista.ed_filtrar->setText(filtro);
+    lista.load_sg1(0, 1, 1, false);
+    return lista.sg1->rowCount() > 1;
+}
+
+void ListPage(benchmark::State& state, int coluna, const QString& sentido, const QString& filtro)
+{
+    if (serverMissing(state))
+        return;
+    ManyClients::with(static_cast<int>(state.range(0)));
+    TfCadClis lista;
+    if (!loadFirstPage(lista, coluna, sentido, filtro)) {
+        state.SkipWithError("the list showed no row");
+        return;
+    }
+    for (auto _ : state)
+        lista.load_sg1(0, 1, 1, false);
+}
+
+void ListPageByName(benchmark::State& state)
+{
+    ListPage(state, 1, QStringLiteral("ASC"), QString());
+}
+
+void ListPageFiltered(benchmark::State& state)
+{
+    ListPage(state, 0, QStringLiteral("DESC"), kFiltro);
+}
+
+// The filter's own cost: the count of the clients it matches, bare, on an
+// open attachment.
+void FilterCount(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    ManyClients& yard = ManyClients::with(static_cast<int>(state.range(0)));
+    PagedList::Filtro filtro;
+    filtro.texto = kFiltro;
+    const PagedList::Clausula clausula = PagedList::clausulaFiltro(PagedList::clientes(), filtro);
+    const QString sql = PagedList::sqlContagem(PagedList::clientes(), clausula.sql);
+    runBare(state, yard.db.params(), BareAttachment::KeptOpen, [&](fb::Attachment& conn, fb::Transaction& tr) {
+        fb::Query q(conn, tr);
+        q.setSql(sql);
+        q.paramByName(QStringLiteral("FILTRO")).setText(*clausula.padrao);
+        return readEveryColumn(q);
+    });
 }
 
 void ListPageThroughTheWindow(benchmark::State& state)
@@ -116,6 +182,9 @@ void BareStatementOnAnOpenAttachment(benchmark::State& state)
 }
 
 BENCHMARK(ListPageThroughTheWindow)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListPageByName)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListPageFiltered)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterCount)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareStatementInABracket)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareStatementOnAnOpenAttachment)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -125,8 +194,14 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // A page walks an index: at a hundred times the clients it costs what
+    // the count adds, not a sort of the register. With a filter, the page is
+    // the filter's pass for the count and the walk to the 15th match.
+    return runBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"ListPageThroughTheWindow/100000", "ListPageThroughTheWindow/1000", 3.0},
+                                       {"ListPageByName/100000", "ListPageByName/1000", 3.0},
+                                       {"ListPageFiltered/100000", "FilterCount/100000", 2.0},
+                                       {"ListPageThroughTheWindow/100000", "BareStatementOnAnOpenAttachment/100000", 0},
+                                   });
 }

@@ -1,4 +1,5 @@
 #include "core/u_dm.h"
+#include "core/timings.h"
 
 #include "core/ini_keys.h"
 #include "core/prompts.h"
@@ -11,7 +12,6 @@ Tdm* dm = nullptr;
 
 namespace {
 
-constexpr int kProbeWaitMs = 1800;
 const QString kDatabaseUser = QStringLiteral("SYSDBA");
 
 } // namespace
@@ -20,7 +20,7 @@ Tdm::Tdm(QObject* parent)
     : QObject(parent)
 {
     tmr_chkweb.setObjectName(QStringLiteral("tmr_chkweb"));
-    tmr_chkweb.setInterval(800);
+    tmr_chkweb.setInterval(timings().probeIdleMs);
     connect(&tmr_chkweb, &QTimer::timeout, this, &Tdm::tmr_chkwebTimer);
 
     // The lookups only read: as a read-only transaction theirs waits with the
@@ -95,7 +95,7 @@ void Tdm::pointConnectionAt(const QString& host, const QString& path)
 
 void Tdm::DataModuleCreate()
 {
-    tmr_chkweb.setInterval(kProbeWaitMs);
+    tmr_chkweb.setInterval(timings().probeWaitMs);
 
     IniFile ini(stationIniPath());
     ini.writeString(IniKeys::FirstAccess.section, IniKeys::FirstAccess.key, QStringLiteral("1"));

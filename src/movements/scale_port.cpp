@@ -1,4 +1,5 @@
 #include "movements/scale_port.h"
+#include "core/timings.h"
 
 #include "movements/scale_answer.h"
 
@@ -41,7 +42,7 @@ bool ScalePort::Ativar()
         const quint16 porta = Porta.mid(ultimo + 1).toUShort();
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(host, porta);
-        if (!socket->waitForConnected(2000)) {
+        if (!socket->waitForConnected(timings().scaleConnectMs)) {
             grava(QStringLiteral("Ativar %1: %2").arg(Porta, socket->errorString()));
             return false;
         }

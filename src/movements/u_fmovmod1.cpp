@@ -1,4 +1,5 @@
 #include "movements/u_fmovmod1.h"
+#include "core/timings.h"
 
 #include "core/br_number.h"
 #include "core/ini_keys.h"
@@ -170,9 +171,9 @@ TfMovMod1::TfMovMod1(QWidget* owner)
     Timer1 = nomeado(new QTimer(this), "Timer1");
     m_msg = new MessageLine(lbl_msg, Timer1, this);
     Timer2 = nomeado(new QTimer(this), "Timer2");
-    Timer2->setInterval(1200);
+    Timer2->setInterval(timings().movementRefreshMs);
     Timer3 = nomeado(new QTimer(this), "Timer3");
-    Timer3->setInterval(1200);
+    Timer3->setInterval(timings().movementRefreshMs);
     tmr_refresha_valoires = nomeado(new QTimer(this), "tmr_refresha_valoires");
     tmr_refresha_valoires->setInterval(150);
     tmr_hide_btn_addcls = nomeado(new QTimer(this), "tmr_hide_btn_addcls");

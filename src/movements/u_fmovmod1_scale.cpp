@@ -1,6 +1,7 @@
 // The movement window's scale commands: reading, typing and zeroing the
 // entry and exit weights, and the scale's switching with the window.
 
+#include "core/timings.h"
 #include "core/br_number.h"
 #include "core/ini_keys.h"
 #include "core/prompts.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kPrazoLeitura = 2000;
 
 QString pesoTexto(double peso)
 {
@@ -103,7 +103,7 @@ void TfMovMod1::lePeso(bool saida)
     lado_peso = saida ? 1 : 0;
     if (!ACBrBAL1)
         InicializarBalanca(true);
-    ACBrBAL1LePeso(ACBrBAL1->LePeso(kPrazoLeitura));
+    ACBrBAL1LePeso(ACBrBAL1->LePeso(timings().scaleReadMs));
 }
 
 void TfMovMod1::ACBrBAL1LePeso(const QByteArray& resposta)

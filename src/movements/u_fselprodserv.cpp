@@ -1,4 +1,5 @@
 #include "movements/u_fselprodserv.h"
+#include "core/timings.h"
 
 #include "core/br_number.h"
 #include "core/u_dm.h"
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMensagemLongaMs = 10000;
 }
 
 TfSelProdServ::TfSelProdServ(QWidget* owner)
@@ -51,7 +51,7 @@ TfSelProdServ::TfSelProdServ(QWidget* owner)
     Timer1 = pe.Timer1;
     m_msg = pe.line;
     // A long message ran for ten seconds; the next one gets the usual time.
-    connect(m_msg, &MessageLine::expired, this, [this] { Timer1->setInterval(MessageLine::kHideAfterMs); });
+    connect(m_msg, &MessageLine::expired, this, [this] { Timer1->setInterval(timings().messageLineMs); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rotulo);
@@ -79,7 +79,7 @@ void TfSelProdServ::load_ps()
     }
     if (!lista.mensagem.trimmed().isEmpty()) {
         m_msg->showError(lista.mensagem);
-        Timer1->start(kMensagemLongaMs);
+        Timer1->start(timings().longMessageLineMs);
     }
 }
 
@@ -88,7 +88,7 @@ void TfSelProdServ::btn_GravaCliClick()
     QTreeWidgetItem* item = lv1->currentItem();
     const int r = item && item->isSelected() ? lv1->indexOfTopLevelItem(item) : -1;
     if (r < 0 || r >= ids.size()) {
-        Timer1->setInterval(MessageLine::kHideAfterMs);
+        Timer1->setInterval(timings().messageLineMs);
         m_msg->showError(QStringLiteral("SELECIONE UM PRODUTO/SERVIÇO"));
         return;
     }
@@ -99,7 +99,7 @@ void TfSelProdServ::btn_GravaCliClick()
 
 void TfSelProdServ::btn_AjudaClick()
 {
-    Timer1->setInterval(MessageLine::kHideAfterMs);
+    Timer1->setInterval(timings().messageLineMs);
     m_msg->showError(QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
 }
 

@@ -1,4 +1,5 @@
 #include "registers/client_editor.h"
+#include "core/timings.h"
 
 #include "core/param_keys.h"
 #include "core/u_dm.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int kTimerCidadeMs = 600;
 
 template <typename W>
 W* nomeado(W* w, const char* nome)
@@ -310,7 +310,7 @@ void ClientEditor::buildForm()
 
     Timer5 = nomeado(new QTimer(this), "Timer5");
     Timer5->setSingleShot(true);
-    Timer5->setInterval(kTimerCidadeMs);
+    Timer5->setInterval(timings().cityLookupMs);
     connect(Timer5, &QTimer::timeout, this, [this] { runGuarded([this] { Timer5Timer(); }); });
 
     // Entering any field hides the city chooser (entraireCampo).

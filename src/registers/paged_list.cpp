@@ -60,6 +60,20 @@ int inteiro(const fb::Query& q, const QString& nome)
     return q.hasField(nome) ? static_cast<int>(q.fieldByName(nome).asInteger()) : 0;
 }
 
+// The rows of the whole filtered set: asked only when the page has rows.
+qint64 contaLinhas(Tdm& dm, const Especificacao& desenho, const Clausula& clausula)
+{
+    fb::Query& q = dm.MySQL1;
+    q.close();
+    q.setSql(sqlContagem(desenho, clausula.sql));
+    if (clausula.padrao)
+        q.paramByName(kFiltro).setText(*clausula.padrao);
+    q.open();
+    const qint64 total = q.eof() ? 0 : q.fieldByName(QStringLiteral("QTREGS")).asInteger();
+    q.close();
+    return total;
+}
+
 Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula, const QString& sql, int pagina)
 {
     fb::Query& q = dm.MySQL1;
@@ -71,8 +85,6 @@ Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula,
     p.pagina = pagina;
     const int colunas = static_cast<int>(desenho.colunas.size());
     while (!q.eof()) {
-        if (p.linhas.isEmpty())
-            p.qtregs = q.fieldByName(QStringLiteral("QTREGS")).asInteger();
         dados_sg1 linha;
         linha.id = static_cast<qint32>(q.field(0).asInteger());
         linha.status = inteiro(q, QStringLiteral("OP_STATUS"));
@@ -92,6 +104,8 @@ Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula,
         q.next();
     }
     q.close();
+    if (!p.linhas.isEmpty())
+        p.qtregs = contaLinhas(dm, desenho, clausula);
     return p;
 }
 
@@ -147,9 +161,15 @@ QString sentidoValido(const QString& sentido)
 QString sqlPagina(const Especificacao& desenho, const QString& clausula, int colunaOrdem, const QString& sentido)
 {
     const int coluna = qBound(0, colunaOrdem, static_cast<int>(desenho.colunas.size()) - 1);
-    return QStringLiteral("SELECT FIRST :REGS SKIP :SKIPAR ") + desenho.camposPagina
-        + QStringLiteral(", COUNT(1) OVER () AS QTREGS FROM (") + desenho.selecaoInterna + QStringLiteral(") AS T1 ") + clausula + QStringLiteral(" ORDER BY ")
+    return QStringLiteral("SELECT FIRST :REGS SKIP :SKIPAR ") + desenho.camposPagina + QStringLiteral(" FROM (")
+        + desenho.selecaoInterna + QStringLiteral(") AS T1 ") + clausula + QStringLiteral(" ORDER BY ")
         + QString::number(coluna + 1) + u' ' + sentidoValido(sentido) + u';';
+}
+
+QString sqlContagem(const Especificacao& desenho, const QString& clausula)
+{
+    return QStringLiteral("SELECT COUNT(*) AS QTREGS FROM (") + desenho.selecaoInterna + QStringLiteral(") AS T1 ")
+        + clausula + u';';
 }
 
 void vinculaPagina(fb::Query& q, const Clausula& clausula, int pagina)

@@ -14,11 +14,13 @@ namespace fb {
 class Query;
 }
 
-// The paged list of a register: one statement that pages on the database
-// server (FIRST/SKIP) and counts the filtered set in the same pass (COUNT(1)
-// OVER ()), so a page never reads more than its 15 rows and never runs a
-// separate count. Everything here works without a window; the list windows
-// only show what it reads.
+// The paged list of a register: a statement that pages on the database
+// server (FIRST/SKIP) in an order an index gives, so a page reads its 15
+// rows whatever the size of the register, and a count of the filtered set
+// that reads no column it does not filter on. A count over the window
+// (COUNT(1) OVER ()) would make the engine read, sort and keep the whole
+// set for every page. Everything here works without a window; the list
+// windows only show what it reads.
 namespace PagedList {
 
 inline constexpr int kLinhasPorPagina = 15;
@@ -56,12 +58,16 @@ struct Coluna {
 
 // What one register's list shows and how.
 struct Especificacao {
-    // The inner select; its first columns are the grid's columns in order,
-    // and it carries OP_STATUS, DSSEARCH and (client list) OP_CLI and OP_FOR.
+    // The inner select: the register's own columns, those of the tables its
+    // rows cannot be listed without, OP_STATUS, DSSEARCH and (client list)
+    // OP_CLI and OP_FOR. No column of it is a subquery: the engine walks an
+    // index through a derived table only when it has none, and the count
+    // would pay for it on every row.
     QString selecaoInterna;
-    // The columns the page reads from it: the grid's, then OP_STATUS (and
-    // OP_CLI, OP_FOR). DSSEARCH is left inside: carried through the count
-    // and the sort of a large table it doubles the cost of every page.
+    // The columns the page reads: the grid's in order (a value counted or
+    // looked up in another table is a subquery here, run for the page's
+    // rows only), then OP_STATUS (and OP_CLI, OP_FOR). DSSEARCH is left
+    // inside: only the filter reads it.
     QString camposPagina;
     QList<Coluna> colunas;
     // The client list never shows the default client, and filters by role.
@@ -107,6 +113,9 @@ QString sentidoValido(const QString& sentido);
 
 // The page statement: parameters REGS, SKIPAR and, with a text condition, FILTRO.
 QString sqlPagina(const Especificacao& desenho, const QString& clausula, int colunaOrdem, const QString& sentido);
+
+// The count of the filtered set (QTREGS): parameter FILTRO with a text condition.
+QString sqlContagem(const Especificacao& desenho, const QString& clausula);
 
 // Binds the page statement's parameters.
 void vinculaPagina(fb::Query& q, const Clausula& clausula, int pagina);

@@ -16,7 +16,7 @@ const QString kDicaEditado = QStringLiteral("Data da última edição do registr
 QString precoServico(const char* coluna, int tabela, const char* alias)
 {
     return QStringLiteral("COALESCE((SELECT FIRST 1 CAST(TP.%1 AS VARCHAR(20)) FROM SERVICOCARGA_TABPRECO TP "
-                          "WHERE ((TP.ID_SERVICOCARGA = SC.ID_SERVICOCARGA) AND (TP.ID_TABPRECO = %2))), '') AS %3")
+                          "WHERE ((TP.ID_SERVICOCARGA = T1.ID_SERVICOCARGA) AND (TP.ID_TABPRECO = %2))), '') AS %3")
         .arg(QLatin1String(coluna))
         .arg(tabela)
         .arg(QLatin1String(alias));
@@ -55,15 +55,15 @@ const Especificacao& veiculos()
     static const Especificacao desenho{
         QStringLiteral(
             "SELECT VCL.ID_VEICULOCLI, VCL.DS_PLACAS, VCT.NM_VEICULOCLI_CATEG, VCC.NM_VEICULOCLI_CLASS, "
-            "COALESCE((SELECT COUNT(1) FROM VEICULOCLI_CLIFOR VCF WHERE VCF.ID_VEICULOCLI = VCL.ID_VEICULOCLI), 0) AS QTCLIS, "
             "VCL.DT_UPDATE, VCL.OP_STATUS, "
             "CAST(VCL.ID_VEICULOCLI AS VARCHAR(9)) || ' ' || VCL.DS_PLACAS || ' ' || VCT.NM_VEICULOCLI_CATEG || ' ' "
             "|| VCC.NM_VEICULOCLI_CLASS AS DSSEARCH "
             "FROM VEICULOCLI VCL "
             "JOIN VEICULOCLI_CLASS VCC ON VCC.ID_VEICULOCLI_CLASS = VCL.ID_VEICULOCLI_CLASS "
             "JOIN VEICULOCLI_CATEG VCT ON VCT.ID_VEICULOCLI_CATEG = VCC.ID_VEICULOCLI_CATEG"),
-        QStringLiteral("T1.ID_VEICULOCLI, T1.DS_PLACAS, T1.NM_VEICULOCLI_CATEG, T1.NM_VEICULOCLI_CLASS, T1.QTCLIS, "
-                       "T1.DT_UPDATE, T1.OP_STATUS"),
+        QStringLiteral("T1.ID_VEICULOCLI, T1.DS_PLACAS, T1.NM_VEICULOCLI_CATEG, T1.NM_VEICULOCLI_CLASS, "
+                       "COALESCE((SELECT COUNT(1) FROM VEICULOCLI_CLIFOR VCF WHERE VCF.ID_VEICULOCLI = T1.ID_VEICULOCLI), 0) "
+                       "AS QTCLIS, T1.DT_UPDATE, T1.OP_STATUS"),
         {
             {QStringLiteral("#"), 47, kEsquerda, QStringLiteral("ID do veículo, gerado automaticamente pelo sistema"),
              Celula::Id},
@@ -88,14 +88,13 @@ const Especificacao& servicos()
 {
     // The prices sort by their text, as the list has always sorted them.
     static const Especificacao desenho{
-        QStringLiteral("SELECT SC.ID_SERVICOCARGA, SC.NM_SERVICOCARGA, ") + precoServico("VL_PRECO", 1, "VLPRPJ")
+        QStringLiteral("SELECT SC.ID_SERVICOCARGA, SC.NM_SERVICOCARGA, SC.DT_UPDATE, SC.OP_STATUS, "
+                       "CAST(SC.ID_SERVICOCARGA AS VARCHAR(9)) || ' ' || SC.NM_SERVICOCARGA AS DSSEARCH "
+                       "FROM SERVICOCARGA SC"),
+        QStringLiteral("T1.ID_SERVICOCARGA, T1.NM_SERVICOCARGA, ") + precoServico("VL_PRECO", 1, "VLPRPJ")
             + QStringLiteral(", ") + precoServico("VL_MULTA", 1, "VLMTPJ") + QStringLiteral(", ")
             + precoServico("VL_PRECO", 2, "VLPRPF") + QStringLiteral(", ") + precoServico("VL_MULTA", 2, "VLMTPF")
-            + QStringLiteral(", SC.DT_UPDATE, SC.OP_STATUS, "
-                             "CAST(SC.ID_SERVICOCARGA AS VARCHAR(9)) || ' ' || SC.NM_SERVICOCARGA AS DSSEARCH "
-                             "FROM SERVICOCARGA SC"),
-        QStringLiteral("T1.ID_SERVICOCARGA, T1.NM_SERVICOCARGA, T1.VLPRPJ, T1.VLMTPJ, T1.VLPRPF, T1.VLMTPF, "
-                       "T1.DT_UPDATE, T1.OP_STATUS"),
+            + QStringLiteral(", T1.DT_UPDATE, T1.OP_STATUS"),
         {
             {QStringLiteral("#"), 47, kEsquerda, QStringLiteral("ID do serviço, gerado automaticamente pelo sistema"),
              Celula::Id},
@@ -122,13 +121,13 @@ const Especificacao& clientes()
     static const Especificacao desenho{
         QStringLiteral(
             "SELECT T2.* FROM (SELECT CF.ID_CLIFOR, CF.NM_CLIFOR, COALESCE(CF.NR_CPF_CNPJ, '') AS NRCPFCNPJ, "
-            "COALESCE((SELECT COUNT(1) FROM VEICULOCLI_CLIFOR VCF WHERE VCF.ID_CLIFOR = CF.ID_CLIFOR), 0) AS QTVEICS, "
             "CF.DT_UPDATE, CF.OP_STATUS, CF.OP_DEFAULT, CF.OP_CLI, CF.OP_FOR, "
             "CAST(CF.ID_CLIFOR AS VARCHAR(9)) || ' ' || CF.NM_CLIFOR || ' ' || COALESCE(CF.NM_CLIFOR_PREF, '') || ' ' "
             "|| COALESCE(CF.DS_OBSERVACOES, '') AS DSSEARCH "
             "FROM CLIFOR CF) AS T2"),
-        QStringLiteral("T1.ID_CLIFOR, T1.NM_CLIFOR, T1.NRCPFCNPJ, T1.QTVEICS, T1.DT_UPDATE, T1.OP_STATUS, T1.OP_CLI, "
-                       "T1.OP_FOR"),
+        QStringLiteral("T1.ID_CLIFOR, T1.NM_CLIFOR, T1.NRCPFCNPJ, "
+                       "COALESCE((SELECT COUNT(1) FROM VEICULOCLI_CLIFOR VCF WHERE VCF.ID_CLIFOR = T1.ID_CLIFOR), 0) "
+                       "AS QTVEICS, T1.DT_UPDATE, T1.OP_STATUS, T1.OP_CLI, T1.OP_FOR"),
         {
             {QStringLiteral("#"), 50, kEsquerda, QStringLiteral("ID do cliente, gerado automaticamente pelo sistema"),
              Celula::Id},

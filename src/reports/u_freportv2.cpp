@@ -1,4 +1,5 @@
 #include "reports/u_freportv2.h"
+#include "core/timings.h"
 
 #include "core/prompts.h"
 #include "core/u_dm.h"
@@ -221,7 +222,7 @@ void TfReportV2::btn_AjudaClick()
 void TfReportV2::created(const QString& path)
 {
     m_msg->showSuccess(QStringLiteral("Arquivo ") + path + QStringLiteral(" criado com sucesso."));
-    QThread::msleep(200);
+    QThread::msleep(timings().fileCreatedPauseMs);
     if (revealFile)
         revealFile(path);
 }
@@ -349,7 +350,7 @@ void TfReportV2::sendRepXLSMOV001()
             excelFailed();
             return;
         }
-        QThread::msleep(200);
+        QThread::msleep(timings().fileCreatedPauseMs);
     }
 
     TfSelDestMail destinos(this);

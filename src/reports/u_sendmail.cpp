@@ -1,4 +1,5 @@
 #include "reports/u_sendmail.h"
+#include "core/timings.h"
 
 #include "core/prompts.h"
 #include "reports/mail_texts.h"
@@ -63,7 +64,7 @@ TfSendMail::TfSendMail(SmtpAccount account, MailMessage message, QWidget* owner)
     TimerSend = new QTimer(this);
     TimerSend->setObjectName(QStringLiteral("TimerSend"));
     TimerSend->setSingleShot(true);
-    TimerSend->setInterval(kSendAfterMs);
+    TimerSend->setInterval(timings().mailSendAfterMs);
     TimerClose = new QTimer(this);
     TimerClose->setObjectName(QStringLiteral("TimerClose"));
     TimerClose->setSingleShot(true);
@@ -129,7 +130,7 @@ void TfSendMail::mailSent()
     showMessage(QStringLiteral("MENSAGEM ENVIADA COM SUCESSO."), MessageLine::successColor());
     restoreDefaultCursor();
     enviou = true;
-    TimerClose->start(kCloseAfterSentMs);
+    TimerClose->start(timings().mailCloseAfterSentMs);
 }
 
 void TfSendMail::mailFailed(const QString& error)
@@ -142,5 +143,5 @@ void TfSendMail::mailFailed(const QString& error)
     repaint();
     restoreDefaultCursor();
     prompts().showError(QStringLiteral("Erro: ") + error);
-    TimerClose->start(kCloseAfterErrorMs);
+    TimerClose->start(timings().mailCloseAfterErrorMs);
 }

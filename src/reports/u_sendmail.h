@@ -18,10 +18,6 @@ class TfSendMail : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kSendAfterMs = 2000;
-    static constexpr int kCloseAfterSentMs = 1000;
-    static constexpr int kCloseAfterErrorMs = 2000;
-
     TfSendMail(SmtpAccount account, MailMessage message, QWidget* owner = nullptr);
     ~TfSendMail() override;
 

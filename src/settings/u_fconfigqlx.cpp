@@ -1,4 +1,5 @@
 #include "settings/u_fconfigqlx.h"
+#include "core/timings.h"
 
 #include "core/prompts.h"
 #include "core/scale_models.h"
@@ -39,7 +40,6 @@
 namespace {
 
 constexpr int kNoRole = Qt::UserRole + 1;
-constexpr int kSenhaMessageMs = 6000;
 constexpr int kIconeTrocaSenha = 7;
 
 const char kAjuda[] = "AJUDA AINDA NÃO DISPONÍVEL";
@@ -591,7 +591,7 @@ void TfConfigQLX::btn_chanjapassClick()
     m_items[ConfigItem::DS_SENHA].changed = true;
     btn_Aplicar->setEnabled(true);
     m_msg->showSuccess(u8(kTrocaSenha));
-    Timer1->setInterval(kSenhaMessageMs);
+    Timer1->setInterval(timings().passwordMessageMs);
     Timer1->start();
 }
 
@@ -652,7 +652,7 @@ void TfConfigQLX::btn_OkClick()
     }
     {
         HourglassGuard hourglass;
-        QThread::msleep(200);
+        QThread::msleep(timings().settingsClosePauseMs);
     }
     accept();
 }
@@ -669,7 +669,7 @@ void TfConfigQLX::btn_AjudaClick()
 
 void TfConfigQLX::Timer1Timer()
 {
-    Timer1->setInterval(MessageLine::kHideAfterMs);
+    Timer1->setInterval(timings().messageLineMs);
 }
 
 // ---------------------------------------------------------------- opening

@@ -1,4 +1,5 @@
 #include "shell/u_fmmenu.h"
+#include "core/timings.h"
 
 #include "core/ini_keys.h"
 #include "core/param_keys.h"
@@ -201,9 +202,9 @@ TfMMenu::TfMMenu(QWidget* parent)
         timer->setSingleShot(true);
         return timer;
     };
-    tmr_refreshaire = oneShot("tmr_refreshaire", 400);
-    tmr_focaire = oneShot("tmr_focaire", 600);
-    Timer1_sb_pn4_rst = oneShot("Timer1_sb_pn4_rst", 1500);
+    tmr_refreshaire = oneShot("tmr_refreshaire", timings().startRefreshMs);
+    tmr_focaire = oneShot("tmr_focaire", timings().startFocusMs);
+    Timer1_sb_pn4_rst = oneShot("Timer1_sb_pn4_rst", timings().statusResetMs);
     connect(tmr_refreshaire, &QTimer::timeout, this, [this] { runGuarded([this] { tmr_refreshaireTimer(); }); });
     connect(tmr_focaire, &QTimer::timeout, this, &TfMMenu::tmr_focaireTimer);
     connect(Timer1_sb_pn4_rst, &QTimer::timeout, this, &TfMMenu::Timer1_sb_pn4_rstTimer);
@@ -1105,7 +1106,7 @@ void TfMMenu::StatusBar1DblClick(int x)
                                               "COMPLETA.\rEste processo poderá ser demorado.\r\rConfirma?"))) {
             m_ctrlHeld = false;
             prepara_sincronismo_completo(*dm, readStationInteger(IniKeys::ID_UNIDADE_ESTACAO));
-            QThread::msleep(400);
+            QThread::msleep(timings().fullResyncPauseMs);
             repaint();
             mnu_log_refresharClick();
         }

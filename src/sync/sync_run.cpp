@@ -1,4 +1,5 @@
 #include "sync/sync_run.h"
+#include "core/timings.h"
 
 #include "core/prompts.h"
 
@@ -15,7 +16,7 @@ bool SyncHost::askUpdateVersion()
 
 void SyncHost::pauseAfterStep()
 {
-    QThread::msleep(100);
+    QThread::msleep(timings().syncStepPauseMs);
 }
 
 const std::array<CounterText, kSyncCounters> kCounterTexts = {{

@@ -1,4 +1,5 @@
 #include "sync/u_fupdatev.h"
+#include "core/timings.h"
 
 #include "core/program_end.h"
 #include "core/prompts.h"
@@ -209,7 +210,8 @@ void TfUpdateV::btn_AtualizarClick()
     }
     QCoreApplication::processEvents();
     repaint();
-    QThread::msleep(kPausaAntesDoAtualizadorMs);
+    // The wait lets the user see the window change before the program goes.
+    QThread::msleep(timings().updaterPauseMs);
     // The program ends either way: a failed start is told, and the user
     // starts the program again rather than going on with a half-done update.
     if (!inicia_atualizador())

@@ -40,10 +40,6 @@ public:
     QPushButton* btn_Close;
     QPushButton* btn_ver_histrelease;
 
-    // The wait between hiding the buttons and starting the updater, so the
-    // user sees the window change before the program goes.
-    static constexpr int kPausaAntesDoAtualizadorMs = 500;
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,4 +1,5 @@
 #include "ui/message_line.h"
+#include "core/timings.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -10,7 +11,7 @@ MessageLine::MessageLine(QLabel* label, QTimer* timer, QObject* parent)
 {
     m_label->setTextFormat(Qt::PlainText);
     m_timer->setSingleShot(true);
-    m_timer->setInterval(kHideAfterMs);
+    m_timer->setInterval(timings().messageLineMs);
     m_timer->stop();
     connect(m_timer, &QTimer::timeout, this, &MessageLine::onTimeout);
 }
@@ -31,7 +32,7 @@ void MessageLine::show(const QString& text, const QColor& color)
     apply(text, color);
     m_label->setVisible(true);
     m_timer->stop();
-    m_timer->setInterval(kHideAfterMs);
+    m_timer->setInterval(timings().messageLineMs);
     m_timer->start();
 }
 

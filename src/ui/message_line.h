@@ -9,7 +9,7 @@ class QTimer;
 
 // The message line of a window: its label (or panel) lbl_msg and its one-shot
 // timer Timer1. A message sets the text, red for an error or blue for a
-// success, never bold, shows the line and restarts the 4000 ms timer, so the
+// success, never bold, shows the line and restarts the timer (4000 ms, Timings::messageLineMs), so the
 // latest message always gets its full time; when several checks fail in one
 // action, each overwrites the text and the last one stays. When the timer
 // fires the line is emptied and hidden, or, in a window that has a standing
@@ -18,15 +18,13 @@ class MessageLine : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kHideAfterMs = 4000;
-
     // Colour values as the window designs give them: red 0000FF and blue
     // FF0000 in blue-green-red order.
     static QColor errorColor() { return QColor(0xff, 0x00, 0x00); }
     static QColor successColor() { return QColor(0x00, 0x00, 0xff); }
 
     // The label shows plain text only: messages may carry what a peer said.
-    // The timer becomes single-shot with the 4000 ms interval.
+    // The timer becomes single-shot with the message line's interval.
     MessageLine(QLabel* label, QTimer* timer, QObject* parent = nullptr);
 
     void showError(const QString& text) { show(text, errorColor()); }

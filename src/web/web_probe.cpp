@@ -1,4 +1,5 @@
 #include "web/web_probe.h"
+#include "core/timings.h"
 
 #include "core/u_dm.h"
 #include "web/web_transport.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kDefaultWait{1800};
 // A check that fails at once (nothing listening) would otherwise be repeated
 // thousands of times in one wait.
 constexpr std::chrono::milliseconds kPauseBetweenChecks{100};
@@ -148,7 +148,7 @@ bool web_online(std::chrono::milliseconds wait, ProbeCheck check)
 
 bool web_online()
 {
-    return web_online(dm ? std::chrono::milliseconds(dm->tmr_chkweb.interval()) : kDefaultWait);
+    return web_online(std::chrono::milliseconds(dm ? dm->tmr_chkweb.interval() : timings().probeWaitMs));
 }
 
 int webProbeThreadsRunning()

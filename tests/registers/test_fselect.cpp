@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "registers/u_fselect.h"
 #include "ui/message_line.h"
 
@@ -192,7 +193,7 @@ TEST_F(Select, HelpShowsInRedAndTheTimerEndsIt)
     dialog.btn_Ajuda->click();
     EXPECT_EQ(dialog.lbl_msg->text(), QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
     EXPECT_FALSE(dialog.lbl_msg->font().bold());
-    EXPECT_EQ(dialog.Timer1->interval(), 4000);
+    EXPECT_EQ(dialog.Timer1->interval(), timings().messageLineMs);
     QMetaObject::invokeMethod(dialog.Timer1, "timeout", Qt::DirectConnection);
     EXPECT_TRUE(dialog.lbl_msg->text().isEmpty());
     EXPECT_FALSE(dialog.Timer1->isActive());

@@ -80,10 +80,25 @@ TEST(PagedListStatement, PagesOnTheServerAndNeverCarriesTheTypedText)
     const Clausula c = clausulaFiltro(classesCarga(), f);
     const QString sql = sqlPagina(classesCarga(), c.sql, 2, QStringLiteral("ASC"));
     EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT FIRST :REGS SKIP :SKIPAR T1.ID_CLASS_CARGA, T1.DS_CLASS_CARGA, "
-                                              "T1.DT_UPDATE, T1.OP_STATUS, COUNT(1) OVER () AS QTREGS FROM (")));
+                                              "T1.DT_UPDATE, T1.OP_STATUS FROM (")));
     EXPECT_TRUE(sql.endsWith(QStringLiteral(" ORDER BY 3 ASC;"))) << sql.toStdString();
     EXPECT_FALSE(sql.contains(QStringLiteral("1=1")));
     EXPECT_TRUE(sqlPagina(classesCarga(), QString(), 0, QStringLiteral("anything")).endsWith(QStringLiteral("ORDER BY 1 DESC;")));
+}
+
+TEST(PagedListStatement, CountsTheFilteredSetWithoutReadingThePage)
+{
+    Filtro f;
+    f.texto = QStringLiteral("silva");
+    const Clausula c = clausulaFiltro(clientes(), f);
+    const QString sql = sqlContagem(clientes(), c.sql);
+    EXPECT_EQ(sql, QStringLiteral("SELECT COUNT(*) AS QTREGS FROM (") + clientes().selecaoInterna
+                  + QStringLiteral(") AS T1 ") + c.sql + u';');
+    // A subquery in the inner select would be run for every row of the set,
+    // and keeps the engine from walking an index for the page.
+    for (const Especificacao* e : {&classesCarga(), &veiculos(), &servicos(), &clientes()})
+        EXPECT_EQ(e->selecaoInterna.count(QStringLiteral("SELECT")), e == &clientes() ? 2 : 1)
+            << e->selecaoInterna.toStdString();
 }
 
 TEST(PagedListCounts, PagesAndCountTexts)

@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "reports/mail_texts.h"
 #include "reports/u_sendmail.h"
 #include "support/loopback.h"
@@ -49,7 +50,7 @@ TEST_F(SendWindow, StartsSendingTwoSecondsAfterItIsCreated)
     TfSendMail janela(account(unusedPort()), message());
     EXPECT_TRUE(janela.TimerSend->isActive());
     EXPECT_TRUE(janela.TimerSend->isSingleShot());
-    EXPECT_EQ(janela.TimerSend->interval(), 2000);
+    EXPECT_EQ(janela.TimerSend->interval(), timings().mailSendAfterMs);
     EXPECT_EQ(janela.lbl_msg->text(), QStringLiteral("ENVIANDO EMAIL, POR FAVOR, AGUARDE ...."));
     EXPECT_TRUE(janela.btn_Fechar->isHidden());
     EXPECT_TRUE(janela.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -88,7 +89,7 @@ TEST_F(SendWindow, ACompletionAfterAnErrorStaysAFailure)
     EXPECT_FALSE(janela.btn_Fechar->isHidden());
     EXPECT_TRUE(janela.btn_Fechar->isEnabled());
     EXPECT_EQ(prompts.errors, QStringList{QStringLiteral("Erro: Login denied")});
-    EXPECT_EQ(janela.TimerClose->interval(), 2000);
+    EXPECT_EQ(janela.TimerClose->interval(), timings().mailCloseAfterErrorMs);
     EXPECT_TRUE(janela.TimerClose->isActive());
 }
 

@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/password_hash.h"
 #include "settings/u_ftrocasenha.h"
 #include "ui/message_line.h"
@@ -56,7 +57,7 @@ TEST(ChangePasswordDialog, LastFailingCheckWins)
             EXPECT_EQ(dialog.lbl_msg->text(), QString::fromUtf8(c.message));
             EXPECT_EQ(dialog.messageLine()->color(), MessageLine::errorColor());
             EXPECT_TRUE(dialog.Timer1->isActive());
-            EXPECT_EQ(dialog.Timer1->interval(), 4000);
+            EXPECT_EQ(dialog.Timer1->interval(), timings().messageLineMs);
             ASSERT_NE(dialog.focusWidget(), nullptr);
             EXPECT_EQ(dialog.focusWidget()->objectName(), QString::fromUtf8(c.focus));
         }

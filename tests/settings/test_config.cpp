@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/scale_models.h"
 #include "core/station_ini.h"
 #include "settings/config_apply.h"
@@ -503,7 +504,7 @@ TEST_F(ConfigWindow, HelpButtonAndTheMessageTimer)
     EXPECT_EQ(child<QLabel>("lbl_msg")->text(), QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
     auto* timer = child<QTimer>("Timer1");
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), 4000);
+    EXPECT_EQ(timer->interval(), timings().messageLineMs);
 }
 
 TEST_F(ConfigWindow, EscapeClosesWithoutApplying)

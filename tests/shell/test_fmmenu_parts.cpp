@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/vinfo.h"
 #include "shell/fmmenu_progress.h"
 #include "sync/version_check.h"
@@ -90,7 +91,7 @@ TEST(MessageLine, ErrorsRedSuccessesBlueLastOneStaysAndTheTimerHidesIt)
     EXPECT_FALSE(label.isHidden());
     EXPECT_TRUE(timer.isActive());
     EXPECT_TRUE(timer.isSingleShot());
-    EXPECT_EQ(timer.interval(), 4000);
+    EXPECT_EQ(timer.interval(), timings().messageLineMs);
 
     line.showSuccess(QStringLiteral("GRAVADO"));
     EXPECT_EQ(line.text(), QStringLiteral("GRAVADO"));

@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/station_ini.h"
 #include "support/loopback.h"
 #include "support/standin_fixture.h"
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(WebProbe, WaitsTheDataModuleTimerInterval)
 {
-    EXPECT_EQ(dm->tmr_chkweb.interval(), 1800);
+    EXPECT_EQ(dm->tmr_chkweb.interval(), timings().probeWaitMs);
 }
 
 TEST_F(WebProbe, SiteUpAnswersTrue)
@@ -101,12 +102,13 @@ TEST_F(WebProbe, TwoProbesInARowEachAnswerForThemselves)
 
 TEST_F(WebProbe, LateAnswerOfAnEarlierProbeIsNotTaken)
 {
-    // The first probe's check is answered after 2.5 s, when the second probe
-    // is already waiting; every check of the second probe hangs. A shared
-    // answer would let the first probe's success through.
-    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 2500}}});
+    // The first probe's check is answered after one and a half waits, when
+    // the second probe is already waiting; every check of the second probe
+    // hangs. A shared answer would let the first probe's success through.
+    const int wait = timings().probeWaitMs;
+    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", wait + wait / 2}}});
     EXPECT_FALSE(probe());
-    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 4000}}}, true);
+    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 3 * wait}}}, true);
     EXPECT_FALSE(probe());
 }
 

@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/dm_bracket.h"
 #include "core/ini_keys.h"
 #include "core/param_keys.h"
@@ -343,7 +344,7 @@ TEST_F(DataModuleCreate, UnconfiguredStationTriesNoConnection)
     estado_tela = 2;
     tdm.DataModuleCreate();
     EXPECT_EQ(estado_tela, 0);
-    EXPECT_EQ(tdm.tmr_chkweb.interval(), 1800);
+    EXPECT_EQ(tdm.tmr_chkweb.interval(), timings().probeWaitMs);
     EXPECT_FALSE(tdm.tmr_chkweb.isActive());
     EXPECT_EQ(readStationIni(IniKeys::FirstAccess), QStringLiteral("1"));
     EXPECT_TRUE(shown.messages.isEmpty());

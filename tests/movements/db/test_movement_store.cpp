@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/br_number.h"
 #include "core/u_dm.h"
 #include "movement_support.h"
@@ -394,7 +395,7 @@ TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
     EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
     EXPECT_EQ(w.messageLine()->color(), MessageLine::successColor());
     EXPECT_TRUE(w.Timer2->isActive());
-    EXPECT_EQ(w.Timer2->interval(), 1200);
+    EXPECT_EQ(w.Timer2->interval(), timings().movementRefreshMs);
     EXPECT_TRUE(w.gravou);
 }
 

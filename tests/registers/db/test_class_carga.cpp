@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "list_support.h"
 #include "register_web_test.h"
 #include "registers/class_carga.h"
@@ -129,11 +130,11 @@ TEST_F(ClassCarga, OffLineDocumentIsBuiltFromTheLocalRowAndOpensReadOnly)
     EXPECT_EQ(editor->lbl_msg->text(), QStringLiteral("MODO OFF-LINE (somente leitura)."));
     EXPECT_EQ(editor->messageLine()->color(), QColor(255, 128, 64));
     EXPECT_FALSE(editor->lbl_msg->font().bold());
-    // A transient message gives way to the orange notice 4000 ms later.
+    // A transient message gives way to the orange notice when the line's time is up.
     editor->btn_Ajuda->click();
     EXPECT_EQ(editor->lbl_msg->text(), QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
     EXPECT_EQ(editor->messageLine()->color(), MessageLine::errorColor());
-    EXPECT_EQ(editor->Timer1->interval(), 4000);
+    EXPECT_EQ(editor->Timer1->interval(), timings().messageLineMs);
     fireTimer(editor->Timer1);
     EXPECT_EQ(editor->lbl_msg->text(), QStringLiteral("MODO OFF-LINE (somente leitura)."));
     EXPECT_EQ(editor->messageLine()->color(), QColor(255, 128, 64));

@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "list_support.h"
 #include "register_web_test.h"
 #include "core/station_ini.h"
@@ -494,7 +495,7 @@ TEST_F(Clients, TheCityChooserFindsCitiesByWhatWasTyped)
     EXPECT_FALSE(e->Timer5->isActive()) << "loading the rows starts no search";
     cidade->setText(QStringLiteral("campinas"));
     EXPECT_TRUE(e->Timer5->isActive());
-    EXPECT_EQ(e->Timer5->interval(), 600);
+    EXPECT_EQ(e->Timer5->interval(), timings().cityLookupMs);
     e->Timer5Timer();
     ASSERT_TRUE(e->pnChooseCity->isVisible());
     EXPECT_EQ(e->sg2->rowCount(), 1);

@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/station_ini.h"
 #include "list_support.h"
 #include "registers/registers_windows.h"
@@ -416,7 +417,7 @@ TEST_F(RegisterList, HelpMessageAndItsTimer)
     EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
     EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
     EXPECT_TRUE(w.Timer1->isActive());
-    EXPECT_EQ(w.Timer1->interval(), 4000);
+    EXPECT_EQ(w.Timer1->interval(), timings().messageLineMs);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     fireTimer(w.Timer1);
     EXPECT_FALSE(w.messageLine()->isShown());

@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/password_hash.h"
 #include "core/station_ini.h"
 #include "settings/config_load.h"
@@ -663,10 +664,10 @@ TEST_F(ConfigQLX, PasswordChangeThenAplicarUpdatesOnlyTheLoggedUsersHash)
     EXPECT_TRUE(window->itens()[ConfigItem::DS_SENHA].changed);
     EXPECT_TRUE(aplicarEnabled());
     EXPECT_EQ(message(), QStringLiteral("Clique no botão \"Aplicar\" para efetivar a troca da senha"));
-    EXPECT_EQ(child<QTimer>("Timer1")->interval(), 6000);
+    EXPECT_EQ(child<QTimer>("Timer1")->interval(), timings().passwordMessageMs);
     fireTimer(child<QTimer>("Timer1"));
     EXPECT_TRUE(child<QLabel>("lbl_msg")->isHidden());
-    EXPECT_EQ(child<QTimer>("Timer1")->interval(), 4000);
+    EXPECT_EQ(child<QTimer>("Timer1")->interval(), timings().messageLineMs);
     EXPECT_EQ(senha(1), QStringLiteral("demo123")) << "nothing is stored before the apply";
 
     aplicar();

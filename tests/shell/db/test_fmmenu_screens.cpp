@@ -1,3 +1,4 @@
+#include "core/timings.h"
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
 #include "core/u_dm.h"
@@ -44,7 +45,7 @@ TEST_F(LoginScreen, ShowsTheLoginPanelMenuAndStationPanels)
 
     // The e-mail edit gets the focus 600 ms after the panel appears.
     EXPECT_TRUE(w->tmr_focaire->isActive());
-    EXPECT_EQ(w->tmr_focaire->interval(), 600);
+    EXPECT_EQ(w->tmr_focaire->interval(), timings().startFocusMs);
     fireTimer(w->tmr_focaire);
     EXPECT_EQ(w->focusWidget(), w->ed_DS_EMAIL);
     EXPECT_FALSE(w->tmr_focaire->isActive());
@@ -79,7 +80,7 @@ TEST_F(LoginScreen, SyncOnStartShowsTheLoginOnlyAfterTheRun)
     auto w = makeMainWindow();
     EXPECT_FALSE(shownIn(w->pn_Signin));
     EXPECT_TRUE(w->tmr_refreshaire->isActive());
-    EXPECT_EQ(w->tmr_refreshaire->interval(), 400);
+    EXPECT_EQ(w->tmr_refreshaire->interval(), timings().startRefreshMs);
     EXPECT_TRUE(w->tmr_refreshaire->isSingleShot());
     EXPECT_EQ(runs, 0);
 
