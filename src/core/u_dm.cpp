@@ -99,9 +99,8 @@ void Tdm::DataModuleCreate()
 
     IniFile ini(stationIniPath());
     ini.writeString(IniKeys::FirstAccess.section, IniKeys::FirstAccess.key, QStringLiteral("1"));
-    const QString idleCloseMs = ini.readString(IniKeys::IdleCloseMs.section, IniKeys::IdleCloseMs.key, QString());
-    if (!idleCloseMs.isEmpty())
-        setIdleCloseMs(IniFile::toInteger(idleCloseMs));
+    setIdleCloseMs(ini.readInteger(IniKeys::IdleCloseMs.section, IniKeys::IdleCloseMs.key,
+                                   QString::fromUtf8(IniKeys::IdleCloseMs.defaultValue).toInt()));
 
     const QString stationId = ini.readString(IniKeys::ID_UNIDADE_ESTACAO_orEmpty.section,
                                              IniKeys::ID_UNIDADE_ESTACAO_orEmpty.key, QString());

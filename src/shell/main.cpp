@@ -15,6 +15,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     // Before any thread exists, so that every thread inherits it: the
@@ -22,10 +24,13 @@ int main(int argc, char* argv[])
     blockTerminationSignals();
 
     // One instance per workstation and user, named after the executable; a
-    // second one ends at once, silently, before any window exists.
+    // second one ends at once, before any window exists. It shows nothing,
+    // but one line on standard error tells a person at a terminal why.
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vortqlx")).completeBaseName();
-    if (ja_em_execucao(name))
+    if (ja_em_execucao(name)) {
+        std::fputs("já em execução\n", stderr);
         return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VORT QLX"));

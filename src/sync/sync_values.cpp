@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <limits>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -71,8 +73,14 @@ qint64 strictInteger(const QString& text)
 
 qint64 strictInteger(const ordered_json& value)
 {
-    if (value.is_number_integer())
+    // The parser keeps a number above 2^63 - 1 as unsigned; read as signed it
+    // would come back negative (2^64 - 1 as -1).
+    if (value.is_number_unsigned()) {
+        if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
+            return static_cast<qint64>(value.get<quint64>());
+    } else if (value.is_number_integer()) {
         return value.get<qint64>();
+    }
     if (value.is_string())
         return strictInteger(QString::fromStdString(value.get<std::string>()));
     throw SyncValueError(QStringLiteral("%1 is not a valid integer").arg(describe(value)));

@@ -77,9 +77,11 @@ bool isValidJson(const QString& reply)
 
 ordered_json parseReply(const QString& reply)
 {
+    // Besides the syntax errors, a number too large for a double
+    // ("1e180922") is the parser's out_of_range: both are the reply's fault.
     try {
         return ordered_json::parse(reply.toStdString());
-    } catch (const ordered_json::parse_error& e) {
+    } catch (const ordered_json::exception& e) {
         throw WebReplyError(QString::fromUtf8(e.what()));
     }
 }
@@ -124,7 +126,11 @@ const ordered_json& jsonPath(const ordered_json& from, const QString& path)
 
 int jsonInt(const ordered_json& value)
 {
-    if (value.is_number_integer()) {
+    // A number above 2^63 - 1 is kept unsigned; read as signed it would wrap.
+    if (value.is_number_unsigned()) {
+        if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<int>::max()))
+            return static_cast<int>(value.get<quint64>());
+    } else if (value.is_number_integer()) {
         const auto v = value.get<qint64>();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
             return static_cast<int>(v);

@@ -51,7 +51,9 @@ protected:
     bool m_had = false;
 };
 
-TEST_F(SingleInstance, SecondProcessEndsAtOnceWithCodeOneAndShowsNothing)
+// No window, but one line on standard error that tells a person at a
+// terminal why nothing opened.
+TEST_F(SingleInstance, SecondProcessEndsAtOnceWithCodeOneAndOneLineOnStandardError)
 {
     ASSERT_TRUE(QFile::exists(kProgram)) << "build the vortqlx target first";
     SingleInstanceLock first(QStringLiteral("vortqlx"));
@@ -62,7 +64,7 @@ TEST_F(SingleInstance, SecondProcessEndsAtOnceWithCodeOneAndShowsNothing)
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 1);
     EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
-    EXPECT_TRUE(second->readAllStandardError().trimmed().isEmpty());
+    EXPECT_EQ(QString::fromUtf8(second->readAllStandardError()), QStringLiteral("já em execução\n"));
     EXPECT_FALSE(QFile::exists(m_runtime.filePath(QStringLiteral("station.ini"))))
         << "the second process touched nothing, not even the INI file";
     EXPECT_EQ(first.state(), SingleInstanceLock::State::Held) << "the first keeps its lock";

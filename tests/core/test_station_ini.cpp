@@ -215,6 +215,39 @@ TEST_F(StationIniTest, NewKeyGoesIntoItsSectionBeforeTheBlankLines)
                                         "[Sobre]\nvAtual=01000000\n"));
 }
 
+// A file saved as Windows-1252 (by hand, or by an older tool on the station)
+// keeps its accented texts through reading and the next write. A UTF-8 file
+// with a byte-order mark or Windows line ends reads as it stands.
+TEST_F(StationIniTest, FileInWindows1252KeepsItsTextsThroughTheNextWrite)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"windows-1252", QByteArray("[InfoDispositivo]\r\nNM_ESTACAO=BALAN\xC7" "A P\xC1TIO \x80 1\r\n"
+                                    "ID_UNIDADE_ESTACAO=3\r\n")},
+        {"utf-8 with a byte-order mark", QByteArray("\xEF\xBB\xBF[InfoDispositivo]\r\nNM_ESTACAO=BALAN\xC3\x87"
+                                                    "A P\xC3\x81TIO \xE2\x82\xAC 1\r\nID_UNIDADE_ESTACAO=3\r\n")},
+    };
+    const QString nome = QStringLiteral("BALANÇA PÁTIO € 1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile f(path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        EXPECT_EQ(text(readStationIni(IniKeys::NM_ESTACAO)), text(nome));
+        EXPECT_EQ(readStationIni(IniKeys::ID_UNIDADE_ESTACAO), QStringLiteral("3"));
+
+        writeStationIni(IniKeys::ID_DISPOSITIVO, QStringLiteral("dispositivo-01"));
+        EXPECT_EQ(text(readRaw()), text(QStringLiteral("[InfoDispositivo]\nNM_ESTACAO=%1\nID_UNIDADE_ESTACAO=3\n"
+                                                       "ID_DISPOSITIVO=dispositivo-01\n").arg(nome)));
+        EXPECT_EQ(text(readStationIni(IniKeys::NM_ESTACAO)), text(nome));
+    }
+}
+
 TEST_F(StationIniTest, ValueWithALineBreakIsRefusedAndTheFileKept)
 {
     const QString original = QStringLiteral("[InfoDispositivo]\nID_UNIDADE_ESTACAO=3\n");

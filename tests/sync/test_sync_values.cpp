@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -43,6 +44,12 @@ TEST(SyncValues, IntegersAreReadStrictly)
     for (const char* bad : {"12;13", "1) OR (1=1", " 12", "12 ", "", "0x10", "1.5"})
         EXPECT_THROW(strictInteger(ordered_json(bad)), SyncValueError) << bad;
     EXPECT_THROW(strictInteger(ordered_json(1.5)), SyncValueError);
+    // Numbers as the parser reads them from a reply: above 2^63 - 1 they are
+    // unsigned and must not wrap to a negative key.
+    EXPECT_EQ(strictInteger(ordered_json::parse("9223372036854775807")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(strictInteger(ordered_json::parse("-9223372036854775808")), std::numeric_limits<qint64>::min());
+    for (const char* bad : {"9223372036854775808", "18446744073709551615", "18446744073709551616", "1e180"})
+        EXPECT_THROW(strictInteger(ordered_json::parse(bad)), SyncValueError) << bad;
     EXPECT_THROW(strictInteger(ordered_json::array()), SyncValueError);
 }
 

@@ -137,12 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"flag", "true", "1", "True"},
                       ValueCase{"null", "null", "Cannot convert JSON null to integer", "Cannot convert JSON null to string"},
                       ValueCase{"object", "{}", "Cannot convert JSON object to integer",
-                                "Cannot convert JSON object to string"}),
+                                "Cannot convert JSON object to string"},
+                      // Kept unsigned by the parser: never wrapped to a negative.
+                      ValueCase{"above_2_63", "9223372036854775808", "Cannot convert JSON number to integer",
+                                "9223372036854775808"},
+                      ValueCase{"highest_unsigned", "18446744073709551615", "Cannot convert JSON number to integer",
+                                "18446744073709551615"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplyParse, InvalidTextRaisesTheParsersMessage)
 {
-    EXPECT_THROW(parseReply(QStringLiteral("[{\"ID_ERRO\": 0, ")), WebReplyError);
+    // A number no double holds is the reply's error too, not an escaping out_of_range.
+    for (const char* reply : {"[{\"ID_ERRO\": 0, ", "1e180922", "[{\"ID_ERRO\": 0, \"QT\": -1e180922}]"})
+        EXPECT_THROW(parseReply(QString::fromUtf8(reply)), WebReplyError) << reply;
 }
 
 } // namespace

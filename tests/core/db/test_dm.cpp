@@ -241,8 +241,18 @@ TEST_F(DataModule, IdleTimeIsASettingAndZeroClosesWithEachUnitOfWork)
     EXPECT_EQ(tdm->veire_parametro(ParamKey::pID_UNIDADE, QStringLiteral("0")), QStringLiteral("12"));
     EXPECT_FALSE(tdm->Conn.attached());
 
+    // Like every number of the file, one that is not a number is refused
+    // naming its file, section and key.
     writeStationIni(IniKeys::IdleCloseMs, QStringLiteral("logo"));
-    EXPECT_THROW(tdm->DataModuleCreate(), IniConversionError);
+    try {
+        tdm->DataModuleCreate();
+        ADD_FAILURE() << "\"logo\" was taken for a number";
+    } catch (const IniConversionError& e) {
+        EXPECT_EQ(e.place().file, stationIniPath());
+        EXPECT_EQ(e.place().section, QStringLiteral("Database"));
+        EXPECT_EQ(e.place().key, QStringLiteral("IdleCloseMs"));
+        EXPECT_TRUE(e.describe().contains(QStringLiteral("IdleCloseMs"))) << e.describe().toStdString();
+    }
 }
 
 TEST_F(DataModule, DatabaseCheckOfTheFirstRun)
