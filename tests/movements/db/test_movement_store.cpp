@@ -399,3 +399,45 @@ TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
 }
 
 } // namespace
+
+// Another station's synchronisation removed a child row while the window
+// showed it: the store writes nothing, says so and asks for the movement to
+// be opened again, for the composition and the receipts alike.
+TEST_F(MovementStore, VanishedChildRowRollsBackAndAsksToReopen)
+{
+    struct Caso {
+        const char* tabela;
+        const char* chave;
+        const char* etapa;
+        bool composicao;
+        const char* placa;
+    };
+    const QList<Caso> casos{
+        {"MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS_L", "Composição da carga", true, "MNO-9012"},
+        {"MOVTOCAR_PAGTO", "ID_MOVTOCAR_PAGTO_L", "Recebimentos", false, "DEF-5678"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const qint64 id = idMovimento(*db, c.placa);
+        TfMovMod1& w = abre(id);
+        const QList<qint64> chaves = c.composicao ? w.ids_cls() : w.ids_recs();
+        ASSERT_FALSE(chaves.isEmpty());
+        ASSERT_NE(chaves.first(), 0);
+        w.ed_MOTORISTA->setText(QStringLiteral("Motorista novo"));
+        db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                     .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave))
+                     .arg(chaves.first()));
+        const QStringList antes = retrato(*db, id, true);
+        caixas.errors.clear();
+
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ERRO AO ATUALIZAR"));
+        EXPECT_FALSE(w.gravou);
+        EXPECT_EQ(retrato(*db, id, true), antes);
+        ASSERT_EQ(caixas.errors.size(), 1);
+        EXPECT_TRUE(caixas.errors[0].startsWith(QStringLiteral("Erro: \r") + QString::fromUtf8(c.etapa)))
+            << caixas.errors[0].toStdString();
+        EXPECT_TRUE(caixas.errors[0].contains(QStringLiteral("Feche o movimento e abra-o de novo")))
+            << caixas.errors[0].toStdString();
+    }
+}
