@@ -1,5 +1,7 @@
 // The main() of every test executable: an offscreen Qt application, so
 // windows can be created and driven without a display.
+#include "ui/key_filter_binding.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // Pastes into one-line edits behave as in the program.
+    installSingleLinePaste(&app);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // The leak check runs at exit and stops every thread. A remote attachment

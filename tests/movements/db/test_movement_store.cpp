@@ -502,6 +502,22 @@ TEST_F(MovementStore, NumbersTypedOrPastedReadAsShownOrAreRefused)
               QStringLiteral("1250 1520"));
 }
 
+// A name pasted over two lines is stored on one.
+TEST_F(MovementStore, PastedDriverStaysOnOneLine)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    w.show();
+    w.ed_MOTORISTA->setFocus();
+    w.ed_MOTORISTA->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Joao Carlos\r\nda Silva"));
+    QTest::keyClick(w.ed_MOTORISTA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.ed_MOTORISTA->text(), QStringLiteral("Joao Carlos da Silva"));
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT NM_MOTORISTA FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("Joao Carlos da Silva"));
+}
+
 // A weight another station stored with a fraction shows in the Brazilian
 // form and is written back as it was while its text is left alone; a typed
 // weight may carry the thousands points the window shows, and "1.5" is no
