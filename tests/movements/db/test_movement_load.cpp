@@ -253,6 +253,29 @@ TEST_F(MovementLoad, StoredInactiveItemsStayShownMarkedAndSelectable)
               atualizadoAntes);
 }
 
+// A service the client's own table does not price is priced by the other
+// table, as the new entry prices it, fine included; it is active, so it is
+// not marked inactive.
+TEST_F(MovementLoad, ServicePricedOnlyInTheOtherTableOpensWithThatPrice)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    db->exec(QStringLiteral("DELETE FROM SERVICOCARGA_TABPRECO WHERE ID_SERVICOCARGA = 4 AND ID_TABPRECO = 1"));
+    TfMovMod1& w = abre(id);
+    EXPECT_EQ(w.cb_PRODSERV->currentText(), QStringLiteral("Entulho - Caminhão truck (R$ 560,00)"));
+    QString proposta;
+    w.setPedeMulta([&proposta](const QString&, const QString& valor, const QString&) {
+        proposta = valor;
+        return std::optional<std::pair<QString, QString>>();
+    });
+    w.cb_MULTA->click();
+    EXPECT_EQ(proposta, QStringLiteral("200,00"));
+
+    // Inactive is what the status says, and only that.
+    db->exec(QStringLiteral("UPDATE SERVICOCARGA SET OP_STATUS = 0 WHERE ID_SERVICOCARGA = 4"));
+    TfMovMod1& inativo = abre(id);
+    EXPECT_EQ(inativo.cb_PRODSERV->currentText(), QStringLiteral("Entulho - Caminhão truck (R$ 560,00) (inativo)"));
+}
+
 TEST_F(MovementLoad, EveryDemoMovementStoredUnchangedIsUnchanged)
 {
     for (const auto& [placa, status] : {std::pair{"ABC-1234", 1},
