@@ -86,12 +86,14 @@ urllib.request.urlopen(request, timeout=10).read()
 PY
 
 # The stand-in scale on a pseudo-terminal (standin/README.md), ending with
-# the program too. A station without scale settings weighs from it and
-# previews its tickets; settings made in the program are kept.
+# the program too, answering a loaded truck's weight unless
+# .run/scale/answer.json says otherwise. A station without scale settings
+# weighs from it and previews its tickets; settings made in the program are
+# kept.
 scale_state="$root/.run/scale"
 mkdir -p "$scale_state"
 rm -f "$scale_state/scale.env"
-"$PY" "$root/standin/scale.py" --state "$scale_state" --owner-pid $$ >/dev/null 2>&1 &
+"$PY" "$root/standin/scale.py" --state "$scale_state" --owner-pid $$ --weight 18750 >/dev/null 2>&1 &
 for _ in $(seq 1 100); do [ -f "$scale_state/scale.env" ] && break; sleep 0.1; done
 if ! grep -qi '^[[:space:]]*\[BalConfig\]' "$ini"; then
   printf '\n[BalConfig]\nmodoLanMov=1\nidxBalanca=16\nedp_idModule=%s\nedp_idPort=\n' "$scale_state/tty.app" >>"$ini"
@@ -154,4 +156,7 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
+# The program keeps its scale log (BalLog.txt) in its working folder: the
+# demo's folder, not the checkout.
+cd "$demo"
 exec "$build/src/vortqlx" --ini "$ini" "$@"

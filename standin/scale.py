@@ -1,12 +1,13 @@
 """A stand-in weighbridge scale on 127.0.0.1 and on a pseudo-terminal pair.
 
-    /usr/bin/python3 standin/scale.py --state DIR [--owner-pid PID]
+    /usr/bin/python3 standin/scale.py --state DIR [--owner-pid PID] [--weight KG]
 
 Each request byte ENQ (0x05) gets one answer, on TCP and on the serial line
 alike. The answer is steered by the file DIR/answer.json, read again for each
-request (a missing file means the default):
+request (a missing file means the default: STX "012345" ETX, or with --weight
+the line "ST,GS,+<KG as seven digits>kg", a truck on the platform):
 
-    {"kind": "stx", "digits": "012345"}        STX + digits + ETX (default)
+    {"kind": "stx", "digits": "012345"}        STX + digits + ETX
     {"kind": "line", "text": "ST,GS,+0012345kg"} the text + CR LF
     {"kind": "garbage"}                        bytes in neither form
     {"kind": "partial"}                        STX and three digits, no ETX
@@ -31,12 +32,12 @@ import tty
 STX, ETX, ENQ = b"\x02", b"\x03", 0x05
 
 
-def answer(state):
+def answer(state, weight):
     try:
         with open(os.path.join(state, "answer.json"), encoding="utf-8") as f:
             wanted = json.load(f)
     except FileNotFoundError:
-        wanted = {}
+        wanted = {} if weight is None else {"kind": "line", "text": "ST,GS,+%07dkg" % weight}
     kind = wanted.get("kind", "stx")
     if kind == "stx":
         return STX + wanted.get("digits", "012345").encode("ascii") + ETX
@@ -55,6 +56,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--state", required=True)
     parser.add_argument("--owner-pid", type=int, default=0)
+    parser.add_argument("--weight", type=int, default=None,
+                        help="kilograms answered when DIR/answer.json is missing")
     args = parser.parse_args()
     state = os.path.abspath(args.state)
 
@@ -99,14 +102,14 @@ def main():
                 if r is tty_fd:
                     data = os.read(tty_fd, 256)
                     if ENQ in data:
-                        os.write(tty_fd, answer(state))
+                        os.write(tty_fd, answer(state, args.weight))
                     continue
                 data = r.recv(256)
                 if not data:
                     clients.remove(r)
                     r.close()
                 elif ENQ in data:
-                    r.sendall(answer(state))
+                    r.sendall(answer(state, args.weight))
     finally:
         socat.terminate()
         socat.wait()

@@ -65,6 +65,19 @@ double parseNumberBr(const QString& text, bool* ok)
     return value;
 }
 
+double parseGroupedBr(const QString& text, bool* ok)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^[+-]?(([0-9]{1,3}(\.[0-9]{3})+|[0-9]+)(,[0-9]*)?|,[0-9]+)$)"));
+    const QString number = text.trimmed();
+    if (!pattern.match(number).hasMatch()) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return parseNumberBr(QString(number).remove(u'.'), ok);
+}
+
 double parseMoneyBr(const QString& text, bool* ok)
 {
     QString number = text;

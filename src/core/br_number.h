@@ -21,6 +21,12 @@ QString formatWeight(double value);
 // unreadable). An unreadable text gives 0 and clears *ok.
 double parseNumberBr(const QString& text, bool* ok = nullptr);
 
+// A number as the operator types it and as the program shows it: "." only
+// as the thousands grouping of the whole part ("12.500", "1.250,00"), a
+// decimal comma, blanks around it ignored, no exponent. "1.5", "12.50" and
+// "1e17" do not read; an unreadable text gives 0 and clears *ok.
+double parseGroupedBr(const QString& text, bool* ok = nullptr);
+
 // A money text back to a number: every "." removed first, then read as above,
 // so "1.234,56" gives 1234.56.
 double parseMoneyBr(const QString& text, bool* ok = nullptr);

@@ -54,7 +54,11 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
     m.removidosRecebimentos = d.removidosRecebimentos;
     m.pesoEntrada = d.pesoEntrada;
 
-    // 1. Weights, only when the exit is launched.
+    // 1. Weights: none unreadable or below zero, whatever is launched, since
+    // the entry weight is stored either way; the rest only when the exit is
+    // launched.
+    if (!d.pesosLegiveis || d.pesoEntrada < 0 || d.pesoSaida < 0)
+        c.erro = QStringLiteral("ERRO: PESO INVÁLIDO");
     if (d.lancaSaida) {
         m.pesoSaida = d.pesoSaida;
         m.pesoLiquido = pesoLiquido(d.tipoEntrada, d.pesoEntrada, d.pesoSaida);

@@ -3,6 +3,7 @@
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
 #include "movements/payment_forms.h"
+#include "movements/service_choice.h"
 
 #include <QStringList>
 
@@ -10,12 +11,25 @@
 
 namespace {
 
-const QString kServicos = QStringLiteral(
-    "SELECT PS.ID_SERVICOCARGA, PS.NM_SERVICOCARGA, PT.VL_PRECO AS PRECO, PT.VL_MULTA AS MULTA "
-    "FROM SERVICOCARGA PS JOIN SERVICOCARGA_TABPRECO PT ON PS.ID_SERVICOCARGA = PT.ID_SERVICOCARGA "
-    "WHERE ((PS.OP_STATUS = 1) AND (PT.ID_TABPRECO = (SELECT CASE CLI.OP_TIPOCAD WHEN 1 THEN 1 ELSE 2 END "
-    "FROM CLIFOR CLI JOIN MOVTOCAR MOV ON CLI.ID_CLIFOR = MOV.ID_CLIFOR WHERE (MOV.ID_MOVTOCAR_L = :IDMOV)))) "
-    "ORDER BY 1 ASC;");
+// The client's kind, by the movement: it chooses the price table.
+QString tipoCadastroDoMovimento()
+{
+    return QStringLiteral("(SELECT CLI.OP_TIPOCAD FROM CLIFOR CLI JOIN MOVTOCAR MOV ON CLI.ID_CLIFOR = MOV.ID_CLIFOR "
+                          "WHERE MOV.ID_MOVTOCAR_L = :IDMOV)");
+}
+
+// The active services with a price in either table, priced as the new
+// entry prices them (EscolhaServico::subconsultaTabelaPreco).
+QString sqlServicos()
+{
+    const QString servico = QStringLiteral("PS.ID_SERVICOCARGA");
+    return QStringLiteral(
+               "SELECT PS.ID_SERVICOCARGA, PS.NM_SERVICOCARGA, %1 AS PRECO, %2 AS MULTA FROM SERVICOCARGA PS "
+               "WHERE PS.OP_STATUS = 1 AND EXISTS (SELECT 1 FROM SERVICOCARGA_TABPRECO PX "
+               "WHERE PX.ID_SERVICOCARGA = PS.ID_SERVICOCARGA) ORDER BY 1 ASC;")
+        .arg(EscolhaServico::subconsultaTabelaPreco("VL_PRECO", servico, tipoCadastroDoMovimento()),
+             EscolhaServico::subconsultaTabelaPreco("VL_MULTA", servico, tipoCadastroDoMovimento()));
+}
 
 // Outer joins, so that a missing client, vehicle or service shows as such
 // (its key column null) instead of hiding the whole movement.
@@ -38,8 +52,7 @@ const QString kMovimento = QStringLiteral(
     "COALESCE(M.VL_MULTA, 0) AS VLMULTA, COALESCE(M.QT_PESO_ENTRADA, 0) AS QTPESOENTRADA, "
     "COALESCE(M.QT_PESO_SAIDA, 0) AS QTPESOSAIDA, COALESCE(M.QT_PESO_LIQUIDO, 0) AS QTPESOLIQUIDO, "
     "COALESCE((SELECT FIRST 1 P.ID_CLIFOR_PARAMADIC FROM CLIFOR_PARAMADIC P WHERE P.ID_CLIFOR = M.ID_CLIFOR "
-    "AND P.OP_CLIFOR_PARAMADIC = 'op_show_values'), 0) AS IDNOTSHOW, "
-    "CASE C.OP_TIPOCAD WHEN 1 THEN 1 ELSE 2 END AS IDTABPRECO "
+    "AND P.OP_CLIFOR_PARAMADIC = 'op_show_values'), 0) AS IDNOTSHOW "
     "FROM MOVTOCAR M "
     "LEFT JOIN CLIFOR C ON C.ID_CLIFOR = M.ID_CLIFOR "
     "LEFT JOIN VEICULOCLI V ON V.ID_VEICULOCLI = M.ID_VEICULOCLI "
@@ -69,12 +82,16 @@ const QString kComposicao = QStringLiteral(
     "FROM MOVTOCAR_CLASS MC LEFT JOIN CLASS_CARGA C ON MC.ID_CLASS_CARGA = C.ID_CLASS_CARGA "
     "WHERE MC.ID_MOVTOCAR_L = :IDMOV ORDER BY 1 ASC;");
 
-// A stored service the price list does not offer: its name, status and,
-// when it has one, the price of the client's table.
-const QString kServicoGravado = QStringLiteral(
-    "SELECT PS.NM_SERVICOCARGA, PS.OP_STATUS, COALESCE(PT.VL_PRECO, 0) AS PRECO, COALESCE(PT.VL_MULTA, 0) AS MULTA "
-    "FROM SERVICOCARGA PS LEFT JOIN SERVICOCARGA_TABPRECO PT ON PT.ID_SERVICOCARGA = PS.ID_SERVICOCARGA "
-    "AND PT.ID_TABPRECO = :IDTP WHERE PS.ID_SERVICOCARGA = :IDPS;");
+// A stored service the price list does not offer: its name, status and
+// prices by the same rule.
+QString sqlServicoGravado()
+{
+    const QString servico = QStringLiteral("PS.ID_SERVICOCARGA");
+    return QStringLiteral("SELECT PS.NM_SERVICOCARGA, PS.OP_STATUS, %1 AS PRECO, %2 AS MULTA FROM SERVICOCARGA PS "
+                          "WHERE PS.ID_SERVICOCARGA = :IDPS;")
+        .arg(EscolhaServico::subconsultaTabelaPreco("VL_PRECO", servico, tipoCadastroDoMovimento()),
+             EscolhaServico::subconsultaTabelaPreco("VL_MULTA", servico, tipoCadastroDoMovimento()));
+}
 
 QString numeroMovimento(qint64 id)
 {
@@ -96,15 +113,15 @@ QString texto(const fb::Query& q, const char* coluna)
 
 void leServicos(fb::Query& q, qint64 id, MovimentoCarregado& m)
 {
-    abre(q, kServicos, id);
+    abre(q, sqlServicos(), id);
     for (; !q.eof(); q.next())
         m.servicos.append({static_cast<int>(q.field(0).asInteger()), q.field(1).asString(), q.field(2).asFloat(),
                            q.field(3).asFloat(), false});
     q.close();
 }
 
-// Fills the movement's own columns; returns the client's price table.
-int leMovimento(fb::Query& q, qint64 id, MovimentoCarregado& m)
+// Fills the movement's own columns.
+void leMovimento(fb::Query& q, qint64 id, MovimentoCarregado& m)
 {
     abre(q, kMovimento, id);
     if (q.eof())
@@ -149,28 +166,28 @@ int leMovimento(fb::Query& q, qint64 id, MovimentoCarregado& m)
     m.pesoSaida = f("QTPESOSAIDA").asFloat();
     m.pesoLiquido = f("QTPESOLIQUIDO").asFloat();
     m.mostraValores = static_cast<int>(f("OP_SHOW_VLONTICKET").asInteger());
-    const int tabela = static_cast<int>(f("IDTABPRECO").asInteger());
     q.close();
-    return tabela;
 }
 
-// The stored service joins the offered ones, marked, when the price list
-// left it out (inactive, or no price in the client's table).
-void acrescentaServicoGravado(fb::Query& q, int tabela, MovimentoCarregado& m)
+// The stored service joins the offered ones when the price list left it
+// out: marked inactive only when its status says so (a service without any
+// price row is active all the same).
+void acrescentaServicoGravado(fb::Query& q, MovimentoCarregado& m)
 {
     for (const ServicoOferecido& s : m.servicos)
         if (s.id == m.idServico)
             return;
     q.close();
-    q.setSql(kServicoGravado);
-    q.paramByName(QStringLiteral("IDTP")).setInteger(tabela);
+    q.setSql(sqlServicoGravado());
+    q.paramByName(QStringLiteral("IDMOV")).setInteger(m.id);
     q.paramByName(QStringLiteral("IDPS")).setInteger(m.idServico);
     q.open();
     if (q.eof())
         throw MovimentoIncompleto(QStringLiteral("MOVIMENTO %1 INCOMPLETO: o serviço %2 não foi encontrado.")
                                       .arg(numeroMovimento(m.id))
                                       .arg(m.idServico));
-    m.servicos.append({m.idServico, q.field(0).asString(), q.field(2).asFloat(), q.field(3).asFloat(), true});
+    m.servicos.append(
+        {m.idServico, q.field(0).asString(), q.field(2).asFloat(), q.field(3).asFloat(), q.field(1).asInteger() != 1});
     q.close();
 }
 
@@ -218,7 +235,7 @@ void leComposicao(fb::Query& q, qint64 id, MovimentoCarregado& m)
 
 QStringList sqlCarregaMovimento()
 {
-    return {kServicos, kMovimento, kClasses, kRecebimentos, kComposicao};
+    return {sqlServicos(), kMovimento, kClasses, kRecebimentos, kComposicao};
 }
 
 MovimentoCarregado carregaMovimento(Tdm& dm, qint64 idMovimento)
@@ -227,8 +244,8 @@ MovimentoCarregado carregaMovimento(Tdm& dm, qint64 idMovimento)
     fb::Query& q = dm.MySQL1;
     MovimentoCarregado m;
     leServicos(q, idMovimento, m);
-    const int tabela = leMovimento(q, idMovimento, m);
-    acrescentaServicoGravado(q, tabela, m);
+    leMovimento(q, idMovimento, m);
+    acrescentaServicoGravado(q, m);
     leClasses(q, idMovimento, m);
     leRecebimentos(q, idMovimento, m);
     leComposicao(q, idMovimento, m);

@@ -15,22 +15,45 @@ double deCentavos(qint64 c)
     return static_cast<double>(c) / 100.0;
 }
 
-std::optional<qint64> leCentavos(const QString& texto)
+namespace {
+
+std::optional<double> leLimitado(const QString& texto)
 {
     bool ok = false;
-    const double valor = parseMoneyBr(texto, &ok);
-    if (!ok)
+    const double valor = parseGroupedBr(texto, &ok);
+    if (!ok || std::fabs(valor) > deCentavos(kMaiorCentavos))
         return std::nullopt;
-    return centavos(valor);
+    return valor;
+}
+
+} // namespace
+
+std::optional<qint64> leCentavos(const QString& texto)
+{
+    const std::optional<double> valor = leLimitado(texto);
+    if (!valor)
+        return std::nullopt;
+    return centavos(*valor);
 }
 
 std::optional<double> leQuantia(const QString& texto)
 {
-    bool ok = false;
-    const double valor = parseMoneyBr(texto, &ok);
-    if (!ok)
+    const std::optional<double> valor = leLimitado(texto);
+    if (!valor)
         return std::nullopt;
-    return static_cast<double>(arredonda(valor, 2));
+    return static_cast<double>(arredonda(*valor, 2));
+}
+
+std::optional<qint64> lePesoDigitado(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.startsWith(u'+') || t.startsWith(u'-') || t.contains(u','))
+        return std::nullopt;
+    bool ok = false;
+    const double peso = parseGroupedBr(t, &ok);
+    if (!ok || peso > static_cast<double>(kMaiorPeso))
+        return std::nullopt;
+    return static_cast<qint64>(peso);
 }
 
 std::optional<int> leCentesimos(const QString& texto)

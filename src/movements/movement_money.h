@@ -12,10 +12,21 @@
 qint64 centavos(double valor);
 double deCentavos(qint64 centavos);
 
-// A money or quantity text ("1.250,00"): thousands "." removed, decimal
-// comma. Nothing when it does not read as a number.
+// The largest amount, quantity and weight a movement keeps: nine whole
+// digits, as many as the money masks type, which the movement's columns
+// hold to the cent and whose sums never overflow.
+inline constexpr qint64 kMaiorCentavos = 99'999'999'999;
+inline constexpr qint64 kMaiorPeso = 999'999'999;
+
+// A money or quantity text ("1.250,00"): "." only as thousands grouping
+// (parseGroupedBr), decimal comma. Nothing when it does not read as such a
+// number or lies beyond the bound above.
 std::optional<qint64> leCentavos(const QString& texto);
 std::optional<double> leQuantia(const QString& texto);
+
+// A weight typed in kg ("12500", "12.500"): a whole number from 0 to
+// kMaiorPeso; nothing for anything else (a sign, a fraction, "1.5").
+std::optional<qint64> lePesoDigitado(const QString& texto);
 
 // A composition share typed as a percentage with at most two decimals
 // ("60", "33,33"), in hundredths of a percent (6000, 3333). Nothing when it

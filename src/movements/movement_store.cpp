@@ -84,6 +84,17 @@ void apaga(fb::Query& q, const QString& tabela, const QString& chave, const QLis
     q.execSql();
 }
 
+// Another station's synchronisation may have removed a row this window still
+// shows; writing "nothing" there would lose the operator's row while the
+// store reports success.
+void exigeUmaLinha(const fb::Query& q, const QString& etapaNome)
+{
+    if (q.rowsAffected() != 1)
+        throw FalhaGravacao(etapaNome,
+                            QStringLiteral("uma linha deste movimento não existe mais nesta estação. "
+                                           "Feche o movimento e abra-o de novo."));
+}
+
 void apagaUma(fb::Query& q, const QString& tabela, const QString& chave, qint64 id)
 {
     apaga(q, tabela, chave, {id});
@@ -114,6 +125,8 @@ QList<qint64> gravaComposicao(fb::Query& q, const MovimentoGravavel& m)
         q.execSql();
         if (chave == 0)
             chave = q.field(0).asInteger();
+        else
+            exigeUmaLinha(q, QStringLiteral("Composição da carga"));
         chaves.append(chave);
     }
     return chaves;
@@ -138,6 +151,8 @@ QList<qint64> gravaRecebimentos(fb::Query& q, const MovimentoGravavel& m)
         q.execSql();
         if (chave == 0)
             chave = q.field(0).asInteger();
+        else
+            exigeUmaLinha(q, QStringLiteral("Recebimentos"));
         chaves.append(chave);
     }
     return chaves;

@@ -106,6 +106,8 @@ struct MovimentoDigitado {
     bool tipoEntrada = true;
     // Both weights taken (typed mode: both edits filled; scale mode: both read).
     bool pesosCompletos = false;
+    // Every weight text reads as a weight (typed mode; lePesoDigitado).
+    bool pesosLegiveis = true;
     double pesoEntrada = 0;
     double pesoSaida = 0;
     QDateTime entrada;

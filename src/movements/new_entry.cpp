@@ -4,6 +4,7 @@
 #include "core/u_dm.h"
 #include "db/query.h"
 #include "movements/service_choice.h"
+#include "ui/key_filter.h"
 
 namespace NovaEntrada {
 
@@ -30,10 +31,13 @@ QString textoErroPlaca(ResultadoPlaca resultado)
     }
 }
 
-BuscaPlaca buscaPlaca(Tdm& dm, const QString& placa)
+BuscaPlaca buscaPlaca(Tdm& dm, const QString& digitada)
 {
     BuscaPlaca busca;
-    if (placa.trimmed().size() != 8)
+    // The register keeps plates in capitals; a plate typed or pasted in
+    // small letters is the same vehicle.
+    const QString placa = placaCanonica(digitada);
+    if (placa.size() != 8)
         return busca;
     DmBracket bracket(dm);
     fb::Query& q = dm.MySQL1;

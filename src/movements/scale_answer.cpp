@@ -1,6 +1,10 @@
 #include "movements/scale_answer.h"
 
+#include "movements/movement_money.h"
+
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,15 +19,29 @@ QString semBrancos(QString texto)
     return texto;
 }
 
-// A whole number as the answer spells it; anything else fails the reading
-// with the text that did not parse.
+LeituraBalanca negativa()
+{
+    return {LeituraBalanca::Estado::Recusada, 0, QStringLiteral("PESO NEGATIVO NA BALANÇA: leitura recusada")};
+}
+
+// The number as the answer spells it, blanks left out: one optional sign,
+// then digits. A minus is refused whatever the digits, and anything else
+// fails the reading with the text that did not parse.
 LeituraBalanca inteiro(const QString& texto, qint64 divisor)
 {
-    bool ok = false;
-    const qint64 n = texto.toLongLong(&ok);
+    QString digitos = semBrancos(texto);
+    if (digitos.startsWith(QLatin1Char('-')))
+        return negativa();
+    if (digitos.startsWith(QLatin1Char('+')))
+        digitos.remove(0, 1);
+    bool ok = !digitos.isEmpty()
+        && std::all_of(digitos.cbegin(), digitos.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const qint64 n = ok ? digitos.toLongLong(&ok) : 0;
     if (!ok)
         return {LeituraBalanca::Estado::Erro, 0,
-                QStringLiteral("ERRO: '%1' não é um número inteiro válido").arg(texto)};
+                QStringLiteral("ERRO: '%1' não é um número inteiro válido").arg(semBrancos(texto))};
+    if (n / divisor > kMaiorPeso)
+        return {LeituraBalanca::Estado::Erro, 0, QStringLiteral("PESO INVÁLIDO")};
     return {LeituraBalanca::Estado::Peso, n / divisor, {}};
 }
 
@@ -47,21 +65,14 @@ QString Converte(const QByteArray& resposta)
 LeituraBalanca interpretaResposta(const QByteArray& resposta)
 {
     const QString s = Converte(resposta);
-    // Grams after STX, cut to whole kilograms.
-    if (s.startsWith(QLatin1String("#2")))
-        return inteiro(semBrancos(s.mid(2, 11)), 1000);
+    // Grams after STX, cut to whole kilograms; only the byte 2 itself starts
+    // this form ("#2 "), never a code such as 20 or 200.
+    if (s.startsWith(QLatin1String("#2 ")))
+        return inteiro(s.mid(2, 11), 1000);
     if (s.startsWith(QLatin1Char('S'))) {
         const QStringList partes = s.split(QLatin1Char(','));
-        if (partes.size() == 3 && partes[2].contains(QLatin1Char('k'))) {
-            const QString& terceira = partes[2];
-            const qsizetype k = terceira.indexOf(QLatin1Char('k'));
-            // The sign sits before the digits the rule takes; a minus there
-            // would come out as a positive weight.
-            if (terceira.left(qMin<qsizetype>(2, k)).contains(QLatin1Char('-')))
-                return {LeituraBalanca::Estado::Recusada, 0,
-                        QStringLiteral("PESO NEGATIVO NA BALANÇA: leitura recusada")};
-            return inteiro(semBrancos(terceira.mid(2, qMax<qsizetype>(0, k - 3))), 1);
-        }
+        if (partes.size() == 3 && partes[2].contains(QLatin1Char('k')))
+            return inteiro(partes[2].left(partes[2].indexOf(QLatin1Char('k'))), 1);
     }
     return {};
 }

@@ -53,13 +53,18 @@ QList<int> servicosPermitidos(int tipoCadastro, int categoria, int classe, qint6
     return {1, 2, 3, 4, 8, 9, 12};
 }
 
+QString subconsultaTabelaPreco(const char* coluna, const QString& servico, const QString& tipoCadastro)
+{
+    return QStringLiteral("COALESCE((SELECT FIRST 1 PT.%1 FROM SERVICOCARGA_TABPRECO PT "
+                          "WHERE PT.ID_SERVICOCARGA = %2 ORDER BY CASE WHEN PT.ID_TABPRECO = "
+                          "(CASE %3 WHEN 1 THEN 1 ELSE 2 END) THEN 0 ELSE 1 END, PT.ID_TABPRECO), 0)")
+        .arg(QLatin1String(coluna), servico, tipoCadastro);
+}
+
 QString subconsultaPreco(const QString& servico)
 {
-    return QStringLiteral("COALESCE((SELECT FIRST 1 PT.VL_PRECO FROM SERVICOCARGA_TABPRECO PT "
-                          "WHERE PT.ID_SERVICOCARGA = %1 ORDER BY CASE WHEN PT.ID_TABPRECO = "
-                          "(SELECT CASE CT.OP_TIPOCAD WHEN 1 THEN 1 ELSE 2 END FROM CLIFOR CT WHERE CT.ID_CLIFOR = :IDCLI) "
-                          "THEN 0 ELSE 1 END, PT.ID_TABPRECO), 0)")
-        .arg(servico);
+    return subconsultaTabelaPreco("VL_PRECO", servico,
+                                  QStringLiteral("(SELECT CT.OP_TIPOCAD FROM CLIFOR CT WHERE CT.ID_CLIFOR = :IDCLI)"));
 }
 
 QString textoSemServicos()

@@ -35,10 +35,15 @@ qint64 centesimos(double metrosCubicos);
 QList<int> servicosPermitidos(int tipoCadastro, int categoria, int classe, qint64 centesimosNoMes,
                               qint64 centesimosDaEntrada, QString* mensagem);
 
-// The price of a service for a client, as a sub-select: the row of the
+// The one price sub-select of the new entry and the movement window: the
+// column `coluna` ("VL_PRECO" or "VL_MULTA") of the service's row in the
 // client's own table (1 for a company, 2 otherwise), the other table only
 // when the client's has none, 0 without any. `servico` is the SQL
-// expression of the service id; the client is the parameter IDCLI.
+// expression of the service id and `tipoCadastro` that of the client's
+// OP_TIPOCAD.
+QString subconsultaTabelaPreco(const char* coluna, const QString& servico, const QString& tipoCadastro);
+
+// The price sub-select for the client that is the parameter IDCLI.
 QString subconsultaPreco(const QString& servico);
 
 // The text shown when no service may be offered.

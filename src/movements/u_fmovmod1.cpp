@@ -281,7 +281,8 @@ void TfMovMod1::montaPesagem(QWidget* area)
         auto* l = new QHBoxLayout(p);
         l->setContentsMargins(0, 0, 0, 0);
         edit = nomeado(new QLineEdit(QStringLiteral("0"), p), editNome);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        // Digits, and the thousands points the window itself shows ("18.750").
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
         edit->setAlignment(Qt::AlignRight);
         edit->setToolTip(dica);
         edit->setFixedWidth(70);
@@ -861,8 +862,10 @@ void TfMovMod1::load_movimento()
     peso_entrada = m.pesoEntrada;
     peso_saida = m.pesoSaida;
     peso_liquido = m.pesoLiquido;
-    ed_QT_PESO_ENTRADA->setText(pesoSimples(m.pesoEntrada));
-    ed_QT_PESO_SAIDA->setText(pesoSimples(m.pesoSaida));
+    m_pesoEntradaCarregado = {formatWeight(m.pesoEntrada), m.pesoEntrada};
+    m_pesoSaidaCarregado = {formatWeight(m.pesoSaida), m.pesoSaida};
+    ed_QT_PESO_ENTRADA->setText(m_pesoEntradaCarregado.texto);
+    ed_QT_PESO_SAIDA->setText(m_pesoSaidaCarregado.texto);
     lbl_QT_PESO_LIQUIDO->setText(formatWeight(m.pesoLiquido) + QLatin1Char(' '));
     st_ID_CLIENTE->setText(QStringLiteral("%1").arg(m.idCliente, 6, 10, QLatin1Char('0')));
     st_NM_CLIENTE->setText(m.nomeCliente);
@@ -1097,11 +1100,11 @@ void TfMovMod1::ed_QT_PESO_ENTRADAChange()
             lbl_QT_PESO_LIQUIDO->clear();
         }
     } else {
-        const QString entrada = ed_QT_PESO_ENTRADA->text().trimmed();
-        const QString saida = ed_QT_PESO_SAIDA->text().trimmed();
-        peso_entrada = parseNumberBr(entrada);
-        peso_saida = parseNumberBr(saida);
-        if (!entrada.isEmpty() && !saida.isEmpty())
+        const std::optional<double> entrada = pesoDoEdit(false);
+        const std::optional<double> saida = pesoDoEdit(true);
+        peso_entrada = entrada.value_or(0);
+        peso_saida = saida.value_or(0);
+        if (entrada && saida)
             lbl_QT_PESO_LIQUIDO->setText(formatWeight(pesoLiquido(op_IN->isChecked(), peso_entrada, peso_saida))
                                          + QLatin1Char(' '));
         else
@@ -1141,6 +1144,18 @@ void TfMovMod1::btn_AjudaClick()
 // --------------------------------------------------------------------------
 // Store
 
+std::optional<double> TfMovMod1::pesoDoEdit(bool saida) const
+{
+    const QString texto = (saida ? ed_QT_PESO_SAIDA : ed_QT_PESO_ENTRADA)->text().trimmed();
+    const PesoCarregado& carregado = saida ? m_pesoSaidaCarregado : m_pesoEntradaCarregado;
+    if (texto == carregado.texto)
+        return carregado.peso;
+    const std::optional<qint64> peso = lePesoDigitado(texto);
+    if (!peso)
+        return std::nullopt;
+    return static_cast<double>(*peso);
+}
+
 MovimentoDigitado TfMovMod1::digitado() const
 {
     MovimentoDigitado d;
@@ -1156,9 +1171,14 @@ MovimentoDigitado TfMovMod1::digitado() const
         // change left behind.
         const QString entrada = ed_QT_PESO_ENTRADA->text().trimmed();
         const QString saida = ed_QT_PESO_SAIDA->text().trimmed();
-        d.pesoEntrada = parseNumberBr(entrada);
-        d.pesoSaida = parseNumberBr(saida);
+        const std::optional<double> pesoEntrada = pesoDoEdit(false);
+        const std::optional<double> pesoSaida = pesoDoEdit(true);
+        d.pesoEntrada = pesoEntrada.value_or(0);
+        d.pesoSaida = pesoSaida.value_or(0);
         d.pesosCompletos = !entrada.isEmpty() && !saida.isEmpty();
+        // The exit edit counts only when the exit is launched: hidden, it is
+        // not stored.
+        d.pesosLegiveis = (entrada.isEmpty() || pesoEntrada) && (!d.lancaSaida || saida.isEmpty() || pesoSaida);
     }
     d.entrada = momento(ed_DataEntrada, ed_HoraEntrada, m_entradaGravada);
     d.saida = momento(ed_DataSaida, ed_HoraSaida, m_saidaGravada);

@@ -259,6 +259,8 @@ private:
     void mostraTroco();
     void bloqueiaEdicao(const QString& motivo);
     MovimentoDigitado digitado() const;
+    // A typed-weight edit's weight: nothing for a text that reads as none.
+    std::optional<double> pesoDoEdit(bool saida) const;
 
     QList<Linha> m_cls;
     QList<Linha> m_recs;
@@ -271,6 +273,15 @@ private:
     // when the operator left the minute shown unchanged.
     QDateTime m_entradaGravada;
     QDateTime m_saidaGravada;
+    // The stored weights and the texts the typed-weight edits showed for
+    // them: while a text is unchanged the stored weight stands, so a
+    // fraction another station stored is neither rounded nor lost.
+    struct PesoCarregado {
+        QString texto;
+        double peso = 0;
+    };
+    PesoCarregado m_pesoEntradaCarregado;
+    PesoCarregado m_pesoSaidaCarregado;
     PedeMulta m_pedeMulta;
     std::unique_ptr<ScalePort> ACBrBAL1;
     MostraPrevia m_mostraPrevia;

@@ -2,11 +2,11 @@
 // entry and exit weights, and the scale's switching with the window.
 
 #include "core/timings.h"
-#include "core/br_number.h"
 #include "core/ini_keys.h"
 #include "core/prompts.h"
 #include "core/scale_models.h"
 #include "core/station_settings.h"
+#include "movements/movement_money.h"
 #include "movements/scale_answer.h"
 #include "movements/scale_port.h"
 #include "movements/u_fmovmod1.h"
@@ -143,15 +143,16 @@ void TfMovMod1::lancaPeso(bool saida)
                                           QStringLiteral("Peso (kg):"), QString());
     if (!texto)
         return;
-    bool ok = false;
-    const qint64 peso = texto->trimmed().toLongLong(&ok);
-    if (!ok) {
+    // A whole weight of zero or more, grouped or not ("12.500"); a sign, a
+    // fraction or "1.5" is no weight.
+    const std::optional<qint64> peso = lePesoDigitado(*texto);
+    if (!peso) {
         messageLine()->showError(QStringLiteral("PESO INVÁLIDO"));
         return;
     }
-    tomaPeso(saida, static_cast<double>(peso));
-    // A typed weight shows as typed, 0 included.
-    (saida ? btn_ler_sai : btn_ler_ent)->setText(QString::number(peso));
+    tomaPeso(saida, static_cast<double>(*peso));
+    // A typed weight shows as a plain number, 0 included.
+    (saida ? btn_ler_sai : btn_ler_ent)->setText(QString::number(*peso));
 }
 
 void TfMovMod1::mnu_zera_peso_entClick()

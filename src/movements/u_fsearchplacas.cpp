@@ -83,7 +83,7 @@ void TfSearchPlacas::pesquisa()
     case NovaEntrada::ResultadoPlaca::NaoCadastrada:
         if (prompts().askYesNo(QStringLiteral("PLACA NÃO LOCALIZADA"),
                                QStringLiteral("Veículo não cadastrado.\rDeseja cadastrar um novo com esta placa?")))
-            cadastraVeiculo(ed_PLACAS->text().trimmed());
+            cadastraVeiculo(placaCanonica(ed_PLACAS->text()));
         return;
     default:
         m_msg->showError(NovaEntrada::textoErroPlaca(busca.resultado));

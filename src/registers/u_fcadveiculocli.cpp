@@ -3,11 +3,14 @@
 #include "core/prompts.h"
 #include "core/u_dm.h"
 #include "registers/new_client_link.h"
+#include "registers/record_document.h"
 #include "registers/u_fselect.h"
+#include "registers/veiculo_cli.h"
 #include "registers/veiculo_cli_links.h"
 #include "registers/veiculo_cli_store.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
+#include "ui/key_filter.h"
 #include "ui/key_filter_binding.h"
 #include "ui/message_line.h"
 
@@ -501,7 +504,9 @@ void TfCadVeiculoCli::btn_ConfirmaClick()
 
 void TfCadVeiculoCli::verificaPlaca()
 {
-    const QString placa = ed_DS_PLACAS->text().trimmed();
+    // The register keeps and compares plates in capitals.
+    const QString placa = placaCanonica(ed_DS_PLACAS->text());
+    ed_DS_PLACAS->setText(placa);
     if (placa.size() != 8) {
         mostraFalha(QStringLiteral("PLACA INVÁLIDA"));
         ed_DS_PLACAS->setFocus();
@@ -514,6 +519,25 @@ void TfCadVeiculoCli::verificaPlaca()
         return;
     }
     const DadosVeiculo& d = consulta.dados;
+    if (d.id != 0) {
+        // The service keeps only the links a store sends: the known
+        // vehicle's links come into the editor before it opens out, so
+        // storing it sends them back instead of dropping them.
+        const RecordDocument doc = criaDocumentoRegistro(*dm, fonteVeiculoCli(), d.id);
+        if (!doc.ok) {
+            mostraFalha(doc.txt_erro);
+            return;
+        }
+        QList<dados_clis> clientes;
+        try {
+            clientes = leVeiculoCli(doc.txt_json_reg).clientes;
+        } catch (const std::exception&) {
+            mostraFalha(QStringLiteral("ERRO AO ACESSAR API WEB"));
+            return;
+        }
+        clis_veic = clientes;
+        refresha_clis(0);
+    }
     id_registro = d.id;
     if (d.id != 0) {
         mostraId();

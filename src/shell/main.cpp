@@ -8,6 +8,7 @@
 #include "shell/u_fmmenu.h"
 #include "shell/window_registry.h"
 #include "ui/icons.h"
+#include "ui/key_filter_binding.h"
 #include "ui/opener.h"
 #include "ui/widget_prompts.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("VORT QLX"));
     QApplication::setApplicationVersion(QStringLiteral(QLX_VERSION));
     Icons::useIconTheme();
+    installSingleLinePaste(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

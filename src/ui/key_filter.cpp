@@ -4,6 +4,7 @@
 #include "ui/date_edit.h"
 
 #include <QObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <initializer_list>
@@ -146,6 +147,25 @@ LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, Q
 {
     const KeyFilterResult result = filter(edit, key);
     return insertKey(result.edit, result.key);
+}
+
+LineEditState typeText(const KeyPressFilter& filter, const LineEditState& edit, const QString& text)
+{
+    LineEditState state = edit;
+    for (const QChar c : text)
+        state = typeKey(filter, state, c);
+    return state;
+}
+
+QString singleLineText(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}\\v\\f]+"));
+    return QString(text).replace(breaks, QStringLiteral(" "));
+}
+
+QString placaCanonica(const QString& placa)
+{
+    return placa.trimmed().toUpper();
 }
 
 MoneyTypingState& moneyTypingState()

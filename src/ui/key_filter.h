@@ -63,6 +63,17 @@ LineEditState insertKey(const LineEditState& edit, QChar key);
 using KeyPressFilter = std::function<KeyFilterResult(const LineEditState&, QChar)>;
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key);
 
+// A whole text going through a mask one character at a time, as if typed:
+// what a paste into a masked edit becomes, so pasted text meets the mask.
+LineEditState typeText(const KeyPressFilter& filter, const LineEditState& edit, const QString& text);
+
+// Text pasted into a one-line edit: each run of line breaks and tabs
+// becomes one blank, so a name copied over two lines stays on one.
+QString singleLineText(const QString& text);
+
+// A plate as the register keeps it and compares it: trimmed, upper case.
+QString placaCanonica(const QString& placa);
+
 // The money typing state. Only one money field is typed at a time, so the
 // program keeps one set for all of them; oe_valor resets it when a money field
 // is entered or clicked, nothing else does.

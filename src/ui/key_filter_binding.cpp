@@ -2,11 +2,19 @@
 
 #include "ui/date_edit.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -59,6 +67,9 @@ bool entersField(Qt::FocusReason reason)
 
 class KeyFilterBinding : public QObject {
 public:
+    // A paste: the text goes through the mask as if typed.
+    void typeText(const QString& text) { apply(m_edit, ::typeText(m_press, stateOf(m_edit), text)); }
+
     KeyFilterBinding(QLineEdit* edit, KeyPressFilter press, ReleaseFilter release, EnterAction enter)
         : QObject(edit)
         , m_edit(edit)
@@ -146,6 +157,86 @@ void bind(QLineEdit* edit, KeyPressFilter press, ReleaseFilter release = {}, Ent
     new KeyFilterBinding(edit, std::move(press), std::move(release), std::move(enter));
 }
 
+KeyFilterBinding* bindingOf(const QLineEdit* edit)
+{
+    const auto children = edit->findChildren<QObject*>(bindingName, Qt::FindDirectChildrenOnly);
+    for (QObject* child : children) {
+        if (auto* binding = dynamic_cast<KeyFilterBinding*>(child))
+            return binding;
+    }
+    return nullptr;
+}
+
+// The clipboard's text into a one-line edit: on one line, and through the
+// edit's mask when it has one, exactly as if the operator had typed it.
+void pasteInto(QLineEdit* edit)
+{
+    const QString text = singleLineText(QGuiApplication::clipboard()->text());
+    if (KeyFilterBinding* binding = bindingOf(edit))
+        binding->typeText(text);
+    else
+        edit->insert(text);
+}
+
+// Every paste into a one-line edit of the program, by the keys (Ctrl+V,
+// Shift+Insert) or by the edit's own context menu.
+class PasteFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ContextMenu)
+            return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit || edit->isReadOnly() || !edit->isEnabled())
+            return false;
+        if (type == QEvent::KeyPress) {
+            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+                return false;
+            pasteInto(edit);
+            event->accept();
+            return true;
+        }
+        return contextMenu(edit, static_cast<QContextMenuEvent*>(event));
+    }
+
+private:
+    // The edit's own "Paste" item, found by the text the edit gives it
+    // (translated as the edit translates it, its shortcut after a tab).
+    static QAction* pasteAction(const QMenu& menu)
+    {
+        const QString text = QLineEdit::tr("&Paste");
+        const auto actions = menu.actions();
+        for (QAction* action : actions) {
+            if (action->objectName() == QLatin1String("edit-paste") || action->text().section(u'\t', 0, 0) == text)
+                return action;
+        }
+        return nullptr;
+    }
+
+    static bool contextMenu(QLineEdit* edit, QContextMenuEvent* event)
+    {
+        if (edit->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        QAction* paste = pasteAction(*menu);
+        if (!paste)
+            return false; // the edit's own menu, unchanged
+        paste->disconnect(edit);
+        QPointer<QLineEdit> guarded(edit);
+        QObject::connect(paste, &QAction::triggered, edit, [guarded] {
+            if (guarded)
+                pasteInto(guarded);
+        });
+        menu->exec(event->globalPos());
+        event->accept();
+        return true;
+    }
+};
+
 LineEditState enterMoneyField(const QLineEdit* edit, const LineEditState& state)
 {
     return oe_valor(moneyTypingState(), edit, state);
@@ -211,6 +302,12 @@ bool installMoneyFilter(QLineEdit* edit, int modoValor)
     }
     removeKeyFilter(edit);
     return false;
+}
+
+void installSingleLinePaste(QCoreApplication* application)
+{
+    if (application)
+        application->installEventFilter(new PasteFilter(application));
 }
 
 void removeKeyFilter(QLineEdit* edit)

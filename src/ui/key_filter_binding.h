@@ -3,6 +3,7 @@
 #include "ui/key_filter.h"
 
 class DateEdit;
+class QCoreApplication;
 class QKeyEvent;
 class QLineEdit;
 
@@ -42,6 +43,13 @@ void installKeyFilter(QLineEdit* edit, KeyPressFilter filter);
 bool installMoneyFilter(QLineEdit* edit, int modoValor);
 
 void removeKeyFilter(QLineEdit* edit);
+
+// Pastes into every one-line edit of the application, by Ctrl+V,
+// Shift+Insert or the edit's context menu: line breaks and tabs become
+// blanks (singleLineText), and an edit with a mask above receives the text
+// through its mask, character by character, as if typed. Installed once,
+// right after the application object is made.
+void installSingleLinePaste(QCoreApplication* application);
 
 // The Windows virtual-key number of a Qt key event, as the date stepping
 // knows its keys (vk:: in key_filter.h); 0 for any other key.

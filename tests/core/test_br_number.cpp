@@ -119,6 +119,27 @@ TEST(ParseMoneyBr, PointsRemovedFirst)
     });
 }
 
+TEST(ParseGroupedBr, PointOnlyAsThousandsGrouping)
+{
+    expectReadings(parseGroupedBr, {
+        {"1.250,00", true, 1250},
+        {"12.500", true, 12500},
+        {"1.234.567,89", true, 1234567.89},
+        {" 150,5 ", true, 150.5},
+        {"-1.500,5", true, -1500.5},
+        {"12500", true, 12500},
+        {",5", true, 0.5},
+        {"1.5", false, 0},
+        {"12.50", false, 0},
+        {"1.2345", false, 0},
+        {"1234.567", false, 0},
+        {".500", false, 0},
+        {"1.250,00.5", false, 0},
+        {"1e17", false, 0},
+        {"", false, 0},
+    });
+}
+
 TEST(ParseMoneyBr, ReadsWhatFormatMoneyWrites)
 {
     for (double value : {0.0, 0.01, 12.5, 999.99, 1234.56, 9999999.99, -42.1})

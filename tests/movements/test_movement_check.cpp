@@ -140,6 +140,41 @@ TEST(Conferencia, QuantityWithThousandsSeparatorReadsAsTheNumberWhateverTheLocal
     QLocale::setDefault(QLocale::c());
 }
 
+TEST(Dinheiro, TextsReadOnlyAsShownAndWithinTheColumnsBound)
+{
+    EXPECT_EQ(leCentavos(QStringLiteral("999.999.999,99")), kMaiorCentavos);
+    EXPECT_EQ(leCentavos(QStringLiteral("1.000.000.000,00")), std::nullopt);
+    EXPECT_EQ(leCentavos(QStringLiteral("99999999999999999999")), std::nullopt);
+    EXPECT_EQ(leCentavos(QStringLiteral("1e17")), std::nullopt);
+    EXPECT_EQ(leCentavos(QStringLiteral("1.5")), std::nullopt);
+    EXPECT_EQ(leQuantia(QStringLiteral("1.5")), std::nullopt);
+    EXPECT_EQ(leQuantia(QStringLiteral("1,5")), 1.5);
+    EXPECT_EQ(lePesoDigitado(QStringLiteral("12.500")), 12500);
+    EXPECT_EQ(lePesoDigitado(QStringLiteral(" 999999999 ")), kMaiorPeso);
+    for (const char* recusado : {"1000000000", "-500", "+500", "12,5", "1.5", "1e3", ""})
+        EXPECT_EQ(lePesoDigitado(QString::fromLatin1(recusado)), std::nullopt) << recusado;
+    // Totals of refused texts stay sane: they count as nothing.
+    const TotaisMovimento t = calculaTotais(QStringLiteral("1e17"), 0, {QStringLiteral("99999999999999999999")});
+    EXPECT_EQ(t.receber, 0);
+    EXPECT_EQ(t.recebido, 0);
+}
+
+TEST(Conferencia, UnreadableOrNegativeWeightIsRefusedWhateverIsLaunched)
+{
+    for (const bool lancaSaida : {false, true}) {
+        MovimentoDigitado d = valido();
+        d.lancaSaida = lancaSaida;
+        d.pesosCompletos = true;
+        d.pesoEntrada = 15000;
+        d.pesoSaida = 5000;
+        d.pesosLegiveis = false;
+        EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("ERRO: PESO INVÁLIDO")) << lancaSaida;
+        d.pesosLegiveis = true;
+        d.pesoEntrada = -500;
+        EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("ERRO: PESO INVÁLIDO")) << lancaSaida;
+    }
+}
+
 TEST(Conferencia, UnreadableQuantityAndValueNameTheirField)
 {
     MovimentoDigitado d = valido();

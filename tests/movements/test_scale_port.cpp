@@ -121,4 +121,20 @@ TEST(ScalePort, APortThatCannotOpenReadsNothingAndSaysWhyInTheLog)
     EXPECT_TRUE(f.readAll().contains("Ativar "));
 }
 
+// The demo starts its scale with a loaded truck's weight (scripts/run.sh):
+// with no answer asked for, that is the reading.
+TEST(ScalePort, StandInStartedWithAWeightAnswersIt)
+{
+    ScaleStandIn balanca({QStringLiteral("--weight"), QStringLiteral("18750")});
+    ASSERT_TRUE(balanca.failure().isEmpty()) << balanca.failure().toStdString();
+    QTemporaryDir dir;
+    ScalePort port;
+    port.ArqLOG = dir.filePath(QStringLiteral("BalLog.txt"));
+    port.Porta = balanca.tcpPorta();
+    ASSERT_TRUE(port.Ativar());
+    const LeituraBalanca leitura = interpretaResposta(port.LePeso(kPrazo));
+    EXPECT_EQ(leitura.estado, LeituraBalanca::Estado::Peso) << leitura.mensagem.toStdString();
+    EXPECT_EQ(leitura.peso, 18750);
+}
+
 } // namespace

@@ -14,10 +14,16 @@ ScaleStandIn& ScaleStandIn::shared()
 }
 
 ScaleStandIn::ScaleStandIn()
+    : ScaleStandIn(QStringList())
+{
+}
+
+ScaleStandIn::ScaleStandIn(const QStringList& argumentos)
 {
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments({QStringLiteral(QLX_SOURCE_DIR "/standin/scale.py"), QStringLiteral("--state"), m_dir.path(),
-                            QStringLiteral("--owner-pid"), QString::number(::getpid())});
+    m_process.setArguments(QStringList{QStringLiteral(QLX_SOURCE_DIR "/standin/scale.py"), QStringLiteral("--state"),
+                                       m_dir.path(), QStringLiteral("--owner-pid"), QString::number(::getpid())}
+                           + argumentos);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted()) {

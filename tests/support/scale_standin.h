@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The stand-in scale (standin/scale.py): on TCP at 127.0.0.1 and on a
@@ -10,6 +11,9 @@
 class ScaleStandIn {
 public:
     static ScaleStandIn& shared();
+    // A scale of its own, started with further arguments of scale.py
+    // ("--weight", "18750").
+    explicit ScaleStandIn(const QStringList& argumentos);
 
     ~ScaleStandIn();
     ScaleStandIn(const ScaleStandIn&) = delete;

@@ -1,6 +1,7 @@
 // The main() of every test executable: an offscreen Qt application, so
 // windows can be created and driven without a display.
 #include "core/timings.h"
+#include "ui/key_filter_binding.h"
 
 #include <QApplication>
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The program's waits, short: a test waits on the event, never the clock.
     useShortTimings();
+    // Pastes into one-line edits behave as in the program.
+    installSingleLinePaste(&app);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // The leak check runs at exit and stops every thread. A remote attachment

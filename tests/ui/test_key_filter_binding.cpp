@@ -3,14 +3,19 @@
 #include "ui/date_edit.h"
 #include "ui/key_filter_binding.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -208,6 +213,106 @@ TEST_F(BoundEdits, PlateTypedInUpperCase)
     m_edit->selectAll();
     type(m_edit, "9x");
     EXPECT_EQ(m_edit->text(), "x");
+}
+
+// Text pasted with the keyboard's paste keys (Ctrl+V, Shift+Insert): it
+// goes through the edit's mask exactly as if typed, and reaches no edit,
+// masked or not, with a line break or a tab.
+struct CasoColagem {
+    const char* nome;
+    std::function<void(QLineEdit*)> instala;
+    QString colado;
+    QString esperado;
+};
+
+TEST_F(BoundEdits, PastedTextMeetsTheMaskAndStaysOnOneLine)
+{
+    const auto mascara = [](KeyMask m) { return [m](QLineEdit* e) { installKeyFilter(e, m); }; };
+    const auto dinheiro = [](int modo) { return [modo](QLineEdit* e) { installMoneyFilter(e, modo); }; };
+    const QList<CasoColagem> casos{
+        {"PlateInSmallLetters", mascara(KeyMask::PlacaBtn), "abc-1234", "ABC-1234"},
+        {"PlateOverTwoLines", mascara(KeyMask::PlacaBtn), "abc-\r\n1234", "ABC-1234"},
+        {"PlateTooLong", mascara(KeyMask::Placa), "abc1d234", "ABC-1D23"},
+        {"PlateWithADigitFirst", mascara(KeyMask::Placa), "1abc1234", "ABC-1234"},
+        {"CpfWithItsPoints", mascara(KeyMask::Cpf), "123.456.789-01", "123.456.789-01"},
+        {"CpfDigitsOnly", mascara(KeyMask::Cpf), "12345678901999", "123.456.789-01"},
+        {"Cnpj", mascara(KeyMask::Cnpj), "12.345.678/0001-95", "12.345.678/0001-95"},
+        {"PostalCode", mascara(KeyMask::Cep), " 13015-000\n", "13015-000"},
+        {"Phone", mascara(KeyMask::Telefone), "(55) 12345-6789", "(55) 12345-6789"},
+        {"MoneyWithTheCommaCapsTheDigits", dinheiro(2), "12345678901234567", "123.456.789,00"},
+        {"MoneyWithTheComma", dinheiro(2), "1.250,5", "1.250,50"},
+        {"MoneyFromTheCentsNoExponent", dinheiro(1), "1e17", "1,17"},
+        {"PlainEdit", [](QLineEdit*) {}, "Joao Carlos\r\nda Silva\tME", "Joao Carlos da Silva ME"},
+    };
+    for (const bool shiftInsert : {false, true}) {
+        for (const CasoColagem& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (shiftInsert ? " Shift+Insert" : " Ctrl+V"));
+            removeKeyFilter(m_edit);
+            m_edit->clear();
+            m_start->setFocus(Qt::OtherFocusReason);
+            c.instala(m_edit);
+            m_edit->setFocus(Qt::TabFocusReason);
+            QApplication::clipboard()->setText(c.colado);
+            if (shiftInsert)
+                sendKey(m_edit, Qt::Key_Insert, QString(), Qt::ShiftModifier);
+            else
+                sendKey(m_edit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+            EXPECT_EQ(m_edit->text(), c.esperado);
+        }
+    }
+    removeKeyFilter(m_edit);
+}
+
+// The date mask takes a pasted date as typed; the pasted text replaces a
+// selection the way a typed key does.
+TEST_F(BoundEdits, PastedDateAndPastedOverASelection)
+{
+    installKeyFilter(m_date);
+    m_date->lineEdit()->setFocus(Qt::TabFocusReason);
+    m_date->lineEdit()->clear();
+    QApplication::clipboard()->setText(QStringLiteral("01/05/2024"));
+    sendKey(m_date->lineEdit(), Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(m_date->lineEdit()->text(), "01/05/2024");
+
+    m_edit->setText(QStringLiteral("Fulano"));
+    m_edit->setFocus(Qt::TabFocusReason);
+    m_edit->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Beltrano\n"));
+    sendKey(m_edit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(m_edit->text(), "Beltrano ");
+}
+
+// "Colar" of the edit's own context menu pastes the same way as the keys.
+TEST_F(BoundEdits, ContextMenuPasteMeetsTheMask)
+{
+    installKeyFilter(m_edit, KeyMask::Placa);
+    m_edit->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral("abc-\n1234"));
+    bool colou = false;
+    QTimer::singleShot(0, m_edit, [&colou] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* colar = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste"))
+                colar = a;
+        ASSERT_NE(colar, nullptr);
+        colar->trigger();
+        colou = true;
+        menu->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), m_edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(m_edit, &menu);
+    EXPECT_TRUE(colou);
+    EXPECT_EQ(m_edit->text(), "ABC-1234");
+    removeKeyFilter(m_edit);
+}
+
+TEST(SingleLineText, BreaksAndTabsBecomeOneBlank)
+{
+    EXPECT_EQ(singleLineText(QStringLiteral("a\r\nb\n\nc\td")), QStringLiteral("a b c d"));
+    EXPECT_EQ(singleLineText(QStringLiteral("sem quebra")), QStringLiteral("sem quebra"));
+    EXPECT_EQ(placaCanonica(QStringLiteral(" abc-1d23 ")), QStringLiteral("ABC-1D23"));
 }
 
 TEST_F(BoundEdits, DateSteppedByArrowsAndPlusMinus)

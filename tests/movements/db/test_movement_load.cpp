@@ -41,7 +41,7 @@ TEST_F(MovementLoad, EachKindOpensAsStored)
          1,
          true,
          true,
-         QStringLiteral("23500"),
+         QStringLiteral("23.500"),
          QStringLiteral("0"),
          QStringLiteral("0 "),
          QStringLiteral("Entulho - Caminhão truck (R$ 520,00)"),
@@ -67,8 +67,8 @@ TEST_F(MovementLoad, EachKindOpensAsStored)
          1,
          false,
          true,
-         QStringLiteral("15000"),
-         QStringLiteral("5000"),
+         QStringLiteral("15.000"),
+         QStringLiteral("5.000"),
          QStringLiteral("10.000 "),
          QStringLiteral("Entulho - Poliguindaste (R$ 300,00)"),
          QStringLiteral("5,00"),
@@ -80,8 +80,8 @@ TEST_F(MovementLoad, EachKindOpensAsStored)
          1,
          false,
          false,
-         QStringLiteral("4800"),
-         QStringLiteral("11200"),
+         QStringLiteral("4.800"),
+         QStringLiteral("11.200"),
          QStringLiteral("6.400 "),
          QStringLiteral("Entulho - Caminhão toco (R$ 320,00)"),
          QStringLiteral("6,00"),
@@ -93,8 +93,8 @@ TEST_F(MovementLoad, EachKindOpensAsStored)
          0,
          false,
          true,
-         QStringLiteral("2100"),
-         QStringLiteral("1500"),
+         QStringLiteral("2.100"),
+         QStringLiteral("1.500"),
          QStringLiteral("600 "),
          QStringLiteral("Podas e galhos (R$ 60,00)"),
          QStringLiteral("2,00"),
@@ -251,6 +251,29 @@ TEST_F(MovementLoad, StoredInactiveItemsStayShownMarkedAndSelectable)
               QStringLiteral("1"));
     EXPECT_NE(db->scalar(QStringLiteral("SELECT DT_UPDATE FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(id)),
               atualizadoAntes);
+}
+
+// A service the client's own table does not price is priced by the other
+// table, as the new entry prices it, fine included; it is active, so it is
+// not marked inactive.
+TEST_F(MovementLoad, ServicePricedOnlyInTheOtherTableOpensWithThatPrice)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    db->exec(QStringLiteral("DELETE FROM SERVICOCARGA_TABPRECO WHERE ID_SERVICOCARGA = 4 AND ID_TABPRECO = 1"));
+    TfMovMod1& w = abre(id);
+    EXPECT_EQ(w.cb_PRODSERV->currentText(), QStringLiteral("Entulho - Caminhão truck (R$ 560,00)"));
+    QString proposta;
+    w.setPedeMulta([&proposta](const QString&, const QString& valor, const QString&) {
+        proposta = valor;
+        return std::optional<std::pair<QString, QString>>();
+    });
+    w.cb_MULTA->click();
+    EXPECT_EQ(proposta, QStringLiteral("200,00"));
+
+    // Inactive is what the status says, and only that.
+    db->exec(QStringLiteral("UPDATE SERVICOCARGA SET OP_STATUS = 0 WHERE ID_SERVICOCARGA = 4"));
+    TfMovMod1& inativo = abre(id);
+    EXPECT_EQ(inativo.cb_PRODSERV->currentText(), QStringLiteral("Entulho - Caminhão truck (R$ 560,00) (inativo)"));
 }
 
 TEST_F(MovementLoad, EveryDemoMovementStoredUnchangedIsUnchanged)

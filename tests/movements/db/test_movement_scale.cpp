@@ -136,6 +136,49 @@ TEST_P(MovementScale, WeighsReadsAgainOnlyAfterZeroingAndStores)
     EXPECT_FALSE(outra.mnu_ler_sai->isEnabled());
 }
 
+// A weight typed in the manual box is a whole number of zero or more,
+// grouped as the window shows weights or not; a reading with a minus sign
+// anywhere before its digits is refused as negative.
+TEST_P(MovementScale, NoWeightBelowZeroTypedOrRead)
+{
+    struct Caso {
+        const char* digitado;
+        qint64 peso; // -1: refused
+    };
+    const QList<Caso> casos{{"-500", -1}, {" -500", -1},      {"+500", -1},      {"1.5", -1},      {"12,5", -1},
+                            {"1e3", -1},  {"1000000000", -1}, {"12.500", 12500}, {"12500", 12500}, {"0", 0}};
+    TfMovMod1& w = abre(idMovimento(*db, "BRA-2E19"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        w.mnu_zera_peso_ent->trigger();
+        w.lbl_msg->clear();
+        caixas.answerInput(QString::fromLatin1(c.digitado));
+        w.mnu_lan_ent->trigger();
+        if (c.peso < 0) {
+            EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("PESO INVÁLIDO"));
+            EXPECT_EQ(w.peso_entrada, 0);
+            EXPECT_EQ(w.btn_ler_ent->text(), QStringLiteral("Ler"));
+        } else {
+            EXPECT_EQ(w.peso_entrada, c.peso);
+            EXPECT_EQ(w.btn_ler_ent->text(), QString::number(c.peso));
+        }
+    }
+
+    for (const char* resposta : {R"({"kind":"line","text":"ST,GS, -0012345kg"})",
+                                 R"({"kind":"line","text":"ST,GS,  - 12kg"})", R"({"kind":"stx","digits":"-1234"})"}) {
+        SCOPED_TRACE(resposta);
+        w.mnu_zera_peso_ent->trigger();
+        s_scale->answer(resposta);
+        w.btn_ler_ent->click();
+        EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("PESO NEGATIVO NA BALANÇA: leitura recusada"));
+        EXPECT_EQ(w.peso_entrada, 0);
+    }
+    s_scale->answer(R"({"kind":"line","text":"ST,GS,18750kg"})");
+    w.mnu_zera_peso_ent->trigger();
+    w.btn_ler_ent->click();
+    EXPECT_EQ(w.peso_entrada, 18750);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, MovementScale, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "SerialPty" : "Tcp");

@@ -4,10 +4,13 @@
 #include "movement_support.h"
 #include "ui/message_line.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -400,3 +403,162 @@ TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
 }
 
 } // namespace
+
+// Another station's synchronisation removed a child row while the window
+// showed it: the store writes nothing, says so and asks for the movement to
+// be opened again, for the composition and the receipts alike.
+TEST_F(MovementStore, VanishedChildRowRollsBackAndAsksToReopen)
+{
+    struct Caso {
+        const char* tabela;
+        const char* chave;
+        const char* etapa;
+        bool composicao;
+        const char* placa;
+    };
+    const QList<Caso> casos{
+        {"MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS_L", "Composição da carga", true, "MNO-9012"},
+        {"MOVTOCAR_PAGTO", "ID_MOVTOCAR_PAGTO_L", "Recebimentos", false, "DEF-5678"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const qint64 id = idMovimento(*db, c.placa);
+        TfMovMod1& w = abre(id);
+        const QList<qint64> chaves = c.composicao ? w.ids_cls() : w.ids_recs();
+        ASSERT_FALSE(chaves.isEmpty());
+        ASSERT_NE(chaves.first(), 0);
+        w.ed_MOTORISTA->setText(QStringLiteral("Motorista novo"));
+        db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                     .arg(QString::fromLatin1(c.tabela), QString::fromLatin1(c.chave))
+                     .arg(chaves.first()));
+        const QStringList antes = retrato(*db, id, true);
+        caixas.errors.clear();
+
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ERRO AO ATUALIZAR"));
+        EXPECT_FALSE(w.gravou);
+        EXPECT_EQ(retrato(*db, id, true), antes);
+        ASSERT_EQ(caixas.errors.size(), 1);
+        EXPECT_TRUE(caixas.errors[0].startsWith(QStringLiteral("Erro: \r") + QString::fromUtf8(c.etapa)))
+            << caixas.errors[0].toStdString();
+        EXPECT_TRUE(caixas.errors[0].contains(QStringLiteral("Feche o movimento e abra-o de novo")))
+            << caixas.errors[0].toStdString();
+    }
+}
+
+// What the operator types or pastes into the number fields reads as the
+// window shows numbers: "." only as thousands grouping, nothing beyond nine
+// whole digits, no exponent; a refused text is named by its check and the
+// totals, recomputed at every change, stay sane.
+TEST_F(MovementStore, NumbersTypedOrPastedReadAsShownOrAreRefused)
+{
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        bool cola;
+        const char* erro;
+    };
+    const QList<Caso> casos{
+        {"ed_QT", "1.5", false, "QUANTIDADE INVÁLIDA"},
+        {"ed_QT", "1,5.0", true, "QUANTIDADE INVÁLIDA"},
+        {"ed_QT", "1000000000", true, "QUANTIDADE INVÁLIDA"},
+        {"ed_VALOIRE", "12.50", false, "VALOR INVÁLIDO"},
+        {"ed_VALOIRE", "1e17", true, "VALOR INVÁLIDO"},
+        {"ed_VALOIRE", "99999999999999999999", true, "VALOR INVÁLIDO"},
+        {"ed_vl_rec_0", "1.5", true, "RECEBIMENTO INVÁLIDO"},
+        {"ed_vl_rec_0", "12345678901234567", true, "RECEBIMENTO INVÁLIDO"},
+    };
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.texto);
+        TfMovMod1& w = abre(id);
+        w.show();
+        auto* edit = achado<QLineEdit>(QString::fromLatin1(c.campo));
+        edit->setFocus();
+        edit->selectAll();
+        if (c.cola) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.texto));
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(edit, QString::fromLatin1(c.texto));
+        }
+        ASSERT_EQ(edit->text(), QString::fromLatin1(c.texto));
+        w.refresha_valoires();
+        const QStringList antes = retrato(*db, id, true);
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QString::fromUtf8(c.erro));
+        EXPECT_EQ(retrato(*db, id, true), antes);
+    }
+
+    // Grouped as the window shows them, they are read whole.
+    TfMovMod1& w = abre(id);
+    w.ed_QT->setText(QStringLiteral("1.250,00"));
+    w.ed_VALOIRE->setText(QStringLiteral("1.520,00"));
+    edit("ed_vl_rec_", 0)->setText(QStringLiteral("1.520,00"));
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db,
+                    QStringLiteral("SELECT CAST(QT_MOVTO2 AS INTEGER) || ' ' || CAST(VL_MOVTO AS INTEGER) FROM "
+                                   "MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1"),
+                    id),
+              QStringLiteral("1250 1520"));
+}
+
+// A name pasted over two lines is stored on one.
+TEST_F(MovementStore, PastedDriverStaysOnOneLine)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    w.show();
+    w.ed_MOTORISTA->setFocus();
+    w.ed_MOTORISTA->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("Joao Carlos\r\nda Silva"));
+    QTest::keyClick(w.ed_MOTORISTA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.ed_MOTORISTA->text(), QStringLiteral("Joao Carlos da Silva"));
+    ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
+    EXPECT_EQ(valor(*db, QStringLiteral("SELECT NM_MOTORISTA FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
+              QStringLiteral("Joao Carlos da Silva"));
+}
+
+// A weight another station stored with a fraction shows in the Brazilian
+// form and is written back as it was while its text is left alone; a typed
+// weight may carry the thousands points the window shows, and "1.5" is no
+// weight.
+TEST_F(MovementStore, StoredFractionalWeightIsKeptWhileItsTextIsUnchanged)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET QT_PESO_ENTRADA = 23500.4 WHERE ID_MOVTOCAR_L = %1").arg(id));
+    const auto pesoGravado = [&] {
+        return valor(*db, QStringLiteral("SELECT QT_PESO_ENTRADA FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id);
+    };
+    TfMovMod1& w = abre(id);
+    w.show();
+    EXPECT_EQ(w.ed_QT_PESO_ENTRADA->text(), QStringLiteral("23.500"));
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+    EXPECT_EQ(pesoGravado().toDouble(), 23500.4);
+
+    struct Caso {
+        const char* texto;
+        const char* erro; // null: stored
+        double peso;
+    };
+    for (const Caso& c : {Caso{"1.5", "ERRO: PESO INVÁLIDO", 0}, Caso{"23.600", nullptr, 23600},
+                          Caso{"18750", nullptr, 18750}, Caso{"1.000.000.000", "ERRO: PESO INVÁLIDO", 0}}) {
+        SCOPED_TRACE(c.texto);
+        TfMovMod1& outra = abre(id);
+        outra.show();
+        outra.ed_QT_PESO_ENTRADA->setFocus();
+        outra.ed_QT_PESO_ENTRADA->selectAll();
+        QTest::keyClicks(outra.ed_QT_PESO_ENTRADA, QString::fromLatin1(c.texto));
+        ASSERT_EQ(outra.ed_QT_PESO_ENTRADA->text(), QString::fromLatin1(c.texto));
+        const QString antes = pesoGravado();
+        outra.btn_GravaCli->click();
+        if (c.erro) {
+            EXPECT_EQ(outra.messageLine()->text(), QString::fromUtf8(c.erro));
+            EXPECT_EQ(pesoGravado(), antes);
+        } else {
+            EXPECT_EQ(outra.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+            EXPECT_EQ(pesoGravado().toDouble(), c.peso);
+        }
+    }
+}

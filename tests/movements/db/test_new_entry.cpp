@@ -48,9 +48,11 @@ TEST_F(NewEntry, PlateSearchAnswers)
         int id;
     };
     db->exec(QStringLiteral("UPDATE VEICULOCLI SET OP_STATUS = 0 WHERE ID_VEICULOCLI = 3"));
-    for (const Caso& c : {Caso{"RST-3C45", ResultadoPlaca::Encontrado, 6}, Caso{"ABC-1234", ResultadoPlaca::NoPatio, 1},
-                          Caso{"XYZ-7H88", ResultadoPlaca::Inativo, 7}, Caso{"DEF-5678", ResultadoPlaca::Inativo, 3},
-                          Caso{"ZZZ-0000", ResultadoPlaca::NaoCadastrada, 0}, Caso{"ABC-123", ResultadoPlaca::Incorreta, 0}}) {
+    for (const Caso& c :
+         {Caso{"RST-3C45", ResultadoPlaca::Encontrado, 6}, Caso{"ABC-1234", ResultadoPlaca::NoPatio, 1},
+          Caso{"XYZ-7H88", ResultadoPlaca::Inativo, 7}, Caso{"DEF-5678", ResultadoPlaca::Inativo, 3},
+          Caso{"ZZZ-0000", ResultadoPlaca::NaoCadastrada, 0}, Caso{"ABC-123", ResultadoPlaca::Incorreta, 0},
+          Caso{"abc-1234", ResultadoPlaca::NoPatio, 1}, Caso{" rst-3c45 ", ResultadoPlaca::Encontrado, 6}}) {
         const NovaEntrada::BuscaPlaca b = NovaEntrada::buscaPlaca(*tdm, QString::fromLatin1(c.placa));
         EXPECT_EQ(b.resultado, c.resultado) << c.placa;
         EXPECT_EQ(b.idVeiculo, c.id) << c.placa;

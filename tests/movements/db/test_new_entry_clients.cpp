@@ -13,9 +13,12 @@
 #include "ui/message_line.h"
 #include "wizard_hands.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFrame>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -225,6 +228,24 @@ TEST_F(NewEntryClients, PlateSearchFailureShowsOnTheMessageLine)
     EXPECT_FALSE(busca.lbl_msg->text().isEmpty());
     EXPECT_EQ(busca.messageLine()->color(), MessageLine::errorColor());
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+}
+
+// A plate pasted in small letters is the registered plate: the search
+// finds ABC-1234, which is in the yard, instead of offering a new vehicle.
+TEST_F(NewEntryClients, PastedPlateInSmallLettersIsFound)
+{
+    TfSearchPlacas busca;
+    busca.show();
+    busca.ed_PLACAS->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("abc-1234\n"));
+    QTest::keyClick(busca.ed_PLACAS, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(busca.ed_PLACAS->text(), QStringLiteral("ABC-1234"));
+    pressKey(busca.ed_PLACAS, Qt::Key_Return);
+    EXPECT_FALSE(busca.confirmou);
+    EXPECT_EQ(busca.lbl_msg->text(), QStringLiteral("ERRO!! VEÍCULO JÁ ESTÁ NO PÁTIO"));
+    EXPECT_TRUE(prompts.questions.isEmpty()) << "no new vehicle is offered";
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_PLACAS FROM VEICULOCLI WHERE ID_VEICULOCLI = 1")),
+              QStringLiteral("ABC-1234"));
 }
 
 TEST_F(NewEntryClients, WizardLookupFailuresShowOnTheMessageLines)

@@ -314,7 +314,10 @@ TEST_F(VeiculoCli, KnownPlatePreFillsTheEditorAndTheStoreSendsItsId)
     EXPECT_EQ(editor->ed_NM_MOTORISTA->text(), QStringLiteral("José Ribamar Lima"));
     EXPECT_EQ(editor->ed_NR_ANOMOD->text(), QStringLiteral("2021"));
     EXPECT_EQ(editor->ed_DS_OBSERVACOES->toPlainText(), QStringLiteral("Caçamba basculante de 10 m³."));
-    EXPECT_EQ(editor->sgC->rowCount(), 0) << "the plate check brings no links";
+    // The known vehicle's links come with it, so the store sends them back.
+    EXPECT_EQ(linhas(editor->sgC),
+              QStringList{db->scalar(
+                  QStringLiteral("SELECT COALESCE(NM_CLIFOR, NM_CLIFOR_PREF) FROM CLIFOR WHERE ID_CLIFOR = 5"))});
 
     editor->ed_NR_ANOFAB->setText(QStringLiteral("2020"));
     editor->btn_Confirma->click();
@@ -322,9 +325,10 @@ TEST_F(VeiculoCli, KnownPlatePreFillsTheEditorAndTheStoreSendsItsId)
     const auto sent = bodies(kCad);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["ID_VEICULOCLI"], 2);
-    EXPECT_FALSE(sent[0].contains("CLIFORS"));
+    ASSERT_TRUE(sent[0].contains("CLIFORS"));
+    EXPECT_EQ(sent[0]["CLIFORS"], ordered_json::parse(R"([{"ID_VEICULOCLI_CLIFOR": 2, "ID_CLIFOR": 5}])"));
     EXPECT_EQ(localVehicle(2), QStringLiteral("BRA-2E19|3|1|Amarelo|José Ribamar Lima|2020|2021|Caçamba basculante de 10 m³.|1"));
-    EXPECT_TRUE(localLinks(2).isEmpty()) << "a reply without CLIFORS removes the links";
+    EXPECT_EQ(localLinks(2), QStringLiteral("2=5")) << "the vehicle keeps its client";
 }
 
 TEST_F(VeiculoCli, CategoryAndBrandChangesReloadTheirListsAndALoadedModelStays)
