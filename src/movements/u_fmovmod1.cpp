@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -718,6 +719,10 @@ void TfMovMod1::ajustaAreaLinhas(QScrollArea* area, int linhas)
     const QList<Linha>& l = area == sb1 ? m_cls : m_recs;
     const int direita = l.isEmpty() ? 0 : l.first().barra->geometry().right() + 2;
     conteudo->resize(std::max(area == sb1 ? 232 : 252, direita), kAlturaLinha * linhas + 2);
+    // The rows are never cut at the side: the area asks for their width
+    // (and room for its scroll bar) from the window's layout.
+    area->setMinimumWidth(conteudo->width() + 2 * area->frameWidth()
+                          + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area));
 }
 
 void TfMovMod1::preencheClasses(QComboBox* cb)
