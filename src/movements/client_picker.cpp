@@ -44,7 +44,7 @@ QList<dadosSgCliFor> pesquisa(Tdm& dm, Modo modo, const QString& texto, bool* pe
                             "COALESCE((SELECT FIRST 1 SKIP 0 CF.NR_TELEFONE FROM CLIFOR_FONE CF WHERE CF.ID_CLIFOR = CL.ID_CLIFOR),'') AS FONE "
                             "FROM CLIFOR CL ")
              + clausula(modo)
-             + QStringLiteral(") AS T1) AS T2 WHERE (DSSEARCHAR LIKE :TEXTO ESCAPE '\\') ORDER BY 2 ASC;"));
+             + QStringLiteral(") AS T1) AS T2 WHERE (DSSEARCHAR COLLATE WIN_PTBR LIKE :TEXTO ESCAPE '\\') ORDER BY 2 ASC;"));
     q.paramByName(QStringLiteral("TEXTO")).setText(padraoBusca(texto));
     for (q.open(); !q.eof(); q.next()) {
         const QString nome = q.field(1).asString().trimmed();

@@ -31,6 +31,7 @@ struct dadosSgCliFor {
 QString padraoBusca(const QString& texto);
 
 // The search as typed: nothing below 2 characters (`pesquisou` false).
+// Blind to case and accents, as the register lists' filters are.
 QList<dadosSgCliFor> pesquisa(Tdm& dm, Modo modo, const QString& texto, bool* pesquisou = nullptr);
 
 // The full list (F3): id, name, CPF or CNPJ, phone.

@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cmath>
+
 #include <stdexcept>
 
 namespace {
@@ -32,14 +34,32 @@ const QString kCupom = QStringLiteral(
     "COALESCE(M.DS_ENDE_LOGRAD, '') AS LOGRADOURO, COALESCE(M.DS_ENDE_CITYUF, '') AS CIDADE "
     "FROM MOVTOCAR M JOIN CLIFOR C ON M.ID_CLIFOR = C.ID_CLIFOR WHERE M.ID_MOVTOCAR_L = :IDM;");
 
+// The share comes as stored: the window keeps it to the hundredth of a
+// percent, and the ticket prints it as the window shows it ("33,33 %").
 const QString kClasses = QStringLiteral(
-    "SELECT MC.ID_MOVTOCAR_CLASS_L, C.DS_CLASS_CARGA, CAST(CAST(MC.PC_DISTRIBUICAO*100 AS INTEGER) AS "
-    "VARCHAR(20)) || ' %' AS PURCA FROM MOVTOCAR_CLASS MC JOIN CLASS_CARGA C ON MC.ID_CLASS_CARGA = "
-    "C.ID_CLASS_CARGA WHERE MC.ID_MOVTOCAR_L = :IDM ORDER BY 1 ASC;");
+    "SELECT MC.ID_MOVTOCAR_CLASS_L, C.DS_CLASS_CARGA, MC.PC_DISTRIBUICAO FROM MOVTOCAR_CLASS MC "
+    "JOIN CLASS_CARGA C ON MC.ID_CLASS_CARGA = C.ID_CLASS_CARGA WHERE MC.ID_MOVTOCAR_L = :IDM ORDER BY 1 ASC;");
 
-QString reais(qint64 centavos)
+// An amount printed bare, as under "Total R$": "#,##0.00".
+QString valorSemMoeda(qint64 centavos)
 {
-    return QStringLiteral("R$ ") + textoReais(centavos);
+    return formatMoney(deCentavos(centavos));
+}
+
+QString parteDaComposicao(double parte)
+{
+    return textoPercentual(static_cast<int>(std::llround(parte * 10000.0))) + QStringLiteral(" %");
+}
+
+// The work address: the street and the city joined, either alone when the
+// other is missing.
+QString enderecoDaObra(const QString& logradouro, const QString& cidade)
+{
+    QStringList partes;
+    for (const QString& p : {logradouro.trimmed(), cidade.trimmed()})
+        if (!p.isEmpty())
+            partes.append(p);
+    return partes.join(QStringLiteral(" - "));
 }
 
 } // namespace
@@ -77,16 +97,15 @@ CupomDados montaCupom(Tdm& dm, qint64 idMovimento, const CupomJanela& j)
     c.valorServico = j.mostraValores ? QStringLiteral("R$ ") + formatMoney(f("VALOIRE").asFloat()) : QString();
     const QString logradouro = f("LOGRADOURO").asString();
     const QString cidade = f("CIDADE").asString();
-    if (!logradouro.isEmpty() && !cidade.isEmpty())
-        c.endereco = logradouro + QStringLiteral(" - ") + cidade;
+    c.endereco = enderecoDaObra(logradouro, cidade);
     q.close();
 
     c.mostraRecebimentos = j.mostraValores;
     for (const auto& [forma, valor] : j.recebimentos)
         c.recebimentos.append({forma, j.mostraValores ? QStringLiteral("R$ ") + valor.trimmed() : QString(), false});
     if (j.vlTroco > 0) {
-        c.recebimentos.append({QStringLiteral("Total recebido"), reais(j.vlRecebido), true});
-        c.recebimentos.append({QStringLiteral("Troco"), reais(j.vlTroco), true});
+        c.recebimentos.append({QStringLiteral("Total recebido"), textoReais(j.vlRecebido), true});
+        c.recebimentos.append({QStringLiteral("Troco"), textoReais(j.vlTroco), true});
     }
 
     c.mostraComposicao = j.printarClasses;
@@ -96,16 +115,16 @@ CupomDados montaCupom(Tdm& dm, qint64 idMovimento, const CupomJanela& j)
         cls.setSql(kClasses);
         cls.paramByName(QStringLiteral("IDM")).setInteger(idMovimento);
         for (cls.open(); !cls.eof(); cls.next())
-            c.composicao.append({cls.field(1).asString(), cls.field(2).asString()});
+            c.composicao.append({cls.field(1).asString(), parteDaComposicao(cls.field(2).asFloat())});
         cls.close();
     }
 
     c.mostraMulta = j.multa;
     if (j.multa) {
-        c.valorMulta = j.mostraValores ? textoReais(j.vlMulta) : QString();
+        c.valorMulta = j.mostraValores ? valorSemMoeda(j.vlMulta) : QString();
         c.descricaoMulta = j.dsMulta;
         c.mostraTotal = j.mostraValores;
-        c.valorTotal = j.mostraValores ? textoReais(j.vlReceber) : QString();
+        c.valorTotal = j.mostraValores ? valorSemMoeda(j.vlReceber) : QString();
     }
 
     c.mostraPesos = j.lancaSaida && j.printarPeso && j.pesoLiquido.trimmed() != QLatin1String("0");
@@ -123,11 +142,14 @@ void configuraPaginaCupom(QPrinter& printer)
                                       QMarginsF(4, 0, 3, 60), QPageLayout::Millimeter));
 }
 
-void imprimeCupom(QPrinter& printer, const CupomDados& c)
+bool imprimeCupom(QPrinter& printer, const CupomDados& c)
 {
     using PrintPage::fonte;
     using PrintPage::texto;
-    QPainter p(&printer);
+    QPainter p;
+    // A printer may refuse the job (a queue that rejects it, a device gone).
+    if (!p.begin(&printer))
+        return false;
     const QRectF area = PrintPage::prepara(p, printer);
     const qreal w = area.width();
     qreal y = 4;
@@ -160,10 +182,12 @@ void imprimeCupom(QPrinter& printer, const CupomDados& c)
 
     if (c.mostraComposicao) {
         y += linha(QStringLiteral("Composição:"), fonte(13, true)) + 2;
+        // The share ends where the form's 45-pixel column ends; it starts
+        // further left, as "33,33 %" is wider than a whole "100 %".
         for (const auto& [classe, parte] : c.composicao) {
-            const qreal h = linha(classe, fonte(13), Qt::AlignLeft, 29, 147);
-            linha(parte, fonte(13), Qt::AlignRight, 176, 45);
-            y += h;
+            const qreal h = linha(classe, fonte(13), Qt::AlignLeft, 29, 122);
+            const qreal hp = linha(parte, fonte(13), Qt::AlignRight, 151, 70);
+            y += qMax(h, hp);
         }
         PrintPage::pontilhado(p, 0, w, y + 6);
         y += 12;
@@ -209,6 +233,7 @@ void imprimeCupom(QPrinter& printer, const CupomDados& c)
     y += linha(c.cnpjFirma, fonte(13), Qt::AlignHCenter);
     y += linha(c.foneFirma, fonte(13), Qt::AlignHCenter);
     PrintPage::pontilhado(p, 0, w, y + 4);
+    return p.end();
 }
 
 bool gravaCupomPdf(const CupomDados& cupom, const QString& path)
@@ -216,8 +241,7 @@ bool gravaCupomPdf(const CupomDados& cupom, const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     PrintPage::paraPdf(printer, path);
     configuraPaginaCupom(printer);
-    imprimeCupom(printer, cupom);
-    return QFile::exists(path);
+    return imprimeCupom(printer, cupom) && QFile::exists(path);
 }
 
 bool impressoraInstalada(const QString& nome)

@@ -14,10 +14,12 @@
 #include "movements/scale_answer.h"
 #include "movements/scale_port.h"
 #include "movements/u_fmulta.h"
+#include "ui/combo_keys.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
 #include "ui/message_line.h"
+#include "ui/window_shortcuts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,15 +38,23 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAlturaLinha = 25;
+// The form's widths of a row's combo and value edit.
+constexpr int kLarguraFormas = 131;
+constexpr int kLarguraValor = 60;
+constexpr int kLarguraClasses = 128;
+constexpr int kLarguraParte = 44;
 const QColor kCinzaInativo(0x8c, 0x8c, 0x8c);
 const QColor kMarinho(0x00, 0x00, 0x80);
 const QColor kVerde(0x00, 0x80, 0x00);
@@ -98,6 +108,13 @@ int idDoCombo(const QComboBox* cb)
             i = cb->findText(texto, Qt::MatchExactly);
     }
     return i < 0 ? 0 : cb->itemData(i).toInt();
+}
+
+// A row's combo drawn for another platform's fonts: as wide as its longest
+// item needs here, never narrower than the form's width.
+int larguraDoCombo(const QComboBox* cb, int larguraForm)
+{
+    return std::max(larguraForm, cb->sizeHint().width());
 }
 
 void selecionaId(QComboBox* cb, int id)
@@ -380,6 +397,7 @@ void TfMovMod1::montaValores(QWidget* area)
 {
     auto* grade = new QGridLayout(area);
     cb_PRODSERV = nomeado(new QComboBox(area), "cb_PRODSERV");
+    restrictComboKeys(cb_PRODSERV, ComboKeys::ArrowsOnly);
     ed_QT = nomeado(new QLineEdit(area), "ed_QT");
     ed_QT->setAlignment(Qt::AlignRight);
     ed_VALOIRE = nomeado(new QLineEdit(area), "ed_VALOIRE");
@@ -497,14 +515,18 @@ void TfMovMod1::montaRodape(QWidget* area)
     grade->addWidget(ed_DS_ENDE_CITYUF, 0, 2);
     grade->addWidget(new QLabel(QStringLiteral("Observações:"), area), 1, 0, Qt::AlignTop);
     grade->addWidget(txt_DS_NOTAS, 1, 1, 1, 2);
+    // The message line has a row of its own over the buttons: the longest
+    // messages of this window (the scale's) are read whole, and the buttons
+    // never give it room.
+    grade->addWidget(lbl_msg, 2, 0, 1, 3);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(btn_Ajuda);
-    botoes->addWidget(lbl_msg, 1);
+    botoes->addStretch(1);
     botoes->addWidget(btn_PrintMTR);
     botoes->addWidget(btn_PrintCupom);
     botoes->addWidget(btn_GravaCli);
     botoes->addWidget(btn_close);
-    grade->addLayout(botoes, 2, 0, 1, 3);
+    grade->addLayout(botoes, 3, 0, 1, 3);
     grade->setColumnStretch(1, 2);
     grade->setColumnStretch(2, 1);
 
@@ -541,6 +563,9 @@ void TfMovMod1::montaMenu()
     opcoes->addSeparator();
     mnu_fechar = item(QStringLiteral("Fecha&r"), "mnu_fechar", QKeySequence(Qt::Key_Escape));
     connect(mnu_fechar, &QAction::triggered, this, &TfMovMod1::reject);
+    // The weights are read and typed from any field: the driver's edit, where
+    // the window opens, would take Ctrl+E as "end of line".
+    new WindowShortcutsFirst(this, {mnu_ler_ent, mnu_lan_ent, mnu_ler_sai, mnu_lan_sai});
 }
 
 void TfMovMod1::FormCreate()
@@ -604,14 +629,13 @@ TfMovMod1::Linha TfMovMod1::criaLinha(QWidget* dono, const QString& sufixo, int 
     const QString indice = QString::number(n);
     l.combo = new QComboBox(dono);
     l.combo->setObjectName(QStringLiteral("cb_%1_").arg(sufixo) + indice);
-    l.combo->setGeometry(0, kAlturaLinha * n, larguraCombo, 23);
+    l.combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     l.edit = new QLineEdit(dono);
     l.edit->setAlignment(Qt::AlignRight);
-    l.edit->setGeometry(larguraCombo + 3, kAlturaLinha * n, larguraEdit, 23);
     l.edit->setProperty("tag", n);
     l.barra = new QToolBar(dono);
     l.barra->setObjectName(QStringLiteral("tb_%1_").arg(sufixo) + indice);
-    l.barra->setGeometry(larguraCombo + larguraEdit + 7, kAlturaLinha * n - 1, 50, 26);
+    posicionaLinha(l, n, larguraCombo, larguraEdit);
     l.barra->setIconSize(QSize(16, 16));
     l.barra->setMovable(false);
     l.barra->setContentsMargins(0, 0, 0, 0);
@@ -639,7 +663,7 @@ TfMovMod1::Linha TfMovMod1::criaLinha(QWidget* dono, const QString& sufixo, int 
 
 TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
 {
-    Linha l = criaLinha(m_areaRecs, QStringLiteral("rec"), n, 131, 60,
+    Linha l = criaLinha(m_areaRecs, QStringLiteral("rec"), n, kLarguraFormas, kLarguraValor,
                         QStringLiteral(" Clique para excluir este recebimento "),
                         QStringLiteral(" Clique para adicionar um novo recebimento "));
     l.edit->setObjectName(QStringLiteral("ed_vl_rec_") + QString::number(n));
@@ -650,7 +674,9 @@ TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
     l.combo->setEditable(n != 0);
     if (n != 0)
         l.combo->setInsertPolicy(QComboBox::NoInsert);
+    restrictComboKeys(l.combo, n == 0 ? ComboKeys::ArrowsOnly : ComboKeys::TypedText);
     preencheFormas(l.combo);
+    posicionaLinha(l, n, larguraDoCombo(l.combo, kLarguraFormas), kLarguraValor);
     installMoneyFilter(l.edit, modo_valor);
     connect(l.edit, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
     connect(l.apaga, &QToolButton::clicked, this, [this, b = l.apaga] { aperta_del_rec(b->property("tag").toInt()); });
@@ -661,7 +687,7 @@ TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
 
 TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
 {
-    Linha l = criaLinha(m_areaCls, QStringLiteral("cls"), n, 128, 44,
+    Linha l = criaLinha(m_areaCls, QStringLiteral("cls"), n, kLarguraClasses, kLarguraParte,
                         QStringLiteral(" Clique para excluir esta classificação "),
                         QStringLiteral(" Clique para adicionar uma nova classificação "));
     l.edit->setObjectName(QStringLiteral("ed_pc_") + QString::number(n));
@@ -670,7 +696,9 @@ TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
     l.combo->setEditable(true);
     l.combo->setInsertPolicy(QComboBox::NoInsert);
     l.combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    restrictComboKeys(l.combo, ComboKeys::TypedText);
     preencheClasses(l.combo);
+    posicionaLinha(l, n, larguraDoCombo(l.combo, kLarguraClasses), kLarguraParte);
     connect(l.edit, &QLineEdit::textChanged, this, &TfMovMod1::somaPurca);
     connect(l.apaga, &QToolButton::clicked, this, [this, b = l.apaga] { aperta_del_cls(b->property("tag").toInt()); });
     connect(l.acrescenta, &QToolButton::clicked, this, &TfMovMod1::add_novacls);
@@ -680,10 +708,23 @@ TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
     return l;
 }
 
+void TfMovMod1::posicionaLinha(Linha& l, int n, int larguraCombo, int larguraEdit)
+{
+    l.combo->setGeometry(0, kAlturaLinha * n, larguraCombo, 23);
+    l.edit->setGeometry(larguraCombo + 3, kAlturaLinha * n, larguraEdit, 23);
+    l.barra->setGeometry(larguraCombo + larguraEdit + 7, kAlturaLinha * n - 1, 50, 26);
+}
+
 void TfMovMod1::ajustaAreaLinhas(QScrollArea* area, int linhas)
 {
     QWidget* conteudo = area->widget();
-    conteudo->resize(area == sb1 ? 232 : 252, kAlturaLinha * linhas + 2);
+    const QList<Linha>& l = area == sb1 ? m_cls : m_recs;
+    const int direita = l.isEmpty() ? 0 : l.first().barra->geometry().right() + 2;
+    conteudo->resize(std::max(area == sb1 ? 232 : 252, direita), kAlturaLinha * linhas + 2);
+    // The rows are never cut at the side: the area asks for their width
+    // (and room for its scroll bar) from the window's layout.
+    area->setMinimumWidth(conteudo->width() + 2 * area->frameWidth()
+                          + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area));
 }
 
 void TfMovMod1::preencheClasses(QComboBox* cb)
@@ -922,6 +963,7 @@ void TfMovMod1::load_movimento()
 
     esvaziaLinhas(m_cls);
     preencheClasses(m_cls[0].combo);
+    posicionaLinha(m_cls[0], 0, larguraDoCombo(m_cls[0].combo, kLarguraClasses), kLarguraParte);
     m_cls[0].id = 0;
     m_cls[0].edit->setText(QStringLiteral("0"));
     for (int n = 0; n < m.composicao.size(); ++n) {

@@ -125,6 +125,10 @@ public:
     // the modal preview. The drawing routine paints on the printer it is given.
     using MostraPrevia = std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& desenha)>;
     void setMostraPrevia(MostraPrevia mostra) { m_mostraPrevia = std::move(mostra); }
+    // Whether the ticket printer named in the INI file is installed; a test
+    // may name a printer of its own.
+    using ImpressoraInstalada = std::function<bool(const QString& nome)>;
+    void setImpressoraInstalada(ImpressoraInstalada instalada) { m_impressoraInstalada = std::move(instalada); }
 
     // The fine dialog as the window opens it; a test may put its own answer
     // in place of the modal dialog. Answers the typed value and description,
@@ -245,6 +249,7 @@ private:
     void removeLinha(QList<Linha>& linhas, int n, QList<qint64>& removidas);
     void escondeAcrescentar(QList<Linha>& linhas);
     void mostraAcrescentar(Linha& linha, bool mostra);
+    void posicionaLinha(Linha& linha, int n, int larguraCombo, int larguraEdit);
     void ajustaAreaLinhas(QScrollArea* area, int linhas);
     void mostraPesosBalanca();
     void montaPopupsPeso();
@@ -285,4 +290,5 @@ private:
     PedeMulta m_pedeMulta;
     std::unique_ptr<ScalePort> ACBrBAL1;
     MostraPrevia m_mostraPrevia;
+    ImpressoraInstalada m_impressoraInstalada;
 };

@@ -24,6 +24,7 @@
 
 void TfMovMod1::montaImpressao()
 {
+    m_impressoraInstalada = impressoraInstalada;
     connect(btn_PrintCupom, &QPushButton::clicked, this, &TfMovMod1::btn_PrintCupomClick);
     connect(mnu_print_cupom, &QAction::triggered, this, &TfMovMod1::btn_PrintCupomClick);
     connect(btn_PrintMTR, &QPushButton::clicked, this, &TfMovMod1::btn_PrintMTRClick);
@@ -76,9 +77,10 @@ void TfMovMod1::btn_PrintCupomClick()
         printer.setCreator(QStringLiteral("VORT QLX"));
         if (impressora == QLatin1String(kVisualizarNaTela)) {
             mostraPrevia(printer, [&cupom](QPrinter* p) { imprimeCupom(*p, cupom); });
-        } else if (impressoraInstalada(impressora)) {
+        } else if (m_impressoraInstalada(impressora)) {
             printer.setPrinterName(impressora);
-            imprimeCupom(printer, cupom);
+            if (!imprimeCupom(printer, cupom))
+                m_msg->showError(QStringLiteral("ERRO: A IMPRESSORA %1 RECUSOU O CUPOM").arg(impressora));
         } else {
             m_msg->showError(QStringLiteral("IMPRESSORA NÃO DEFINIDA"));
         }

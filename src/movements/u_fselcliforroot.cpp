@@ -4,6 +4,7 @@
 #include "movements/entry_dialog_foot.h"
 #include "registers/u_fcadclim2.h"
 #include "registers/u_fselect.h"
+#include "ui/column_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
@@ -17,15 +18,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kEsperaBuscaMs = 60;
+constexpr int kLarguraNome = 262;
+constexpr int kLarguraFone = 96;
 
 QString seisDigitos(int id)
 {
@@ -81,8 +87,8 @@ TfSelCliForRoot::TfSelCliForRoot(QWidget* owner)
     sgCliFor->horizontalHeader()->setVisible(false);
     sgCliFor->verticalHeader()->setVisible(false);
     sgCliFor->verticalHeader()->setDefaultSectionSize(22);
-    sgCliFor->setColumnWidth(0, 262);
-    sgCliFor->setColumnWidth(1, 96);
+    sgCliFor->setColumnWidth(0, kLarguraNome);
+    sgCliFor->setColumnWidth(1, kLarguraFone);
     sgCliFor->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgCliFor->setSelectionMode(QAbstractItemView::SingleSelection);
     sgCliFor->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -157,6 +163,20 @@ void TfSelCliForRoot::FormCreate()
     lbl_id->clear();
 }
 
+// The form's widths (262 and 96) were drawn for another platform's fonts:
+// each column grows to show the names and phones found whole; the drop-down
+// scrolls sideways when they need more than its width.
+void TfSelCliForRoot::ajustaColunas()
+{
+    QStringList nomes, fones;
+    for (const SeletorCliente::dadosSgCliFor& d : resultados) {
+        nomes.append(d.nome);
+        fones.append(d.fone);
+    }
+    sgCliFor->setColumnWidth(0, std::max(kLarguraNome, columnWidthFor(*sgCliFor, nomes)));
+    sgCliFor->setColumnWidth(1, std::max(kLarguraFone, columnWidthFor(*sgCliFor, fones)));
+}
+
 void TfSelCliForRoot::limpaEscolha()
 {
     id_clifor = 0;
@@ -200,6 +220,7 @@ void TfSelCliForRoot::tmr_cliforTimer()
         fone->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sgCliFor->setItem(r, 1, fone);
     }
+    ajustaColunas();
     if (!resultados.isEmpty())
         sgCliFor->selectRow(0);
     pnChooseCliFor->setVisible(true);
@@ -259,6 +280,7 @@ void TfSelCliForRoot::abreListaCompleta()
         lista.limpaLinhas();
         for (const SeletorCliente::LinhaLista& l : SeletorCliente::listaCompleta(*dm, modo))
             lista.adicionaLinha(l.id, {l.nome, l.documento, l.fone});
+        lista.alargaColunas();
         lista.ligaFiltro();
         lista.confirmou = false;
         lista.id_selecionado = 0;
@@ -338,6 +360,14 @@ void TfSelCliForRoot::btn_naodefClick()
 void TfSelCliForRoot::btn_AjudaClick()
 {
     m_msg->showError(QStringLiteral("AJUDA AINDA NÃO DISPONÍVEL"));
+}
+
+// A click on the form itself (or on a label, which passes it on) closes the
+// drop-down, as entering the edit does.
+void TfSelCliForRoot::mousePressEvent(QMouseEvent* event)
+{
+    pnChooseCliFor->setVisible(false);
+    QDialog::mousePressEvent(event);
 }
 
 bool TfSelCliForRoot::eventFilter(QObject* watched, QEvent* event)

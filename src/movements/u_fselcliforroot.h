@@ -71,8 +71,10 @@ public:
 private:
     void FormCreate();
     void limpaEscolha();
+    void ajustaColunas();
     void escolhe(int id, const QString& nome, const QString& dica);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
     MessageLine* m_msg = nullptr;
 };

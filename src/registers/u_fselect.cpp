@@ -1,6 +1,7 @@
 #include "registers/u_fselect.h"
 
 #include "core/u_utils.h"
+#include "ui/column_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -192,6 +194,16 @@ void TfSelect::ligaFiltro()
 {
     m_filtroLigado = true;
     filtra();
+}
+
+void TfSelect::alargaColunas()
+{
+    for (int c = 0; c < lv1->columnCount(); ++c) {
+        QStringList textos{lv1->headerItem()->text(c)};
+        for (int r = 0; r < lv1->topLevelItemCount(); ++r)
+            textos.append(lv1->topLevelItem(r)->text(c));
+        lv1->setColumnWidth(c, std::max(lv1->columnWidth(c), columnWidthFor(*lv1, textos)));
+    }
 }
 
 void TfSelect::ofereceNovo(bool oferece)

@@ -47,6 +47,9 @@ public:
     void limpaLinhas();
     void adicionaLinha(int chave, const QStringList& textos);
     void ligaFiltro();
+    // Widths drawn for another platform's fonts: each column grows to show
+    // its title and every text of the rows whole.
+    void alargaColunas();
     // "New" is offered while the right panel shows (as designed); hiding it
     // also hides the menu entry and its separator.
     void ofereceNovo(bool oferece);

@@ -118,9 +118,9 @@ public:
 // The form's widths of the last-ten grid were drawn for another platform's
 // fonts: a column of fixed-format text takes what its widest text needs with
 // the fonts at hand, and never less than the form's width. The client name
-// is free text and keeps the form's room; the last column holds the upload
-// mark. Returns the grid's width.
-int fitSg1Columns(QTableWidget& grid)
+// is free text: its column takes what the names shown need. The last column
+// holds the upload mark. Returns the grid's width.
+int fitSg1Columns(QTableWidget& grid, const QStringList& names)
 {
     const QFontMetrics metrics(grid.font());
     const QChar figure = widestCharacter(metrics, u"0123456789");
@@ -131,11 +131,12 @@ int fitSg1Columns(QTableWidget& grid)
         {QStringLiteral("%1%1/%1%1 %1%1:%1%1").arg(figure)}, // the exit, "dd/mm hh:nn"
         {letters + QString(4, figure),                       // a plate, older format
          letters + figure + letter + figure + figure},       // and the newer one
+        names,
     };
     const int formWidths[] = {44, 68, 61, 90, 23};
     int width = 0;
     for (int c = 0; c < 5; ++c) {
-        const int fit = c < 3 ? columnWidthFor(grid, widest[c]) : 0;
+        const int fit = c < 4 ? columnWidthFor(grid, widest[c]) : 0;
         grid.setColumnWidth(c, std::max(formWidths[c], fit));
         width += grid.columnWidth(c);
     }
@@ -387,7 +388,6 @@ void TfMMenu::buildPanels()
     sg1->setWordWrap(false);
     sg1->setItemDelegate(new Sg1Delegate(sg1));
     sg1->horizontalHeader()->setMinimumSectionSize(0);
-    const int gridWidth = fitSg1Columns(*sg1);
     auto* lastTop = new QHBoxLayout;
     lastTop->addWidget(lblUltimas);
     lastTop->addStretch();
@@ -395,7 +395,7 @@ void TfMMenu::buildPanels()
     auto* lastLayout = new QVBoxLayout(pn_lastmovs);
     lastLayout->addLayout(lastTop);
     lastLayout->addWidget(sg1);
-    pn_lastmovs->setFixedWidth(gridWidth + 2 * sg1->frameWidth() + 24);
+    ajustaColunasUltimas({});
 
     auto* middleRow = new QHBoxLayout;
     middleRow->addWidget(pn_Cars, 1);
@@ -942,6 +942,12 @@ void TfMMenu::limpaBotoesPatio()
     m_saidasHoje.clear();
 }
 
+void TfMMenu::ajustaColunasUltimas(const QStringList& nomes)
+{
+    const int largura = fitSg1Columns(*sg1, nomes);
+    pn_lastmovs->setFixedWidth(largura + 2 * sg1->frameWidth() + 24);
+}
+
 void TfMMenu::refresha_ti(int linha)
 {
     limpaBotoesPatio();
@@ -996,6 +1002,10 @@ void TfMMenu::refresha_ti(int linha)
         }
         m_sg1.append(m.registro);
     }
+    QStringList nomes;
+    for (const LastMovement& m : patio.ultimas)
+        nomes.append(m.cliente);
+    ajustaColunasUltimas(nomes);
     if (sg1->rowCount() > linha + 1)
         sg1->selectRow(linha);
     ToolBar3->updateGeometry();

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -178,6 +179,9 @@ private:
     void atualiza_disponiveis();
     void verifica_versao_inicio(int idUnidadeEstacao, int firstSync);
     void abreMovimento(qint64 idMovimento, int linhaGrade);
+    // The last-ten grid's columns fitted to the client names it shows, and
+    // its panel to the grid.
+    void ajustaColunasUltimas(const QStringList& nomes);
     void abreLista(QlxWindow janela);
     // Makes a registered window under the hourglass, lets `prepara` set its
     // caption, icon and place, runs its load routine (when given a request),

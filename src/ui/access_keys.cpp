@@ -88,8 +88,16 @@ bool AccessKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Shortcut) {
         const auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (shortcut->isAmbiguous() && belongsTo(watched, m_window) && activate(m_window, shortcut->key()))
-            return true;
+        if (shortcut->isAmbiguous() && belongsTo(watched, m_window)) {
+            // Qt offers a key only to the active window's shortcuts: a dialog
+            // opened over this window (its children are this window's too)
+            // resolves the key among its own things, never among those of
+            // the window it blocks.
+            QWidget* active = QApplication::activeWindow();
+            QWidget* target = active && belongsTo(active, m_window) ? active : m_window;
+            if (activate(target, shortcut->key()))
+                return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

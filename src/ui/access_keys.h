@@ -13,12 +13,15 @@ class QWidget;
 //      or the buddy of a label that marks it;
 //   3. the menu bar's menu that marks it ("&Arquivo"); that menu still opens
 //      with Alt pressed and released, then its letter.
-// Keys that nothing else shares keep Qt's own handling.
+// Keys that nothing else shares keep Qt's own handling. The dialogs the
+// window owns are served too: a key shared in a dialog does the dialog's
+// thing, and nothing of the window behind it.
 class AccessKeys : public QObject {
     Q_OBJECT
 
 public:
-    // Watches the shortcuts of one window for as long as it lives.
+    // Watches the shortcuts of one window and of the dialogs it owns for as
+    // long as it lives.
     explicit AccessKeys(QWidget* window);
     ~AccessKeys() override;
 

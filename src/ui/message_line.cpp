@@ -10,6 +10,15 @@ MessageLine::MessageLine(QLabel* label, QTimer* timer, QObject* parent)
     , m_timer(timer)
 {
     m_label->setTextFormat(Qt::PlainText);
+    // The line keeps its room whether it shows a message or not, and a long
+    // message never takes room from the controls beside it: nothing of the
+    // window moves when a message comes or goes (a click meant for one
+    // button must not land on its neighbour). A text longer than the line
+    // is cut at its end and read whole in the line's tooltip.
+    QSizePolicy policy = m_label->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    policy.setRetainSizeWhenHidden(true);
+    m_label->setSizePolicy(policy);
     m_timer->setSingleShot(true);
     m_timer->setInterval(timings().messageLineMs);
     m_timer->stop();
@@ -19,6 +28,7 @@ MessageLine::MessageLine(QLabel* label, QTimer* timer, QObject* parent)
 void MessageLine::apply(const QString& text, const QColor& color)
 {
     m_label->setText(text);
+    m_label->setToolTip(text);
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, color);
     m_label->setPalette(palette);
@@ -41,6 +51,7 @@ void MessageLine::clear()
     m_timer->stop();
     if (m_notice.isEmpty()) {
         m_label->clear();
+        m_label->setToolTip(QString());
         m_label->setVisible(false);
     } else {
         apply(m_notice, m_noticeColor);

@@ -13,7 +13,9 @@ class QTimer;
 // latest message always gets its full time; when several checks fail in one
 // action, each overwrites the text and the last one stays. When the timer
 // fires the line is emptied and hidden, or, in a window that has a standing
-// notice (an editor off line), the notice comes back instead.
+// notice (an editor off line), the notice comes back instead. The line keeps
+// its room while hidden and never takes room from its neighbours, so no
+// control of the window moves when a message comes or goes.
 class MessageLine : public QObject {
     Q_OBJECT
 

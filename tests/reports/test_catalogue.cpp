@@ -6,6 +6,7 @@
 #include "reports/u_fparamrelm1.h"
 #include "reports/u_freportv2.h"
 #include "reports/workbook_sink.h"
+#include "support/button_places.h"
 #include "support/recording_prompts.h"
 #include "ui/opener.h"
 #include "ui/message_line.h"
@@ -44,6 +45,20 @@ TEST(ReportCatalogue, OpensOnTheClientListWithSendHidden)
     EXPECT_FALSE(w.btn_Send->isVisibleTo(&w));
     EXPECT_FALSE(w.btn_Send->isEnabled());
     EXPECT_FALSE(w.messageLine()->isShown());
+}
+
+// A message comes and goes; no button moves or changes its size.
+TEST(ReportCatalogue, MessagesMoveNoButton)
+{
+    TfReportV2 w;
+    w.show();
+    selectRow(w, 2);
+    const QMap<QString, QRect> antes = buttonPlaces(&w);
+    ASSERT_TRUE(antes.contains(QStringLiteral("btn_Processa/Process&ar")));
+    w.messageLine()->showError(QStringLiteral("ERRO AO GRAVAR O ARQUIVO: a pasta de documentos não aceita a escrita"));
+    EXPECT_EQ(buttonPlaces(&w), antes);
+    w.messageLine()->clear();
+    EXPECT_EQ(buttonPlaces(&w), antes);
 }
 
 TEST(ReportCatalogue, SendIsOfferedForThePeriodExportOnly)

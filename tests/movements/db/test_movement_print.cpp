@@ -1,11 +1,13 @@
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
+#include "core/br_number.h"
 #include "core/u_dm.h"
 #include "movement_support.h"
 #include "movements/movement_mtr.h"
 #include "movements/movement_ticket.h"
 #include "movements/print_page.h"
 #include "support/screenshots.h"
+#include "ui/message_line.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -69,16 +71,47 @@ protected:
     QString docName;
 };
 
+// The lines of a text as a reader shows them, each with its runs of blanks
+// made one (the columns' gaps depend on the fonts, the words do not).
+QStringList linhasDe(const QString& texto)
+{
+    QStringList linhas;
+    for (const QString& l : texto.split(u'\n')) {
+        const QString s = l.simplified();
+        if (!s.isEmpty())
+            linhas.append(s);
+    }
+    return linhas;
+}
+
 struct CasoCupom {
     const char* nome;
     CupomJanela janela;
-    QStringList presentes;
-    QStringList ausentes;
+    QStringList linhas;   // whole lines the ticket has
+    QStringList ausentes; // texts it must not have anywhere
 };
 
 TEST_F(MovementPrint, TicketShowsItsLabelsAndValuesAsTheCaseAsks)
 {
     const qint64 id = idMovimento(*db, "ABC-1234");
+    // The work address without its city; three classes in shares of two decimals.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET DS_ENDE_LOGRAD = 'Rua das Flores, 120 - Centro', DS_ENDE_CITYUF = "
+                            "NULL WHERE ID_MOVTOCAR_L = %1")
+                 .arg(id));
+    db->exec(QStringLiteral("DELETE FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_L = %1").arg(id));
+    for (const auto& [classe, parte] : {std::pair{1, "0.3333"}, std::pair{2, "0.3333"}, std::pair{4, "0.3334"}})
+        db->exec(QStringLiteral("INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_L, ID_CLASS_CARGA, PC_DISTRIBUICAO) VALUES "
+                                "(%1, %2, %3)")
+                     .arg(id)
+                     .arg(classe)
+                     .arg(QString::fromLatin1(parte)));
+    const QString servico = db->scalar(QStringLiteral(
+        "SELECT S.NM_SERVICOCARGA FROM MOVTOCAR_SERVCAR M JOIN SERVICOCARGA S ON S.ID_SERVICOCARGA = M.ID_SERVICOCARGA "
+        "WHERE M.ID_MOVTOCAR_L = %1").arg(id));
+    const QString valor = db->scalar(QStringLiteral(
+        "SELECT CAST(VL_MOVTO * 100 AS BIGINT) FROM MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1").arg(id));
+    const QString linhaServico = servico + QStringLiteral(" R$ ") + formatMoney(valor.toLongLong() / 100.0);
+
     CupomJanela base;
     base.recebimentos = {{QStringLiteral("Dinheiro"), QStringLiteral(" 100,00 ")},
                          {QStringLiteral("PIX"), QStringLiteral("30,00")}};
@@ -106,38 +139,37 @@ TEST_F(MovementPrint, TicketShowsItsLabelsAndValuesAsTheCaseAsks)
         {"ReceiptsAndChange",
          base,
          {QStringLiteral("CONTROLE DE MOVIMENTAÇÃO"),
-          QStringLiteral("Nº %1").arg(id, 6, 10, QLatin1Char('0')),
-          QStringLiteral("Hora entrada:"),
           QStringLiteral("Empresa:"),
-          QStringLiteral("CNPJ:"),
-          QStringLiteral("Placa:"),
-          QStringLiteral("ABC-1234"),
-          QStringLiteral("Motorista:"),
-          QStringLiteral("Dinheiro"),
-          QStringLiteral("R$ 100,00"),
-          QStringLiteral("PIX"),
-          QStringLiteral("R$ 30,00"),
-          QStringLiteral("Total recebido"),
-          QStringLiteral("R$ 130,00"),
-          QStringLiteral("Troco"),
-          QStringLiteral("R$ 10,00"),
-          QStringLiteral("Peso entrada"),
-          QStringLiteral("15.000 Kg"),
-          QStringLiteral("5.000 Kg"),
-          QStringLiteral("10.000 Kg"),
+          QStringLiteral("Placa: ABC-1234"),
+          linhaServico,
+          QStringLiteral("Dinheiro R$ 100,00"),
+          QStringLiteral("PIX R$ 30,00"),
+          QStringLiteral("Total recebido R$ 130,00"),
+          QStringLiteral("Troco R$ 10,00"),
+          QStringLiteral("Peso entrada 15.000 Kg"),
+          QStringLiteral("Peso saída 5.000 Kg"),
+          QStringLiteral("Peso líquido 10.000 Kg"),
+          QStringLiteral("Endereço da obra:"),
+          QStringLiteral("Rua das Flores, 120 - Centro"),
           QStringLiteral("Colaborador"),
           QStringLiteral("Vort Demo Gestão de Resíduos Ltda"),
           QStringLiteral("11.222.333/0001-81"),
           QStringLiteral("(19) 3232-4545")},
-         {QStringLiteral("Composição:"), QStringLiteral("Multa")}},
+         {QStringLiteral("Composição:"), QStringLiteral("Multa"), QStringLiteral("R$ R$")}},
         {"WithoutValues",
          semValores,
-         {QStringLiteral("Multa"), QStringLiteral("Carga misturada"), QStringLiteral("Peso líquido")},
+         {QStringLiteral("Multa"), QStringLiteral("Carga misturada"), QStringLiteral("Peso líquido 10.000 Kg")},
          {QStringLiteral("R$"), QStringLiteral("Dinheiro"), QStringLiteral("Troco"), QStringLiteral("50,00")}},
-        {"FineWithTotal", multa, {QStringLiteral("Multa"), QStringLiteral("50,00"), QStringLiteral("570,00")}, {}},
+        // The fine and the total bare under "Total R$".
+        {"FineWithTotal",
+         multa,
+         {QStringLiteral("Multa 50,00"), QStringLiteral("Total R$ 570,00")},
+         {QStringLiteral("R$ 50,00"), QStringLiteral("R$ 570,00")}},
         {"WithoutWeightsWithComposition",
          semPesos,
-         {QStringLiteral("Composição:"), QStringLiteral("Classe A - Entulho"), QStringLiteral("100 %")},
+         {QStringLiteral("Composição:"), QStringLiteral("Classe A - Entulho 33,33 %"),
+          QStringLiteral("Classe B - Madeira 33,33 %"), QStringLiteral("Classe B - Metais 33,34 %"),
+          QStringLiteral("Hora saída:")},
          {QStringLiteral("Peso entrada"), QStringLiteral("Kg")}},
     };
     for (const CasoCupom& c : casos) {
@@ -145,8 +177,9 @@ TEST_F(MovementPrint, TicketShowsItsLabelsAndValuesAsTheCaseAsks)
         const QString path = pdf(c.nome) + QStringLiteral(".pdf");
         ASSERT_TRUE(gravaCupomPdf(montaCupom(*tdm, id, c.janela), path));
         const QString texto = pdfTexto(path);
-        for (const QString& t : c.presentes)
-            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        const QStringList linhas = linhasDe(texto);
+        for (const QString& l : c.linhas)
+            EXPECT_TRUE(linhas.contains(l)) << "line \"" << l.toStdString() << "\"\n" << texto.toStdString();
         for (const QString& t : c.ausentes)
             EXPECT_FALSE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
     }
@@ -172,6 +205,15 @@ TEST_F(MovementPrint, TicketFromTheWindowPreviewsOrSaysThePrinterIsMissing)
     w.btn_PrintCupom->click();
     EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("IMPRESSORA NÃO DEFINIDA"));
     EXPECT_TRUE(w.gravou);
+
+    // A printer that is installed but refuses the job says so.
+    const QString recusa = QStringLiteral("Fila que recusa");
+    w.setImpressoraInstalada([recusa](const QString& nome) { return nome == recusa; });
+    writeStationIni(IniKeys::NM_PRINTER_CUPOM, recusa);
+    w.messageLine()->clear();
+    w.btn_PrintCupom->click();
+    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("ERRO: A IMPRESSORA Fila que recusa RECUSOU O CUPOM"));
+    EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
 
     writeStationIni(IniKeys::NM_PRINTER_CUPOM, QString::fromLatin1(kVisualizarNaTela));
     const QString path = pdf("cupom.pdf");

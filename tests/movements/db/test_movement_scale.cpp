@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -177,6 +179,44 @@ TEST_P(MovementScale, NoWeightBelowZeroTypedOrRead)
     w.mnu_zera_peso_ent->trigger();
     w.btn_ler_ent->click();
     EXPECT_EQ(w.peso_entrada, 18750);
+}
+
+// Ctrl+E and Ctrl+S read the weights from whatever field has the focus:
+// the driver's edit, where the window opens, and every other one (a line
+// edit would take Ctrl+E as "end of line").
+TEST_P(MovementScale, WeightKeysWorkFromEveryField)
+{
+    TfMovMod1& w = abre(idMovimento(*db, "BRA-2E19"));
+    w.op_SimLS->setChecked(true);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int entradas = 0;
+    int saidas = 0;
+    QObject::connect(w.mnu_ler_ent, &QAction::triggered, [&] { ++entradas; });
+    QObject::connect(w.mnu_ler_sai, &QAction::triggered, [&] { ++saidas; });
+
+    int campos = 0;
+    for (QWidget* campo : w.findChildren<QWidget*>()) {
+        if (campo->window() != &w || !campo->isVisible() || !campo->isEnabled() || !(campo->focusPolicy() & Qt::TabFocus)
+            || campo->focusProxy())
+            continue;
+        SCOPED_TRACE(campo->objectName().toStdString() + " " + campo->metaObject()->className());
+        campo->setFocus(Qt::TabFocusReason);
+        if (!campo->hasFocus()) {
+            ADD_FAILURE() << "takes no focus";
+            continue;
+        }
+        ++campos;
+        w.mnu_zera_peso_ent->trigger();
+        w.mnu_zera_peso_sai->trigger();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(entradas, campos);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(saidas, campos);
+    }
+    EXPECT_GT(campos, 10);
+    EXPECT_TRUE(w.ed_MOTORISTA->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MovementScale, ::testing::Values(false, true),

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -210,6 +211,64 @@ TEST_F(NewEntryClients, FullListsNewOpensTheNewClientRoutine)
     EXPECT_TRUE(seletor.confirmou);
     EXPECT_EQ(seletor.id_clifor, id_clifor_novo);
     EXPECT_EQ(seletor.result(), QDialog::Accepted);
+}
+
+// What a column needs to show its cells whole, by the view's own delegate.
+int larguraPedida(const QAbstractItemView* vista, int coluna)
+{
+    return vista->sizeHintForColumn(coluna);
+}
+
+// The search ignores case and accents, as the register lists' filters do;
+// the drop-down shows each name and phone whole, and a click on the form
+// hides it. F3's full list shows the names whole too.
+TEST_F(NewEntryClients, PickerSearchIgnoresCaseAndAccentsAndShowsNamesWhole)
+{
+    TfSelCliForRoot seletor;
+    seletor.modo = SeletorCliente::Modo::NovaEntrada;
+    seletor.show();
+    const struct {
+        const char* digitado;
+        const char* nome;
+    } casos[] = {
+        {"mari", "Maria da Conceição Araújo"},
+        {"CONCEICAO", "Maria da Conceição Araújo"},
+        {"joao antonio", "João Antônio da Silva"},
+        {"reformas & cia materiais", "Reformas & Cia Materiais de Construção Ltda"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        seletor.ed_CLIFOR_0->setFocus();
+        seletor.ed_CLIFOR_0->clear();
+        typeText(seletor.ed_CLIFOR_0, QString::fromUtf8(c.digitado));
+        ASSERT_TRUE(seletor.tmr_clifor->isActive());
+        fireTimer(seletor.tmr_clifor);
+        ASSERT_TRUE(seletor.pnChooseCliFor->isVisible());
+        ASSERT_EQ(seletor.sgCliFor->rowCount(), 1);
+        EXPECT_EQ(seletor.sgCliFor->item(0, 0)->text(), QString::fromUtf8(c.nome));
+        for (int coluna : {0, 1})
+            EXPECT_GE(seletor.sgCliFor->columnWidth(coluna), larguraPedida(seletor.sgCliFor, coluna))
+                << "column " << coluna << " cuts its text";
+    }
+
+    // A click on the form, away from its controls.
+    const QPoint fundo(2, seletor.height() / 2);
+    ASSERT_EQ(seletor.childAt(fundo), nullptr);
+    QTest::mouseClick(&seletor, Qt::LeftButton, Qt::NoModifier, fundo);
+    EXPECT_FALSE(seletor.pnChooseCliFor->isVisible());
+
+    QStringList cortadas;
+    ModalHands maos({{QStringLiteral("fSelect"), [&cortadas](QWidget* w) {
+                          auto* lista = qobject_cast<TfSelect*>(w);
+                          for (int c = 0; c < lista->lv1->columnCount(); ++c)
+                              if (lista->lv1->columnWidth(c) < larguraPedida(lista->lv1, c))
+                                  cortadas.append(lista->lv1->headerItem()->text(c));
+                          QTimer::singleShot(0, lista, [lista] { lista->btn_close->click(); });
+                      }}});
+    seletor.ed_CLIFOR_0->setFocus();
+    pressKey(seletor.ed_CLIFOR_0, Qt::Key_F3);
+    EXPECT_EQ(maos.vistos, QStringList{QStringLiteral("fSelect")});
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(u' ').toStdString();
 }
 
 // The lookups of the wizard's dialogs and the browser's delete, failing

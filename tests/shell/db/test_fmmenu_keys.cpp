@@ -1,4 +1,5 @@
 #include "core/u_dm.h"
+#include "movements/u_fselcliforroot.h"
 #include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
 #include "shell/u_frecuperarsenha.h"
@@ -114,6 +115,68 @@ TEST_F(MainWindowKeys, EachKeyOfEachScreenDoesItsOwnThing)
         QTest::keyClick(w.get(), c.key, c.modifiers);
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(*w); }, 5000));
     }
+}
+
+// A dialog over the main window owns the keyboard: none of the main
+// window's keys acts behind it, and a key the dialog shares among its own
+// things (the client picker's Alt+N: "Cadastrar &novo..." and its menu item,
+// while the main window's new-entry button has Alt+N too) does the dialog's
+// thing once.
+TEST_F(MainWindowKeys, NoKeyOfTheMainWindowActsBehindADialog)
+{
+    RegisteredTestWindow clientes(QlxWindow::Clientes);
+    RegisteredTestWindow veiculos(QlxWindow::Veiculos);
+    RegisteredTestWindow servicos(QlxWindow::Servicos);
+    RegisteredTestWindow relatorios(QlxWindow::Relatorios);
+    RegisteredTestWindow novaEntrada(QlxWindow::NovaEntrada);
+    int runs = 0;
+    setSyncRunner([&](TfMMenu&) {
+        ++runs;
+        return SyncOutcome{};
+    });
+    auto w = windowIn(2);
+
+    // The picker as the new entry opens it, over the main window; its own
+    // "new client" only counted here.
+    TfSelCliForRoot picker(w.get());
+    QObject::disconnect(picker.mnu_add, &QAction::triggered, nullptr, nullptr);
+    int novos = 0;
+    QObject::connect(picker.mnu_add, &QAction::triggered, [&] { ++novos; });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_F4, Qt::NoModifier},
+        {Qt::Key_N, Qt::AltModifier},
+        {Qt::Key_F5, Qt::NoModifier},
+        {Qt::Key_C, Qt::ShiftModifier | Qt::ControlModifier},
+        {Qt::Key_V, Qt::ShiftModifier | Qt::ControlModifier},
+        {Qt::Key_S, Qt::ShiftModifier | Qt::ControlModifier},
+        {Qt::Key_R, Qt::ControlModifier},
+        {Qt::Key_X, Qt::AltModifier},
+        {Qt::Key_C, Qt::AltModifier},
+    };
+    QString menus;
+    QTimer::singleShot(0, &picker, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&picker));
+        for (const auto& k : keys) {
+            QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+            QApplication::processEvents();
+            menus += closeOpenedMenu();
+        }
+        picker.reject();
+    });
+    picker.exec();
+
+    EXPECT_EQ(novos, 1) << "Alt+N is the picker's";
+    EXPECT_TRUE(novaEntrada.openings.isEmpty()) << "a second new entry behind the picker";
+    EXPECT_TRUE(clientes.openings.isEmpty());
+    EXPECT_TRUE(veiculos.openings.isEmpty());
+    EXPECT_TRUE(servicos.openings.isEmpty());
+    EXPECT_TRUE(relatorios.openings.isEmpty());
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(menus.contains(QStringLiteral("E&xibir"))) << menus.toStdString();
+    EXPECT_FALSE(menus.contains(QStringLiteral("&Cadastro"))) << menus.toStdString();
 }
 
 TEST_F(MainWindowKeys, AltHOnTheLoginScreenOpensTheForgottenPasswordDialogEveryTime)

@@ -1,9 +1,12 @@
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
 #include "core/u_dm.h"
+#include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
+#include "shell/window_registry.h"
 #include "support/main_window_support.h"
 #include "support/screenshots.h"
+#include "ui/opener.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -52,12 +55,18 @@ TEST_F(Screenshots, ThreeScreens)
         save(*w, "login");
     }
     {
+        // The yard as the program shows it: with every window it has.
+        registerQlxWindows();
         auto w = makeMainWindow();
         id_usuario_logado = 1;
         estado_tela = 2;
         w->refresha_tela_inicial();
         save(*w, "yard");
         id_usuario_logado = 0;
+        w.reset();
+        for (int janela = 0; janela <= static_cast<int>(QlxWindow::Configuracoes); ++janela)
+            unregisterWindow(static_cast<QlxWindow>(janela));
+        setSyncRunner(nullptr);
     }
     for (const char* name : {"first_run", "login", "yard"})
         EXPECT_TRUE(QFile::exists(QDir(screenshotFolder()).filePath(QString::fromUtf8(name) + QStringLiteral(".png"))));

@@ -144,10 +144,9 @@ TEST_F(Yard, LastTenGridWithGreyDeletedRowsAndTheUploadMark)
     EXPECT_EQ(window->sg1->currentRow(), 0);
 }
 
-// The Part's widths were drawn for another platform's fonts; here the
-// columns of fixed-format texts are as wide as their text needs with the
-// fonts at hand, and never narrower than those widths. The client name is
-// free text and keeps its room, cut at the cell's edge.
+// The form's widths were drawn for another platform's fonts; here every
+// column of text is as wide as its text needs with the fonts at hand (the
+// client names shown included), and never narrower than those widths.
 TEST_F(Yard, LastTenColumnsFitTheirTextWithThePlatformsFonts)
 {
     // A plate of wide letters in the newer format and an exit of wide figures.
@@ -170,13 +169,14 @@ TEST_F(Yard, LastTenColumnsFitTheirTextWithThePlatformsFonts)
     for (int c = 0; c < 5; ++c)
         EXPECT_GE(grid->columnWidth(c), partWidths[c]) << "column " << c;
     for (int r = 0; r < grid->rowCount(); ++r) {
-        for (int c : {0, 1, 2}) {
+        for (int c : {0, 1, 2, 3}) {
             const QString text = grid->item(r, c)->text();
             EXPECT_GE(grid->columnWidth(c), metrics.horizontalAdvance(text) + margins)
                 << "row " << r << ", column " << c << ": \"" << text.toStdString() << "\" is cut";
         }
     }
-    EXPECT_EQ(grid->columnWidth(3), 90);
+    // The demo's longest name is wider than the form's 90 pixels.
+    EXPECT_GT(grid->columnWidth(3), 90);
     // The upload mark is drawn at the cell's left + 2.
     EXPECT_GE(grid->columnWidth(4), 2 + 16 + (grid->showGrid() ? 1 : 0));
     int sum = 0;
