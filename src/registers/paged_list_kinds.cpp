@@ -86,7 +86,6 @@ const Especificacao& veiculos()
 
 const Especificacao& servicos()
 {
-    // The prices sort by their text, as the list has always sorted them.
     static const Especificacao desenho{
         QStringLiteral("SELECT SC.ID_SERVICOCARGA, SC.NM_SERVICOCARGA, ") + precoServico("VL_PRECO", 1, "VLPRPJ")
             + QStringLiteral(", ") + precoServico("VL_MULTA", 1, "VLMTPJ") + QStringLiteral(", ")
