@@ -1,5 +1,7 @@
 #include "ui/message_line.h"
 
+#include "ui/hourglass.h"
+
 #include <QLabel>
 #include <QTimer>
 
@@ -66,6 +68,15 @@ void MessageLine::clearStandingNotice()
     m_notice.clear();
     if (!m_timer->isActive())
         clear();
+}
+
+void runShowingErrorsOn(MessageLine& line, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        line.showError(currentExceptionText());
+    }
 }
 
 QString MessageLine::text() const
