@@ -2,8 +2,10 @@
 """SMTP stand-in on 127.0.0.1 (standard library only).
 
 Keeps every accepted message as <state>/mail-N.eml with its envelope in
-<state>/mail-N.json, and can require a login, refuse it, drop the connection
-after the data, or offer STARTTLS with a given certificate. Prints
+<state>/mail-N.json, and counts the connections it took, one line each in
+<state>/sessions.log. Can require a login, refuse it, close the first
+connections before its greeting, drop the connection after the data, or offer
+STARTTLS with a given certificate. Prints
 "PORT=<n>" on its first line of output once it listens. Never writes
 passwords anywhere.
 """
@@ -19,6 +21,7 @@ import threading
 import time
 
 COUNTER = [0]
+SESSIONS = [0]
 LOCK = threading.Lock()
 
 
@@ -48,6 +51,13 @@ class Session(socketserver.StreamRequestHandler):
         authed = False
         mail_from = None
         rcpts = []
+        with LOCK:
+            SESSIONS[0] += 1
+            session = SESSIONS[0]
+            with open(os.path.join(opts.state, "sessions.log"), "a") as f:
+                f.write("%d\n" % session)
+        if session <= opts.close_first:
+            return
         self.reply("220 standin ESMTP")
         try:
             while True:
@@ -168,6 +178,8 @@ def main():
     parser.add_argument("--login", help="user:password the server requires")
     parser.add_argument("--refuse-login", action="store_true")
     parser.add_argument("--drop", action="store_true", help="close the connection instead of accepting the data")
+    parser.add_argument("--close-first", type=int, default=0, metavar="N",
+                        help="close the first N connections before the greeting")
     parser.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--owner-pid", type=int, default=0, help="end when this process has ended")
     opts = parser.parse_args()

@@ -78,6 +78,11 @@ bool valida_cnpj(const QString& text)
 bool valida_email(const QString& text)
 {
     const QString address = text.toUpper().trimmed();
+    // A blank or a line break inside is never part of an address: the
+    // server would take it for the end of one, or of the command.
+    for (const QChar c : address)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
     const qsizetype at = address.indexOf(u'@');
     if (at < 1)
         return false; // no "@", or nothing before it

@@ -27,8 +27,10 @@ bool valida_cpf(const QString& text);
 // slash and hyphen; blanks make it invalid. Fourteen equal digits are refused.
 bool valida_cnpj(const QString& text);
 
-// A loose plausibility test: something before the first "@", and at least two
-// characters between it and the first "." after it. Nothing else is checked.
+// A loose plausibility test on the trimmed text: no blank, line break or
+// other control character inside, something before the first "@", and at
+// least two characters between it and the first "." after it. Nothing else
+// is checked.
 bool valida_email(const QString& text);
 
 // Flags travel as 0 and 1 between check boxes, the INI file, JSON and SQL.

@@ -490,6 +490,7 @@ ClienteForm ClientEditor::leFormulario() const
     f.cpfCnpj = ed_NR_CPF_CNPJ->text();
     f.rgIe = ed_NR_RG_IE->text();
     f.nascimento = ed_DT_NASC_FUND->date();
+    f.nascimentoIlegivel = !f.nascimento.isValid() && !ed_DT_NASC_FUND->text().trimmed().isEmpty();
     const int classe = cb_ID_CLIFOR_CLASS_TP->currentIndex();
     if (classe >= 0 && classe < classes.size())
         f.classe = classes[classe].ID_CLIFOR_CLASS_TP;
@@ -531,6 +532,9 @@ void ClientEditor::focaFalha(const FalhaCliente& falha)
     const char* prefixo = nullptr;
     switch (falha.campo) {
     case CampoCliente::Nenhum:
+        return;
+    case CampoCliente::Data:
+        ed_DT_NASC_FUND->lineEdit()->setFocus();
         return;
     case CampoCliente::Telefone:
         prefixo = "ed_NR_TELEFONE_";

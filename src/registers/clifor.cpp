@@ -162,7 +162,7 @@ const QList<Filho>& filhosDoCliente()
          QStringLiteral("UPDATE OR INSERT INTO CLIFOR_FONE (ID_CLIFOR_FONE, ID_CLIFOR, NR_TELEFONE, DS_MARCADOR) VALUES "
                         "(:IDCFF, :IDCF, :NRTEL, :MARCA) MATCHING (ID_CLIFOR_FONE);"),
          [](fb::Query& q, const ordered_json& e) {
-             q.paramByName(QStringLiteral("IDCFF")).setInteger(jsonInt(e, QStringLiteral("ID_CLIFOR_FONE")));
+             q.paramByName(QStringLiteral("IDCFF")).setInteger(idDaResposta(e, "ID_CLIFOR_FONE"));
              q.paramByName(QStringLiteral("NRTEL")).setText(jsonString(e, QStringLiteral("NR_TELEFONE")));
              textoOuNulo(q, "MARCA", jsonString(e, QStringLiteral("DS_MARCADOR")));
          }},
@@ -170,7 +170,7 @@ const QList<Filho>& filhosDoCliente()
          QStringLiteral("UPDATE OR INSERT INTO CLIFOR_MAIL (ID_CLIFOR_MAIL, ID_CLIFOR, DS_EMAIL, DS_MARCADOR) VALUES "
                         "(:IDCFM, :IDCF, :DSMAIL, :MARCA) MATCHING (ID_CLIFOR_MAIL);"),
          [](fb::Query& q, const ordered_json& e) {
-             q.paramByName(QStringLiteral("IDCFM")).setInteger(jsonInt(e, QStringLiteral("ID_CLIFOR_MAIL")));
+             q.paramByName(QStringLiteral("IDCFM")).setInteger(idDaResposta(e, "ID_CLIFOR_MAIL"));
              q.paramByName(QStringLiteral("DSMAIL")).setText(jsonString(e, QStringLiteral("DS_EMAIL")));
              textoOuNulo(q, "MARCA", jsonString(e, QStringLiteral("DS_MARCADOR")));
          }},
@@ -179,25 +179,25 @@ const QList<Filho>& filhosDoCliente()
                         "DS_COMPL, DS_BAIRRO, DS_CEP, ID_CIDADE, DS_MARCADOR) VALUES (:IDCFE, :IDCF, :DSLOG, :DSNRO, "
                         ":DSCOM, :DSBAI, :DSCEP, :IDCID, :MARCA) MATCHING (ID_CLIFOR_ENDERECO);"),
          [](fb::Query& q, const ordered_json& e) {
-             q.paramByName(QStringLiteral("IDCFE")).setInteger(jsonInt(e, QStringLiteral("ID_CLIFOR_ENDERECO")));
+             q.paramByName(QStringLiteral("IDCFE")).setInteger(idDaResposta(e, "ID_CLIFOR_ENDERECO"));
              q.paramByName(QStringLiteral("DSLOG")).setText(jsonString(e, QStringLiteral("DS_LOGRADOURO")));
              q.paramByName(QStringLiteral("DSNRO")).setText(jsonString(e, QStringLiteral("DS_NRO")));
              textoOuNulo(q, "DSCOM", jsonString(e, QStringLiteral("DS_COMPL")));
              q.paramByName(QStringLiteral("DSBAI")).setText(jsonString(e, QStringLiteral("DS_BAIRRO")));
              textoOuNulo(q, "DSCEP", jsonString(e, QStringLiteral("DS_CEP")));
-             q.paramByName(QStringLiteral("IDCID")).setInteger(jsonInt(e, QStringLiteral("ID_CIDADE")));
+             q.paramByName(QStringLiteral("IDCID")).setInteger(idDaResposta(e, "ID_CIDADE"));
              textoOuNulo(q, "MARCA", jsonString(e, QStringLiteral("DS_MARCADOR")));
          }},
         {"VEICS", "VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", "ID_VEICULOCLI_CLIFOR", sqlVinculoVeiculoCliente(),
          [](fb::Query& q, const ordered_json& e) {
-             q.paramByName(QStringLiteral("IDVCCF")).setInteger(jsonInt(e, QStringLiteral("ID_VEICULOCLI_CLIFOR")));
-             q.paramByName(QStringLiteral("IDVC")).setInteger(jsonInt(e, QStringLiteral("ID_VEICULOCLI")));
+             q.paramByName(QStringLiteral("IDVCCF")).setInteger(idDaResposta(e, "ID_VEICULOCLI_CLIFOR"));
+             q.paramByName(QStringLiteral("IDVC")).setInteger(idDaResposta(e, "ID_VEICULOCLI"));
          }},
         {"PARAMADIC", "CLIFOR_PARAMADIC", "ID_CLIFOR_PARAMADIC", "ID_CLIFOR_PARAMADIC",
          QStringLiteral("UPDATE OR INSERT INTO CLIFOR_PARAMADIC (ID_CLIFOR_PARAMADIC, ID_CLIFOR, OP_CLIFOR_PARAMADIC, "
                         "DS_CLIFOR_PARAMADIC) VALUES (:IDCFPM, :IDCF, :OPPAR, :DSPAR) MATCHING (ID_CLIFOR_PARAMADIC);"),
          [](fb::Query& q, const ordered_json& e) {
-             q.paramByName(QStringLiteral("IDCFPM")).setInteger(jsonInt(e, QStringLiteral("ID_CLIFOR_PARAMADIC")));
+             q.paramByName(QStringLiteral("IDCFPM")).setInteger(idDaResposta(e, "ID_CLIFOR_PARAMADIC"));
              q.paramByName(QStringLiteral("OPPAR")).setText(jsonString(e, QStringLiteral("OP_CLIFOR_PARAMADIC")));
              q.paramByName(QStringLiteral("DSPAR")).setText(jsonString(e, QStringLiteral("DS_CLIFOR_PARAMADIC")));
          }},
@@ -360,6 +360,8 @@ FalhaCliente verificaCliente(Tdm& dm, ClienteForm& form)
         if (form.pj && !valida_cnpj(form.cpfCnpj))
             falhou("CNPJ INCORRETO");
     }
+    if (form.nascimentoIlegivel)
+        falhou(form.pj ? "DATA DE FUNDAÇÃO INVÁLIDA" : "DATA DE NASCIMENTO INVÁLIDA", CampoCliente::Data);
     if (!form.classe)
         falhou("INFORME A CLASSIFICAÇÃO");
     for (const ClienteForm::Fone& f : form.fones) {
@@ -473,7 +475,7 @@ const StoreEndpoint& destinoCliente()
 void gravaCliente(Tdm& dm, const ordered_json& retorno, const ClienteForm& form, const ordered_json& chaves)
 {
     // Everything is read from the reply before the first statement runs.
-    const int id = jsonInt(retorno, QStringLiteral("ID_CLIFOR"));
+    const int id = idDaResposta(retorno, "ID_CLIFOR");
     // The status the service kept; a reply that does not say keeps the one sent.
     const int status = retorno.contains("OP_STATUS") ? jsonInt(retorno, QStringLiteral("OP_STATUS"))
                                                      : chaves["OP_STATUS"].get<int>();
@@ -488,7 +490,7 @@ void gravaCliente(Tdm& dm, const ordered_json& retorno, const ClienteForm& form,
     for (const Filho& f : filhosDoCliente()) {
         Tipo t{&f, elementos(retorno, f.chaveResposta), {}};
         for (const ordered_json& e : t.linhas)
-            t.ids.append(jsonInt(e, QLatin1String(f.chaveId)));
+            t.ids.append(idDaResposta(e, f.chaveId));
         tipos.append(t);
     }
 

@@ -105,6 +105,9 @@ struct ClienteForm {
     QString cpfCnpj;
     QString rgIe;
     QDate nascimento;
+    // Something was typed in the date that reads as no date: refused, never
+    // stored as "no date".
+    bool nascimentoIlegivel = false;
     std::optional<int> classe; // the class-list id of the selected class
     bool mostraValores = true;
     bool ativo = true;
@@ -130,7 +133,7 @@ struct ClienteForm {
 };
 
 // The control a failing check puts the focus on.
-enum class CampoCliente { Nenhum, Telefone, Email, Logradouro, Cep, Cidade };
+enum class CampoCliente { Nenhum, Data, Telefone, Email, Logradouro, Cep, Cidade };
 
 struct FalhaCliente {
     QString erro; // empty: every check passed

@@ -158,12 +158,26 @@ QString sentidoValido(const QString& sentido)
     return sentido == QStringLiteral("ASC") ? sentido : QStringLiteral("DESC");
 }
 
+namespace {
+
+// What a grid column sorts by: its place in the page's columns, or, for a
+// price kept as text, its value (70,00 before 650,00; no price first going up).
+QString ordemDaColuna(const Especificacao& desenho, int coluna)
+{
+    if (desenho.colunas[coluna].celula != Celula::Preco)
+        return QString::number(coluna + 1);
+    const QString campo = desenho.camposPagina.split(u',').value(coluna).trimmed();
+    return QStringLiteral("CAST(NULLIF(%1, '') AS NUMERIC(15,2))").arg(campo);
+}
+
+} // namespace
+
 QString sqlPagina(const Especificacao& desenho, const QString& clausula, int colunaOrdem, const QString& sentido)
 {
     const int coluna = qBound(0, colunaOrdem, static_cast<int>(desenho.colunas.size()) - 1);
     return QStringLiteral("SELECT FIRST :REGS SKIP :SKIPAR ") + desenho.camposPagina + QStringLiteral(" FROM (")
         + desenho.selecaoInterna + QStringLiteral(") AS T1 ") + clausula + QStringLiteral(" ORDER BY ")
-        + QString::number(coluna + 1) + u' ' + sentidoValido(sentido) + u';';
+        + ordemDaColuna(desenho, coluna) + u' ' + sentidoValido(sentido) + u';';
 }
 
 QString sqlContagem(const Especificacao& desenho, const QString& clausula)

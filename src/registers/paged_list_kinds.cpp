@@ -86,7 +86,6 @@ const Especificacao& veiculos()
 
 const Especificacao& servicos()
 {
-    // The prices sort by their text, as the list has always sorted them.
     static const Especificacao desenho{
         QStringLiteral("SELECT SC.ID_SERVICOCARGA, SC.NM_SERVICOCARGA, SC.DT_UPDATE, SC.OP_STATUS, "
                        "CAST(SC.ID_SERVICOCARGA AS VARCHAR(9)) || ' ' || SC.NM_SERVICOCARGA AS DSSEARCH "

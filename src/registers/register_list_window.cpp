@@ -134,7 +134,25 @@ RegisterListWindow::RegisterListWindow(const PagedList::Especificacao& desenho, 
     FormCreate();
 }
 
-RegisterListWindow::~RegisterListWindow() = default;
+RegisterListWindow::~RegisterListWindow()
+{
+    soltaAmpulhetaDaMensagem();
+}
+
+void RegisterListWindow::hideEvent(QHideEvent* event)
+{
+    soltaAmpulhetaDaMensagem();
+    QDialog::hideEvent(event);
+}
+
+void RegisterListWindow::soltaAmpulhetaDaMensagem()
+{
+    if (!m_ampulhetaDaMensagem)
+        return;
+    m_ampulhetaDaMensagem = false;
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
 
 void RegisterListWindow::buildLayout()
 {
@@ -144,6 +162,7 @@ void RegisterListWindow::buildLayout()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     m_msg = new MessageLine(lbl_msg, Timer1, this);
     connect(m_msg, &MessageLine::expired, this, [this] {
+        soltaAmpulhetaDaMensagem();
         if (m_timerRestauraCursor)
             restoreDefaultCursor();
     });
@@ -639,8 +658,12 @@ void RegisterListWindow::cadastraComWeb(const AberturaEditor& abertura, const st
         HourglassGuard ampulheta;
         if (!web_online()) {
             m_msg->showError(QStringLiteral("ERRO! Sem conexão web."));
-            // The hourglass stays until the message ends (the timer puts the pointer back).
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            // The hourglass stays until the message ends (the timer puts the
+            // pointer back), or until the list closes, whichever comes first.
+            if (!m_ampulhetaDaMensagem) {
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                m_ampulhetaDaMensagem = true;
+            }
             return;
         }
         editor = criaEditorEm(abertura);

@@ -171,6 +171,11 @@ private:
     void recarregaPrimeiraPagina();
     bool sg1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Takes back the hourglass the refusal of an add left for its message,
+    // when the message ends or the list closes first.
+    void soltaAmpulhetaDaMensagem();
     const PagedList::Especificacao& m_spec;
     bool m_timerRestauraCursor = true;
+    bool m_ampulhetaDaMensagem = false;
 };

@@ -2,6 +2,13 @@
 
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
+#include "db/win1252.h"
+
+namespace {
+
+constexpr qsizetype kColunaEmail = 255;
+
+} // namespace
 
 QStringList knownRecipients(Tdm& dm)
 {
@@ -17,6 +24,11 @@ QStringList knownRecipients(Tdm& dm)
     q.close();
     dm.tr1.commit();
     return addresses;
+}
+
+bool recipientFitsTheTable(const QString& address)
+{
+    return fb::toWin1252(address).size() <= kColunaEmail;
 }
 
 void rememberRecipient(Tdm& dm, const QString& address)

@@ -11,11 +11,24 @@ const char kTelefone[] = "COALESCE((SELECT FIRST 1 F.NR_TELEFONE FROM CLIFOR_FON
                          "WHERE F.ID_CLIFOR = C.ID_CLIFOR ORDER BY F.ID_CLIFOR_FONE ASC), '')";
 const char kEmail[] = "COALESCE((SELECT FIRST 1 E.DS_EMAIL FROM CLIFOR_MAIL E "
                       "WHERE E.ID_CLIFOR = C.ID_CLIFOR ORDER BY E.ID_CLIFOR_MAIL ASC), '')";
-const char kEndereco[] = "COALESCE((SELECT FIRST 1 A.DS_LOGRADOURO || ', ' || A.DS_NRO || ' - ' || A.DS_BAIRRO "
-                         "|| ' - ' || 'CEP ' || A.DS_CEP || ' - ' || CI.DS_CIDADE || '/' || UF.DS_ESTADO "
-                         "FROM CLIFOR_ENDERECO A LEFT JOIN CIDADE CI ON CI.ID_CIDADE = A.ID_CIDADE "
-                         "LEFT JOIN ESTADO UF ON UF.ID_ESTADO = CI.ID_ESTADO "
-                         "WHERE A.ID_CLIFOR = C.ID_CLIFOR ORDER BY A.ID_CLIFOR_ENDERECO ASC), '')";
+// The client's first address by its lowest key. Each part comes with the
+// separator before it and is left out with it when it is missing (a blank
+// postal code is stored NULL, a city missing locally comes NULL through the
+// outer join); without a street, the separator the first remaining part
+// brings is cut ("SUBSTRING ... FROM 3" drops ", " and, trimmed, " - ").
+QString enderecoCliente()
+{
+    const QString resto = QStringLiteral(
+        "COALESCE(', ' || NULLIF(A.DS_NRO, ''), '') || COALESCE(' - ' || NULLIF(A.DS_BAIRRO, ''), '') "
+        "|| COALESCE(' - CEP ' || NULLIF(A.DS_CEP, ''), '') "
+        "|| COALESCE(' - ' || CI.DS_CIDADE || COALESCE('/' || UF.DS_ESTADO, ''), '')");
+    return QStringLiteral("COALESCE((SELECT FIRST 1 IIF(NULLIF(A.DS_LOGRADOURO, '') IS NULL, "
+                          "TRIM(LEADING FROM SUBSTRING(")
+           + resto + QStringLiteral(" FROM 3)), A.DS_LOGRADOURO || ") + resto
+           + QStringLiteral(") FROM CLIFOR_ENDERECO A LEFT JOIN CIDADE CI ON CI.ID_CIDADE = A.ID_CIDADE "
+                            "LEFT JOIN ESTADO UF ON UF.ID_ESTADO = CI.ID_ESTADO "
+                            "WHERE A.ID_CLIFOR = C.ID_CLIFOR ORDER BY A.ID_CLIFOR_ENDERECO ASC), '')");
+}
 
 // A movement with its client, service rows and vehicle.
 const char kJuncao[] = " FROM MOVTOCAR M JOIN CLIFOR C ON M.ID_CLIFOR = C.ID_CLIFOR "
@@ -74,7 +87,7 @@ QString movimentoCom(const QString& quantidade, const char* enderecoObra, const 
                           "C.NM_CLIFOR, COALESCE(C.NR_CPF_CNPJ, '') AS CPFCNPJ, S.NM_SERVICOCARGA, ")
            + quantidade + QStringLiteral(" AS QTMOV, MS.VL_MOVTO, V.DS_PLACAS, ") + QLatin1String(kTelefone)
            + QStringLiteral(" AS TELEFONE, ") + QLatin1String(kEmail) + QStringLiteral(" AS EMAIL, ")
-           + QLatin1String(kEndereco) + QStringLiteral(" AS ENDCLI, ") + QLatin1String(enderecoObra)
+           + enderecoCliente() + QStringLiteral(" AS ENDCLI, ") + QLatin1String(enderecoObra)
            + QStringLiteral(" AS ENDOBRA, M.VL_MULTA AS VLMULTA, M.DS_MULTA AS DSMULTA, CAST(")
            + QLatin1String(kPesoSinal) + QStringLiteral(" AS DECIMAL(12,3)) AS PESOMOV") + QLatin1String(kJuncao)
            + fechadosNoPeriodo(clients) + QStringLiteral(");");
@@ -114,16 +127,19 @@ QString movFormaPagto()
     const QString comum = QStringLiteral("M.ID_MOVTOCAR_L AS IDMOV, M.TP_MOVTOCAR, M.DT_ENTRADA, V.DS_PLACAS, "
                                          "C.ID_CLIFOR, C.NM_CLIFOR, S.NM_SERVICOCARGA, ");
     const QString validosNoPeriodo = QStringLiteral("WHERE M.OP_STATUS = 1 AND ") + QLatin1String(kPeriodo);
-    const QString recebido = QStringLiteral("(SELECT SUM(P2.VL_MOVTOCAR_PAGTO) FROM MOVTOCAR_PAGTO P2 "
+    // Money is kept as binary floating point: 10.00 + 1.12 sums to a hair
+    // over 11.12. The change is chosen and computed in whole cents.
+    const QString devido = QStringLiteral("ROUND((MS.VL_MOVTO + M.VL_MULTA) * 100, 0)");
+    const QString recebido = QStringLiteral("(SELECT SUM(ROUND(P2.VL_MOVTOCAR_PAGTO * 100, 0)) FROM MOVTOCAR_PAGTO P2 "
                                             "WHERE P2.ID_MOVTOCAR_L = M.ID_MOVTOCAR_L)");
     return QStringLiteral("SELECT 0 AS SEQ, ") + comum
            + QStringLiteral("FP.DS_FORMAPAGTO AS DSFORMA, P.VL_MOVTOCAR_PAGTO AS VLPAGTO") + QLatin1String(kJuncao)
            + QStringLiteral("JOIN MOVTOCAR_PAGTO P ON P.ID_MOVTOCAR_L = M.ID_MOVTOCAR_L "
                             "JOIN FORMAPAGTO FP ON FP.ID_FORMAPAGTO = P.ID_FORMAPAGTO ")
            + validosNoPeriodo + QStringLiteral(" UNION ALL SELECT 1 AS SEQ, ") + comum
-           + QStringLiteral("'Troco' AS DSFORMA, MS.VL_MOVTO + M.VL_MULTA - ") + recebido
-           + QStringLiteral(" AS VLPAGTO") + QLatin1String(kJuncao) + validosNoPeriodo + QStringLiteral(" AND ")
-           + recebido + QStringLiteral(" > MS.VL_MOVTO + M.VL_MULTA ORDER BY 4 ASC, 1 ASC;");
+           + QStringLiteral("'Troco' AS DSFORMA, (") + devido + QStringLiteral(" - ") + recebido
+           + QStringLiteral(") / 100 AS VLPAGTO") + QLatin1String(kJuncao) + validosNoPeriodo + QStringLiteral(" AND ")
+           + recebido + QStringLiteral(" > ") + devido + QStringLiteral(" ORDER BY 4 ASC, 1 ASC;");
 }
 
 QString resumoClientes(const ClientIds& clients)

@@ -34,6 +34,28 @@ size_t readMessage(char* buffer, size_t size, size_t count, void* userData)
     return n;
 }
 
+// Failures worth another attempt: the server could not be reached, the
+// connection broke or nothing came back in time. A refused login, sender or
+// recipient would be refused again (and repeated logins can lock the account).
+bool worthRetrying(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Attempt {
+    SmtpResult result;
+    bool retry = false;
+};
+
 QString smtpUrl(const SmtpAccount& account)
 {
     QString host = account.host.trimmed();
@@ -42,14 +64,14 @@ QString smtpUrl(const SmtpAccount& account)
     return QStringLiteral("smtp://%1:%2/").arg(host).arg(account.port);
 }
 
-SmtpResult attempt(const SmtpAccount& account, const MailMessage& message, const QByteArray& mime,
-                   const std::function<void(SmtpStage)>& onStage)
+Attempt attempt(const SmtpAccount& account, const MailMessage& message, const QByteArray& mime,
+                const std::function<void(SmtpStage)>& onStage)
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();
     if (!curl)
-        return {false, QStringLiteral("libcurl: curl_easy_init failed")};
+        return {{false, QStringLiteral("libcurl: curl_easy_init failed")}, false};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray url = smtpUrl(account).toUtf8();
     const QByteArray user = account.user.toUtf8();
@@ -106,7 +128,7 @@ SmtpResult attempt(const SmtpAccount& account, const MailMessage& message, const
         if (code == CURLE_OK)
             result.error = QStringLiteral("o servidor não recebeu a mensagem");
     }
-    return result;
+    return {result, !result.sent && worthRetrying(code)};
 }
 
 } // namespace
@@ -132,8 +154,9 @@ SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message,
     }
     SmtpResult result;
     for (int i = 0; i < std::max(1, account.attempts); ++i) {
-        result = attempt(account, message, mime, onStage);
-        if (result.sent)
+        const Attempt tentativa = attempt(account, message, mime, onStage);
+        result = tentativa.result;
+        if (!tentativa.retry)
             break;
     }
     if (result.sent)

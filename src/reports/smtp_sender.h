@@ -31,7 +31,9 @@ struct SmtpResult {
 
 // Sends the message over SMTP: STARTTLS when the server offers it, with the
 // certificate and host name verified; a plain dialogue when it offers none.
-// Tries up to account.attempts times. Blocking: run it off the main thread.
+// Tries up to account.attempts times while the server cannot be reached, the
+// connection breaks or it does not answer in time; any other failure (a
+// refused login, say) ends at once. Blocking: run it off the main thread.
 SmtpResult sendMail(const SmtpAccount& account, const MailMessage& message,
                     const std::function<void(SmtpStage)>& onStage = {});
 

@@ -32,9 +32,12 @@ int beginSheet(WorkbookSink& sink, const QString& nome, const QString& titulo, c
     int linha = 1;
     if (!periodo.isEmpty())
         sink.writeText(linha++, 0, periodo, CellStyle::Plain);
+    // Only the movement sheets, the ones with a period, right-align the
+    // headers of their number columns; the register lists keep theirs plain.
+    const bool cabecalhoNumericoADireita = !periodo.isEmpty();
     for (int c = 0; c < colunas.size(); ++c)
         sink.writeText(linha, c, QString::fromUtf8(colunas[c].titulo),
-                       colunas[c].numerica ? CellStyle::HeaderRight : CellStyle::Header);
+                       colunas[c].numerica && cabecalhoNumericoADireita ? CellStyle::HeaderRight : CellStyle::Header);
     sink.freezeRows(linha + 1);
     return linha + 1;
 }
@@ -118,7 +121,7 @@ void writeMovimentoSheet(Tdm& dm, WorkbookSink& sink, const QString& sql, const 
         sink.writeNumber(linha, 4, serialSaida, CellStyle::Time);
         const QString n = QString::number(linha + 1);
         sink.writeFormula(linha, 5, QStringLiteral("=E") + n + QStringLiteral("-D") + n, serialSaida - serialEntrada,
-                          CellStyle::Time);
+                          CellStyle::Duration);
         sink.writeText(linha, 6, q.field(10).asString(), CellStyle::Plain);
         sink.writeNumber(linha, 7, q.field(4).asFloat(), CellStyle::Id);
         sink.writeText(linha, 8, q.field(5).asString(), CellStyle::Plain);

@@ -97,10 +97,14 @@ TfParamRelM1::TfParamRelM1(QWidget* owner)
     layout->addWidget(lbl_msg);
     layout->addLayout(botoes);
 
-    connect(rb_all, &QRadioButton::clicked, this, &TfParamRelM1::chanja);
-    connect(rb_filter, &QRadioButton::clicked, this, &TfParamRelM1::chanja);
-    connect(btn_addcli, &QPushButton::clicked, this, &TfParamRelM1::btn_addcliClick);
-    connect(btn_GravaCli, &QPushButton::clicked, this, &TfParamRelM1::btn_GravaCliClick);
+    // The client list reads the database: its failures show on the message line.
+    const auto guarda = [this](void (TfParamRelM1::*handler)()) {
+        return [this, handler] { runShowingErrorsOn(*m_msg, [this, handler] { (this->*handler)(); }); };
+    };
+    connect(rb_all, &QRadioButton::clicked, this, guarda(&TfParamRelM1::chanja));
+    connect(rb_filter, &QRadioButton::clicked, this, guarda(&TfParamRelM1::chanja));
+    connect(btn_addcli, &QPushButton::clicked, this, guarda(&TfParamRelM1::btn_addcliClick));
+    connect(btn_GravaCli, &QPushButton::clicked, this, guarda(&TfParamRelM1::btn_GravaCliClick));
     connect(btn_Cancela, &QPushButton::clicked, this, &QDialog::reject);
 
     FormCreate();
@@ -174,6 +178,16 @@ void TfParamRelM1::load_clis()
 
 void TfParamRelM1::btn_GravaCliClick()
 {
+    // A date that cannot be read would select nothing and still be reported
+    // as made: the period must be read whole before the dialog closes.
+    for (DateEdit* data : {ed_dataInicial, ed_dataFinal}) {
+        if (!data->date().isValid()) {
+            showBoldError(data == ed_dataInicial ? QStringLiteral("DATA INICIAL INVÁLIDA")
+                                                 : QStringLiteral("DATA FINAL INVÁLIDA"));
+            data->lineEdit()->setFocus();
+            return;
+        }
+    }
     if (rb_all->isChecked() || !lista_clis.isEmpty()) {
         confirmou = true;
         accept();

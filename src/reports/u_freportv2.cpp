@@ -107,9 +107,12 @@ TfReportV2::TfReportV2(QWidget* owner)
     btn_close->setObjectName(QStringLiteral("btn_close"));
     btn_close->setAutoDefault(false);
 
+    // The message line has the window's whole width to itself, and wraps: a
+    // file's full path fits on it, not cut by the buttons beside it.
+    lbl_msg->setWordWrap(true);
     auto* baixo = new QHBoxLayout;
     baixo->addWidget(btn_Ajuda);
-    baixo->addWidget(lbl_msg, 1);
+    baixo->addStretch(1);
     baixo->addWidget(btn_Send);
     baixo->addWidget(btn_Processa);
     baixo->addWidget(btn_close);
@@ -118,6 +121,7 @@ TfReportV2::TfReportV2(QWidget* owner)
     layout->addWidget(rotulo);
     layout->addWidget(grid1, 1);
     layout->addWidget(DsRelatorio);
+    layout->addWidget(lbl_msg);
     layout->addLayout(baixo);
 
     askParameters = askReportParameters;

@@ -3,6 +3,7 @@
 #include "core/u_dm.h"
 #include "core/u_utils.h"
 #include "reports/email_dest.h"
+#include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
 
@@ -155,16 +156,23 @@ void TfSelDestMail::loademails()
 void TfSelDestMail::btn_incMailClick()
 {
     const QString endereco = ed_NovoMail->currentText().trimmed();
-    if (!valida_email(endereco)) {
+    // An address the table cannot keep is no address this window can use.
+    if (!valida_email(endereco) || !recipientFitsTheTable(endereco)) {
         m_msg->showError(QStringLiteral("CONTA DE EMAIL INVÁLIDA"));
         ed_NovoMail->setFocus();
         return;
     }
     // Listed as often as it is added; the table keeps it once.
     addTicked(endereco);
-    rememberRecipient(*dm, endereco);
     ed_NovoMail->setEditText(QString());
     ed_NovoMail->setFocus();
+    try {
+        rememberRecipient(*dm, endereco);
+    } catch (...) {
+        // The address stays ticked for this message; only the next offer of
+        // it in the combo is lost, and the line says why.
+        m_msg->showError(currentExceptionText());
+    }
 }
 
 void TfSelDestMail::btn_ConfirmarClick()

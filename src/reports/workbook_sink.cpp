@@ -10,6 +10,8 @@ QString numberFormatOf(CellStyle style)
         return comBranco("dd/mm/yyyy");
     case CellStyle::Time:
         return comBranco("hh:mm");
+    case CellStyle::Duration:
+        return comBranco("[hh]:mm");
     case CellStyle::CubicMetre:
         return comBranco("#,##0.000");
     case CellStyle::Kilogram:

@@ -16,6 +16,7 @@ enum class CellStyle {
     Id,           // "000000"
     Date,         // "dd/mm/yyyy"
     Time,         // "hh:mm"
+    Duration,     // "[hh]:mm": whole hours, past a day
     CubicMetre,   // "#,##0.000"
     Kilogram,     // "#,##0"
     KilogramDist, // "#,##0.0"

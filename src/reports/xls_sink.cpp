@@ -30,6 +30,8 @@ const char* styleName(CellStyle style)
         return "date";
     case CellStyle::Time:
         return "time";
+    case CellStyle::Duration:
+        return "duration";
     case CellStyle::CubicMetre:
         return "m3";
     case CellStyle::Kilogram:
@@ -46,9 +48,10 @@ const char* styleName(CellStyle style)
 json formats()
 {
     json result = json::object();
-    const CellStyle todos[] = {CellStyle::Plain, CellStyle::Title,      CellStyle::Header,     CellStyle::HeaderRight,
-                               CellStyle::Id,    CellStyle::Date,       CellStyle::Time,       CellStyle::CubicMetre,
-                               CellStyle::Kilogram, CellStyle::KilogramDist, CellStyle::Money};
+    const CellStyle todos[] = {CellStyle::Plain,      CellStyle::Title,    CellStyle::Header,
+                               CellStyle::HeaderRight, CellStyle::Id,       CellStyle::Date,
+                               CellStyle::Time,       CellStyle::Duration, CellStyle::CubicMetre,
+                               CellStyle::Kilogram,   CellStyle::KilogramDist, CellStyle::Money};
     for (CellStyle style : todos) {
         json f = {{"font", "Calibri"}, {"size", 11}};
         if (style == CellStyle::Title) {

@@ -4,6 +4,7 @@
 
 #include "core/password_hash.h"
 #include "core/u_dm.h"
+#include "core/u_utils.h"
 #include "db/win1252.h"
 #include "settings/config_images.h"
 #include "web/info_estacao.h"
@@ -84,7 +85,27 @@ int itemOfRow(const TrackedItems& items, const CadParamRow& row)
     return trackedItemIndex(items, static_cast<ItemOwner>(row.owner), row.key);
 }
 
+// An e-mail setting's caption as a message names it.
+QString captionWithoutColon(int index)
+{
+    QString caption = text(EmailParams::kCaptions[index]);
+    if (caption.endsWith(u':'))
+        caption.chop(1);
+    return caption;
+}
+
 } // namespace
+
+QString emailAddressRefused(const EmailTexts& texts)
+{
+    for (int i : EmailParams::kAddresses) {
+        const QString endereco = texts[i].trimmed();
+        if (!endereco.isEmpty() && !valida_email(endereco))
+            return QStringLiteral("ERRO: \"%1\" não é um endereço de email válido. Nada foi gravado.")
+                .arg(captionWithoutColon(i));
+    }
+    return QString();
+}
 
 QString emailTextTooLong(const EmailTexts& texts)
 {
@@ -92,11 +113,8 @@ QString emailTextTooLong(const EmailTexts& texts)
         // Measured as the column receives it: one byte per character.
         const qsizetype length = fb::toWin1252(texts[i].trimmed()).size();
         if (length > EmailParams::kMaxLength) {
-            QString caption = text(EmailParams::kCaptions[i]);
-            if (caption.endsWith(u':'))
-                caption.chop(1);
             return QStringLiteral("ERRO: \"%1\" tem %2 caracteres; o máximo é %3. Nada foi gravado.")
-                .arg(caption)
+                .arg(captionWithoutColon(i))
                 .arg(length)
                 .arg(EmailParams::kMaxLength);
         }
@@ -216,6 +234,8 @@ QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedIt
 bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, TrackedItems& items, QString& erro)
 {
     erro = emailTextTooLong(input.emailTexts);
+    if (erro.isEmpty())
+        erro = emailAddressRefused(input.emailTexts);
     if (!erro.isEmpty())
         return false;
     writeConfigIni(input.ini);

@@ -56,6 +56,11 @@ struct CadParamRow {
 // otherwise the message naming the first that does not.
 QString emailTextTooLong(const EmailTexts& texts);
 
+// Empty when each address key ("sorREM", "sorTO", "sorCC") is blank or a
+// plausible address; otherwise the message naming the first that is not (a
+// blank or a line break inside, say).
+QString emailAddressRefused(const EmailTexts& texts);
+
 // Writes the nine e-mail settings, trimmed, one committed statement each.
 void writeEmailParams(Tdm& dm, const EmailTexts& texts);
 

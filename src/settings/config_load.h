@@ -17,6 +17,8 @@ extern const std::array<const char*, kCount> kKeys;
 // The caption of each key's edit (and of the memo), as the window shows it.
 extern const std::array<const char*, kCount> kCaptions;
 inline constexpr int kBody = 8; // "sorBODY"
+// The keys that hold an address: "sorREM", "sorTO" and "sorCC".
+inline constexpr std::array<int, 3> kAddresses{2, 5, 6};
 // What PARAMETRO.DS_PARAMETRO holds (VARCHAR(4000) in db/schema.sql), in
 // characters of the connection's WIN1252, one byte each.
 inline constexpr int kMaxLength = 4000;

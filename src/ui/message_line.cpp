@@ -1,6 +1,8 @@
 #include "ui/message_line.h"
 #include "core/timings.h"
 
+#include "ui/hourglass.h"
+
 #include <QLabel>
 #include <QTimer>
 
@@ -78,6 +80,15 @@ void MessageLine::clearStandingNotice()
     m_notice.clear();
     if (!m_timer->isActive())
         clear();
+}
+
+void runShowingErrorsOn(MessageLine& line, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        line.showError(currentExceptionText());
+    }
 }
 
 QString MessageLine::text() const

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QTimer;
 
@@ -59,3 +61,8 @@ private:
     QString m_notice;
     QColor m_noticeColor;
 };
+
+// Runs a handler of a window whose failures belong on its message line: an
+// exception it raises (a database error, say) does not cross the event loop
+// but shows there in red.
+void runShowingErrorsOn(MessageLine& line, const std::function<void()>& handler);

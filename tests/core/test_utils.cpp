@@ -60,13 +60,17 @@ TEST(ValidaCnpj, CheckDigits)
     });
 }
 
-TEST(ValidaEmail, PlausibilityOnly)
+TEST(ValidaEmail, PlausibilityAndNoBlankInside)
 {
     expectVerdicts(valida_email, {
         {"a@bc.com", true},
         {"fulano.silva@empresa.com.br", true},
         {"  a@bc.com  ", true},  // trimmed
-        {"a b@c d.e", true},     // blanks are not looked at
+        {"a b@cd.e", false},     // a blank inside is no address
+        {"joao silva@demo.vort", false},
+        {"a@bc.com\nBcc: x@y.zz", false}, // nor is a line break
+        {"a@bc.com\r", true},   // trimmed away at the end
+        {"a\t@bc.com", false},
         {"a@b@cd.com", true},    // nor a second at sign
         {"ç@ãé.x", true},        // nor the characters
         {"a@b.com", false},      // one character between "@" and "."

@@ -101,6 +101,15 @@ TEST(PagedListStatement, CountsTheFilteredSetWithoutReadingThePage)
             << e->selecaoInterna.toStdString();
 }
 
+TEST(PagedListStatement, ServicePricesSortByTheirValue)
+{
+    EXPECT_TRUE(sqlPagina(servicos(), QString(), 2, QStringLiteral("ASC"))
+                    .endsWith(QStringLiteral(" ORDER BY CAST(NULLIF(T1.VLPRPJ, '') AS NUMERIC(15,2)) ASC;")));
+    EXPECT_TRUE(sqlPagina(servicos(), QString(), 5, QStringLiteral("DESC"))
+                    .endsWith(QStringLiteral(" ORDER BY CAST(NULLIF(T1.VLMTPF, '') AS NUMERIC(15,2)) DESC;")));
+    EXPECT_TRUE(sqlPagina(servicos(), QString(), 1, QStringLiteral("ASC")).endsWith(QStringLiteral(" ORDER BY 2 ASC;")));
+}
+
 TEST(PagedListCounts, PagesAndCountTexts)
 {
     const struct {

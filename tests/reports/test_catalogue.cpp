@@ -7,11 +7,14 @@
 #include "reports/u_freportv2.h"
 #include "reports/workbook_sink.h"
 #include "support/button_places.h"
+#include "support/main_window_support.h"
 #include "support/recording_prompts.h"
+#include "ui/date_edit.h"
 #include "ui/opener.h"
 #include "ui/message_line.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +22,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -136,17 +141,26 @@ TEST(SpreadsheetSerial, WholeMomentsKeepTheStayAcrossMidnight)
     EXPECT_DOUBLE_EQ(spreadsheetSerial(QDate(1900, 1, 1)), 2.0);
     EXPECT_NEAR(saida - entrada, 75.0 / 1440.0, 1e-9);
     EXPECT_EQ(numberFormatOf(CellStyle::Time), QStringLiteral("hh:mm\" \""));
+    EXPECT_EQ(numberFormatOf(CellStyle::Duration), QStringLiteral("[hh]:mm\" \""));
     EXPECT_EQ(numberFormatOf(CellStyle::Plain), QString());
 }
 
 class ParamDialog : public ::testing::Test {
 protected:
     void TearDown() override { setClientFilterPicker({}); }
+
+    // Both dates set, as every caller sets them before showing the dialog.
+    static void setPeriod(TfParamRelM1& d)
+    {
+        d.ed_dataInicial->setDate(QDate(2025, 3, 10));
+        d.ed_dataFinal->setDate(QDate(2025, 3, 12));
+    }
 };
 
 TEST_F(ParamDialog, StartsWithEveryClientAndTheFilterHidden)
 {
     TfParamRelM1 d;
+    setPeriod(d);
     EXPECT_TRUE(d.rb_all->isChecked());
     EXPECT_FALSE(d.lb_clis->isVisibleTo(&d));
     EXPECT_FALSE(d.btn_addcli->isVisibleTo(&d));
@@ -163,6 +177,7 @@ TEST_F(ParamDialog, FilterWithoutAClientCannotBeConfirmed)
         return ClientPick{ClientPick::Cancelled, 0};
     });
     TfParamRelM1 d;
+    setPeriod(d);
     d.rb_filter->click();
     EXPECT_EQ(aberturas, 1); // choosing the filter opens the picker at once
     EXPECT_TRUE(d.lb_clis->isVisibleTo(&d));
@@ -171,6 +186,59 @@ TEST_F(ParamDialog, FilterWithoutAClientCannotBeConfirmed)
     EXPECT_FALSE(d.confirmou);
     EXPECT_EQ(d.messageLine()->text(), QStringLiteral("INFORME CLIENTE(S) PARA FILTRO"));
     EXPECT_TRUE(d.lbl_msg->font().bold());
+}
+
+// A date that cannot be read would select nothing: the dialog is not
+// confirmed while one is typed, pasted or left empty; the focus goes to it.
+TEST_F(ParamDialog, AnUnreadableDateCannotBeConfirmed)
+{
+    struct Case {
+        const char* name;
+        bool inicial; // the first date, else the last
+        std::function<void(QLineEdit*)> type;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no such day typed", true, [](QLineEdit* e) { e->selectAll(); typeText(e, QStringLiteral("31022025")); },
+         "DATA INICIAL INVÁLIDA"},
+        {"two-digit year typed", false, [](QLineEdit* e) { e->selectAll(); typeText(e, QStringLiteral("120325")); },
+         "DATA FINAL INVÁLIDA"},
+        {"a digit deleted", false, [](QLineEdit* e) {
+             e->end(false);
+             pressKey(e, Qt::Key_Backspace);
+         }, "DATA FINAL INVÁLIDA"},
+        {"pasted", true, [](QLineEdit* e) {
+             e->selectAll();
+             pasteText(e, QStringLiteral("31/02/2025"));
+         }, "DATA INICIAL INVÁLIDA"},
+        {"emptied", true, [](QLineEdit* e) {
+             e->selectAll();
+             pressKey(e, Qt::Key_Delete);
+         }, "DATA INICIAL INVÁLIDA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfParamRelM1 d;
+        setPeriod(d);
+        d.show();
+        QLineEdit* data = (c.inicial ? d.ed_dataInicial : d.ed_dataFinal)->lineEdit();
+        data->setFocus();
+        c.type(data);
+        ASSERT_FALSE((c.inicial ? d.ed_dataInicial : d.ed_dataFinal)->date().isValid()) << data->text().toStdString();
+        d.btn_GravaCli->setFocus();
+        pressKey(d.btn_GravaCli, Qt::Key_Return); // Enter confirms, as "Confirmar" does
+        EXPECT_FALSE(d.confirmou);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.messageLine()->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(d.messageLine()->color(), MessageLine::errorColor());
+        EXPECT_EQ(d.focusWidget(), data);
+
+        // Typed again whole, the period is taken.
+        data->selectAll();
+        typeText(data, QStringLiteral("11032025"));
+        d.btn_GravaCli->click();
+        EXPECT_TRUE(d.confirmou);
+    }
 }
 
 TEST_F(ParamDialog, WithoutThePickerTheSearchIsNotAvailableYet)

@@ -113,15 +113,19 @@ struct ServerCase {
     bool absent;
     bool sent;
     bool loggedIn;
+    int sessions; // connections the server took with two attempts allowed
 };
 
 TEST_F(MailSender, ServerBehaviours)
 {
     const ServerCase cases[] = {
-        {"login required and given", {QStringLiteral("--login"), QStringLiteral("balanca@patio.test:s3gr3d0-SMTP")}, false, true, true},
-        {"login refused", {QStringLiteral("--refuse-login")}, false, false, false},
-        {"connection dropped after the data", {QStringLiteral("--drop")}, false, false, false},
-        {"no server listening", {}, true, false, false},
+        {"login required and given", {QStringLiteral("--login"), QStringLiteral("balanca@patio.test:s3gr3d0-SMTP")}, false, true, true, 1},
+        // A refused login is not tried again: repeated logins can lock the account.
+        {"login refused", {QStringLiteral("--refuse-login")}, false, false, false, 1},
+        {"connection dropped after the data", {QStringLiteral("--drop")}, false, false, false, 2},
+        // A connection that breaks is tried again, and the second one goes through.
+        {"first connection closed at once", {QStringLiteral("--close-first"), QStringLiteral("1")}, false, true, false, 2},
+        {"no server listening", {}, true, false, false, 0},
     };
     for (const ServerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +141,7 @@ TEST_F(MailSender, ServerBehaviours)
         EXPECT_EQ(server.received(), c.sent ? 1 : 0);
         EXPECT_EQ(result.error.isEmpty(), c.sent);
         EXPECT_FALSE(result.error.contains(QStringLiteral("s3gr3d0")));
+        EXPECT_EQ(server.sessions(), c.sessions);
         if (c.sent) {
             EXPECT_EQ(server.envelope(1)["auth"], c.loggedIn);
         }

@@ -215,6 +215,32 @@ TEST(ConfigEmail, TextLongerThanTheColumnIsNamedBeforeAnythingIsWritten)
         EXPECT_EQ(emailTextTooLong(c.texts), c.refusal) << c.name;
 }
 
+TEST(ConfigEmail, AnAddressKeyMustHoldOneAddressOrNothing)
+{
+    const auto with = [](int index, const QString& value) {
+        EmailTexts t;
+        t[index] = value;
+        return t;
+    };
+    const struct {
+        const char* name;
+        EmailTexts texts;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {"all blank", EmailTexts{}, ""},
+        {"recipient with blanks around it", with(5, QStringLiteral("  ana@cliente.test \n")), ""},
+        {"subject with blanks is no address", with(7, QStringLiteral("Movimento do período")), ""},
+        {"recipient with a blank inside", with(5, QStringLiteral("joao silva@demo.vort")),
+         "ERRO: \"Destinatário padrão\" não é um endereço de email válido. Nada foi gravado."},
+        {"copy with a line break", with(6, QStringLiteral("a@bc.com\nBcc: x@yz.com")),
+         "ERRO: \"Enviar cópia para\" não é um endereço de email válido. Nada foi gravado."},
+        {"sender without an at sign", with(2, QStringLiteral("balanca")),
+         "ERRO: \"Conta email (remetente)\" não é um endereço de email válido. Nada foi gravado."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(emailAddressRefused(c.texts), QString::fromUtf8(c.refusal)) << c.name;
+}
+
 // ---------------------------------------------------------------- the station settings the window reads
 
 class ConfigIniReading : public StationIniFileTest {

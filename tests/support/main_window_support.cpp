@@ -1,6 +1,8 @@
 #include "support/main_window_support.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,6 +114,12 @@ void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         pressKey(widget, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+void pasteText(QWidget* widget, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    pressKey(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
 void StationWebTest::SetUp()

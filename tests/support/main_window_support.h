@@ -69,6 +69,8 @@ private:
 // through the application (so the window's key preview sees them too).
 void typeText(QWidget* widget, const QString& text);
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString());
+// Text put on the clipboard and pasted with Ctrl+V, as a user pastes it.
+void pasteText(QWidget* widget, const QString& text);
 
 // A configured station on a fresh database whose web service is the
 // stand-in: its INI file carries the stand-in's settings, the stand-in starts

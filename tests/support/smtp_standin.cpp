@@ -31,6 +31,14 @@ int SmtpStandIn::received() const
     return static_cast<int>(QDir(m_dir.path()).entryList({QStringLiteral("mail-*.eml")}).size());
 }
 
+int SmtpStandIn::sessions() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("sessions.log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return static_cast<int>(f.readAll().count('\n'));
+}
+
 QString SmtpStandIn::mailPath(int n) const
 {
     return m_dir.filePath(QStringLiteral("mail-%1.eml").arg(n));

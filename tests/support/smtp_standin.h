@@ -20,6 +20,8 @@ public:
 
     int port() const { return m_port; }
     int received() const;
+    // Connections the server has taken so far.
+    int sessions() const;
     QString mailPath(int n) const;
     // {"from", "rcpt", "tls", "auth"} of the n-th message (from 1).
     nlohmann::json envelope(int n) const;

@@ -356,6 +356,31 @@ TEST_F(ClassCarga, AddingWithoutTheWebServiceIsRefusedAndTheHourglassWaitsForThe
     EXPECT_TRUE(standin().requests(kCad).empty());
 }
 
+// Closed before its message ends, the list takes its hourglass with it.
+TEST_F(ClassCarga, ClosingTheListBeforeTheMessageEndsPutsThePointerBack)
+{
+    goOffline();
+    TfCadClassCargs lista;
+    lista.load_sg1(0, 1, 1, false);
+    lista.show();
+    bool opened = false;
+    closeNextModal(opened);
+    lista.btn_add->click();
+    lista.btn_add->click(); // refused twice: still one hourglass of the list's own
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(lista.lbl_msg->text(), QStringLiteral("ERRO! Sem conexão web."));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    {
+        // Work elsewhere that shows its own hourglass keeps it.
+        HourglassGuard outra;
+        lista.btn_close->click();
+        EXPECT_FALSE(lista.isVisible());
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(ClassCarga, AStoreRetriedAfterAFailedLocalWriteKeepsOneRecordAtTheService)
 {
     db->exec(QStringLiteral("CREATE EXCEPTION E_FALHA_LOCAL 'Gravacao local recusada'"));

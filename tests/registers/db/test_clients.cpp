@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using nlohmann::json;
@@ -278,6 +279,93 @@ TEST_F(Clients, ChecksRefuseWithTheirMessageAndFocusAndSendNothing)
         }
         EXPECT_TRUE(standin().requests(kCad).empty());
         EXPECT_TRUE(standin().requests(QStringLiteral("/")).empty()) << "no probe when a check fails";
+    }
+}
+
+// A date that cannot be read is refused where it was typed (keys or the
+// clipboard), with the focus on it: never sent, never stored as "no date".
+TEST_F(Clients, ADateThatCannotBeReadIsRefusedWithTheFocusOnIt)
+{
+    struct Case {
+        const char* name;
+        int client;
+        std::function<void(QLineEdit*)> type;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"two-digit year typed", 2, [](QLineEdit* d) { d->selectAll(); typeText(d, QStringLiteral("120385")); },
+         "DATA DE NASCIMENTO INVÁLIDA"},
+        {"no such day typed", 2, [](QLineEdit* d) { d->selectAll(); typeText(d, QStringLiteral("31021990")); },
+         "DATA DE NASCIMENTO INVÁLIDA"},
+        {"a digit of the stored date deleted", 2, [](QLineEdit* d) {
+             d->end(false);
+             pressKey(d, Qt::Key_Backspace);
+         }, "DATA DE NASCIMENTO INVÁLIDA"},
+        {"pasted", 4, [](QLineEdit* d) {
+             d->selectAll();
+             pasteText(d, QStringLiteral("20/3/09"));
+         }, "DATA DE FUNDAÇÃO INVÁLIDA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString antes = db->scalar(QStringLiteral("SELECT DT_NASC_FUND FROM CLIFOR WHERE ID_CLIFOR = %1").arg(c.client));
+        auto e = editorOf(c.client);
+        standin().reset();
+        QLineEdit* data = e->ed_DT_NASC_FUND->lineEdit();
+        data->setFocus();
+        c.type(data);
+        ASSERT_FALSE(data->text().isEmpty());
+        ASSERT_FALSE(e->ed_DT_NASC_FUND->date().isValid()) << data->text().toStdString();
+        e->btn_Confirma->click();
+        EXPECT_FALSE(e->gravou);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(e->lbl_msg->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(e->messageLine()->color(), MessageLine::errorColor());
+        EXPECT_EQ(e->focusWidget(), data);
+        EXPECT_TRUE(standin().requests(kCad).empty());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT DT_NASC_FUND FROM CLIFOR WHERE ID_CLIFOR = %1").arg(c.client)), antes);
+    }
+}
+
+// The ids of the client's rows in the reply are read as strictly as the
+// vehicle and service stores read theirs: a fraction or a flag is no id.
+TEST_F(Clients, AChildIdThatIsNoIntegerFailsTheStoreAndWritesNothing)
+{
+    const QString antes = db->scalar(QStringLiteral(
+        "SELECT (SELECT LIST(ID_CLIFOR_FONE) FROM CLIFOR_FONE) || '/' || (SELECT LIST(ID_CLIFOR_MAIL) FROM CLIFOR_MAIL) "
+        "|| '/' || (SELECT LIST(ID_CLIFOR_ENDERECO || ':' || ID_CIDADE) FROM CLIFOR_ENDERECO) FROM RDB$DATABASE"));
+    const struct {
+        const char* name;
+        const char* rows;
+    } cases[] = {
+        {"phone id with a fraction", R"("TELEFONES":[{"ID_CLIFOR_FONE":6.5,"NR_TELEFONE":"(19) 3241-1020","DS_MARCADOR":""}])"},
+        {"e-mail id a flag", R"("EMAILS":[{"ID_CLIFOR_MAIL":true,"DS_EMAIL":"a@bc.com","DS_MARCADOR":""}])"},
+        {"city id with a fraction", R"("ENDERECOS":[{"ID_CLIFOR_ENDERECO":3,"DS_LOGRADOURO":"Avenida Brasil","DS_NRO":"1820",)"
+                                    R"("DS_COMPL":"","DS_BAIRRO":"Centro","DS_CEP":"","ID_CIDADE":3509502.5,"DS_MARCADOR":""}])"},
+        {"extra parameter id with blanks", R"("PARAMADIC":[{"ID_CLIFOR_PARAMADIC":" 7 ","OP_CLIFOR_PARAMADIC":"x",)"
+                                           R"("DS_CLIFOR_PARAMADIC":"y"}])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.errors.clear();
+        standin().reset();
+        auto e = editorOf(3);
+        standin().script(kCad, json::array({{{"kind", "raw"},
+                                             {"text", std::string(R"([{"ID_ERRO":0,"DS_ERRO":"","ID_CLIFOR":3,)"
+                                                                  R"("DT_ADD":"2024-02-07 08:30:00","DT_UPDATE":"2024-08-01 10:00:00",)")
+                                                          + c.rows + "}]"}}}));
+        e->ed_NM_CLIFOR->setText(QStringLiteral("Outro nome"));
+        e->btn_Confirma->click();
+        EXPECT_FALSE(e->gravou);
+        EXPECT_EQ(prompts.errors.size(), 1);
+        EXPECT_TRUE(e->btn_Confirma->isEnabled());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT NM_CLIFOR FROM CLIFOR WHERE ID_CLIFOR = 3")),
+                  QStringLiteral("Maria da Conceição Araújo"));
+        EXPECT_EQ(db->scalar(QStringLiteral(
+                      "SELECT (SELECT LIST(ID_CLIFOR_FONE) FROM CLIFOR_FONE) || '/' || (SELECT LIST(ID_CLIFOR_MAIL) FROM "
+                      "CLIFOR_MAIL) || '/' || (SELECT LIST(ID_CLIFOR_ENDERECO || ':' || ID_CIDADE) FROM CLIFOR_ENDERECO) "
+                      "FROM RDB$DATABASE")),
+                  antes);
     }
 }
 

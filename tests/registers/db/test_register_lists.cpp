@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -244,6 +245,39 @@ TEST_F(RegisterList, EveryListSortsEveryColumnBothWays)
             EXPECT_EQ(up, down) << "column " << c;
         }
     }
+}
+
+// The service list's prices sort by their value, a missing price first:
+// 70,00 comes before 650,00 going up, not after it.
+TEST_F(RegisterList, ServicePricesSortByTheirValue)
+{
+    db->exec(QStringLiteral("DELETE FROM SERVICOCARGA_TABPRECO WHERE ID_SERVICOCARGA = 9 AND ID_TABPRECO = 1"));
+    auto& w = open<TfCadServs>();
+    w.btn_show_ina->click(); // every demo row fits on one page
+    ASSERT_EQ(w.pagina_atual, w.total_paginas);
+    const auto valores = [&w](int coluna) {
+        QList<double> v;
+        for (QString t : columnTexts(w, coluna)) {
+            t.remove(u'.').replace(u',', u'.');
+            v.append(t.isEmpty() ? -1 : t.toDouble());
+        }
+        return v;
+    };
+    for (int c = 2; c <= 5; ++c) {
+        SCOPED_TRACE(c);
+        w.sg1HeaderClick(c);
+        ASSERT_EQ(w.sentido_ordem, QStringLiteral("ASC"));
+        const QList<double> subindo = valores(c);
+        EXPECT_TRUE(std::is_sorted(subindo.begin(), subindo.end())) << columnTexts(w, c).join(u' ').toStdString();
+        w.sg1HeaderClick(c);
+        ASSERT_EQ(w.sentido_ordem, QStringLiteral("DESC"));
+        const QList<double> descendo = valores(c);
+        EXPECT_TRUE(std::is_sorted(descendo.rbegin(), descendo.rend())) << columnTexts(w, c).join(u' ').toStdString();
+    }
+    w.sg1HeaderClick(2);
+    const QStringList pj = columnTexts(w, 2);
+    EXPECT_TRUE(pj.first().isEmpty()) << "the service without a PJ price first";
+    EXPECT_LT(pj.indexOf(QStringLiteral("70,00")), pj.indexOf(QStringLiteral("650,00")));
 }
 
 TEST_F(RegisterList, PagerKeysAtTheFirstAndTheLastPage)

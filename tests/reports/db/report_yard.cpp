@@ -36,6 +36,7 @@ void fillReportYard(const TestDatabase& db)
         {9004, 2, 3, 0, "2025-03-12 09:00:00", nullptr, 5, 1.5, 95, 0, 0, nullptr, 1, nullptr, nullptr},
         {9005, 3, 4, 0, "2025-03-12 10:00:00", "2025-03-12 10:20:00", 6, 2, 60, 350, 0, nullptr, 0, nullptr,
          nullptr},
+        {9006, 2, 5, 0, "2025-03-12 11:00:00", nullptr, 5, 1, 11.12, 0, 0, nullptr, 1, nullptr, nullptr},
     };
     const auto texto = [](const char* t) {
         return t ? QStringLiteral("'%1'").arg(QString::fromUtf8(t)) : QStringLiteral("NULL");
@@ -66,12 +67,13 @@ void fillReportYard(const TestDatabase& db)
                     .arg(m.valor));
     }
     const char* classes[] = {"(9001, 1, 0.6)", "(9001, 2, 0.4)", "(9002, 1, 1)", "(9003, 1, 1)",
-                             "(9004, 1, 1)",   "(9005, 2, 1)"};
+                             "(9004, 1, 1)",   "(9005, 2, 1)",   "(9006, 1, 1)"};
     for (const char* c : classes)
         db.exec(QStringLiteral("INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_L, ID_CLASS_CARGA, PC_DISTRIBUICAO) VALUES ")
                 + QString::fromUtf8(c));
     const char* recebimentos[] = {"(9001, 1, 200)", "(9001, 3, 250)", "(9002, 9, 630)",
-                                  "(9003, 1, 320)", "(9004, 9, 95)",  "(9005, 1, 60)"};
+                                  "(9003, 1, 320)", "(9004, 9, 95)",  "(9005, 1, 60)",
+                                  "(9006, 1, 10)",  "(9006, 3, 1.12)"};
     for (const char* r : recebimentos)
         db.exec(QStringLiteral("INSERT INTO MOVTOCAR_PAGTO (ID_MOVTOCAR_L, ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO) VALUES ")
                 + QString::fromUtf8(r));

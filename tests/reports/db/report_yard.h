@@ -16,7 +16,10 @@ class TestDatabase;
 //       11th, 8 m3 / 9,000 kg / 450.00, fine 180.00, receipt 630;
 //  9003 client 6, exit, 6 m3 / 6,400 kg / 320.00, class 1;
 //  9004 client 2, still in the yard on the 12th, receipt 95;
-//  9005 client 3, closed and deleted on the 12th.
+//  9005 client 3, closed and deleted on the 12th;
+//  9006 client 2, still in the yard on the 12th, 11.12 paid exactly with
+//       10.00 + 1.12 (no change, though the two sum to a hair over 11.12
+//       in binary floating point).
 void fillReportYard(const TestDatabase& db);
 
 inline ReportPeriod reportYardPeriod()

@@ -8,11 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using nlohmann::json;
 
@@ -108,6 +112,7 @@ TEST_F(Exports, ClientListReadBackByXlrd)
     const double widths[] = {7.8, 40, 16, 18, 16};
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(rows[1][c]["v"], headers[c]);
+        EXPECT_EQ(rows[1][c]["align"], 0) << c; // general: the register lists align no header
         EXPECT_NEAR((*sheet)["widths"][c].get<double>(), widths[c] + kPadding, 0.1) << c;
     }
     // Six active clients by name; the inactive one is left out.
@@ -126,6 +131,24 @@ TEST_F(Exports, ClientListReadBackByXlrd)
         }
     }
     EXPECT_TRUE(joao);
+}
+
+// The success message names the file by its whole path, and the window
+// shows all of it.
+TEST_F(Exports, SuccessMessageShowsTheWholePath)
+{
+    catalogo->show();
+    catalogo->repXLSCLI001();
+    const QString path = written("Cad_clientes_*.xls");
+    ASSERT_FALSE(path.isEmpty());
+    QLabel* linha = catalogo->messageLine()->label();
+    ASSERT_TRUE(linha->isVisible());
+    EXPECT_TRUE(linha->text().contains(QDir::toNativeSeparators(path)));
+    catalogo->layout()->activate();
+    const QRect area = linha->contentsRect();
+    const QRect needed = linha->fontMetrics().boundingRect(area, Qt::TextWordWrap, linha->text());
+    EXPECT_TRUE(area.contains(needed)) << "shown in " << area.width() << "x" << area.height() << ", needs "
+                                       << needed.width() << "x" << needed.height();
 }
 
 TEST_F(Exports, ClientWithoutPhonesHasAnEmptyPhoneCell)
@@ -158,6 +181,8 @@ TEST_F(Exports, VehicleListAsksFirstAndLeavesClientlessVehiclesEmpty)
     const json* sheet = sheetNamed(book, "Veiculos");
     ASSERT_TRUE(sheet);
     EXPECT_EQ((*sheet)["rows"][1][6]["v"], "Cod_Cliente");
+    for (int c : {0, 6})
+        EXPECT_EQ((*sheet)["rows"][1][c]["align"], 0) << c;
     EXPECT_EQ((*sheet)["rows"][0][0]["v"], "Cadastro de Veículos");
     EXPECT_EQ(rowOf(*sheet, 2, 4), -1); // no class: not listed
     EXPECT_EQ(rowOf(*sheet, 2, 7), -1); // inactive
@@ -220,7 +245,8 @@ TEST_F(Exports, PeriodWorkbookReadBackByOpenpyxl)
     EXPECT_EQ(n[5]["formula"], "=E" + std::to_string(noite + 1) + "-D" + std::to_string(noite + 1));
     EXPECT_NEAR(n[5]["v"].get<double>(), 75.0 / 1440.0, 1e-6);
     EXPECT_EQ(n[3]["f"], "hh:mm\" \"");
-    EXPECT_EQ(n[5]["f"], "hh:mm\" \"");
+    // The stay counts whole hours: a weekend is not read modulo a day.
+    EXPECT_EQ(n[5]["f"], "[hh]:mm\" \"");
     // Whole moments in both cells, shown as times of day.
     EXPECT_NEAR(n[3]["v"].get<double>(), 45726 + 23.5 / 24, 1e-6);
     EXPECT_NEAR(n[4]["v"].get<double>(), 45727 + 0.75 / 24, 1e-6);
@@ -243,6 +269,7 @@ TEST_F(Exports, PeriodWorkbookReadBackByOpenpyxl)
     EXPECT_TRUE(p[16]["v"].is_null()); // a fine of 0 leaves its description out
     EXPECT_EQ(p[17]["v"], "(19) 3254-8800");
     EXPECT_EQ(p[18]["v"], "obras@horizonteazul.demo.vort");
+    EXPECT_EQ(p[19]["v"], "Avenida Norte-Sul, 3100 - Cambuí - CEP 13025-320 - Campinas/SP");
     EXPECT_EQ(p[20]["v"], "Rua Barão de Jaguara, 1100 - Campinas/SP");
 
     const int saida = rowOf(mov, 3, 9003);
@@ -270,6 +297,73 @@ TEST_F(Exports, PeriodWorkbookReadBackByOpenpyxl)
     const int troco = rowOf(pag, 3, 9001) + 2;
     EXPECT_EQ(pag["rows"][troco][7]["v"], "Troco");
     EXPECT_EQ(pag["rows"][troco][8]["v"], -70);
+    EXPECT_EQ(countOf(pag, 3, 9006), 2); // 10.00 + 1.12 for 11.12: no change
+}
+
+// The change row is chosen and computed in cents, whatever binary floating
+// point makes of the sums.
+TEST_F(Exports, ChangeIsChosenAndRoundedInCents)
+{
+    const struct {
+        const char* name;
+        std::vector<double> receipts; // for a service of 11.12
+        std::optional<double> change;
+    } cases[] = {
+        {"exact in two parts", {10, 1.12}, std::nullopt},
+        {"exact in three parts", {0.1, 0.2, 10.82}, std::nullopt},
+        {"one cent over", {10, 1.13}, -0.01},
+        {"one cent over in halves", {5.56, 5.57}, -0.01},
+        {"one note", {20}, -8.88},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = 9006"));
+        for (double r : c.receipts)
+            db->exec(QStringLiteral("INSERT INTO MOVTOCAR_PAGTO (ID_MOVTOCAR_L, ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO) "
+                                    "VALUES (9006, 1, %1)")
+                         .arg(r, 0, 'f', 2));
+        catalogo->repXLSMOV001();
+        const QString path = written("Durvanel_Mov_*.xlsx");
+        ASSERT_FALSE(path.isEmpty());
+        const json book = readWorkbook(path);
+        QFile::remove(path);
+        const json* pag = sheetNamed(book, "Mov_FormaPagto");
+        ASSERT_TRUE(pag);
+        const int first = rowOf(*pag, 3, 9006);
+        ASSERT_GE(first, 0);
+        const int rows = countOf(*pag, 3, 9006);
+        ASSERT_EQ(rows, static_cast<int>(c.receipts.size()) + (c.change ? 1 : 0));
+        if (!c.change)
+            continue;
+        const auto& troco = (*pag)["rows"][first + rows - 1];
+        EXPECT_EQ(troco[7]["v"], "Troco");
+        EXPECT_DOUBLE_EQ(troco[8]["v"].get<double>(), *c.change);
+    }
+}
+
+// "Endereço do Cliente" keeps the parts of the address that exist.
+TEST_F(Exports, ClientAddressKeepsThePartsThatExist)
+{
+    db->exec(QStringLiteral("UPDATE CLIFOR_ENDERECO SET DS_CEP = NULL WHERE ID_CLIFOR = 4"));
+    db->exec(QStringLiteral("UPDATE CLIFOR_ENDERECO SET ID_CIDADE = 9999999 WHERE ID_CLIFOR = 5"));
+    db->exec(QStringLiteral("UPDATE CLIFOR_ENDERECO SET DS_LOGRADOURO = NULL, DS_NRO = NULL WHERE ID_CLIFOR = 6"));
+    catalogo->repXLSMOV001();
+    const json book = readWorkbook(written("Durvanel_Mov_*.xlsx"));
+    const json* mov = sheetNamed(book, "Movimento");
+    ASSERT_TRUE(mov);
+    const struct {
+        double movement;
+        const char* address;
+    } cases[] = {
+        {9001, "Avenida Norte-Sul, 3100 - Cambuí - Campinas/SP"},
+        {9002, "Rua João Pessoa, 77 - Vila São João - CEP 13184-010"},
+        {9003, "Centro - CEP 13270-000 - Valinhos/SP"},
+    };
+    for (const auto& c : cases) {
+        const int r = rowOf(*mov, 3, c.movement);
+        ASSERT_GE(r, 0) << c.movement;
+        EXPECT_EQ((*mov)["rows"][r][19]["v"], c.address) << c.movement;
+    }
 }
 
 TEST_F(Exports, ClientFilterRestrictsTheFirstSheetOnly)

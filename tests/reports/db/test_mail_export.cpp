@@ -5,6 +5,7 @@
 #include "reports/u_seldestmail.h"
 #include "reports/xlsx_sink.h"
 #include "support/loopback.h"
+#include "support/main_window_support.h"
 #include "support/modal_hands.h"
 #include "support/recording_prompts.h"
 #include "support/smtp_standin.h"
@@ -408,6 +409,67 @@ TEST_F(MailExport, RecipientsWindowRefusesWhatCannotBeSent)
     EXPECT_EQ(d.messageLine()->text(), QStringLiteral("SELECIONE AO MENOS UM ENDEREÇO DE EMAIL"));
     d.lv_mails->setCurrentItem(d.lv_mails->topLevelItem(0));
     EXPECT_FALSE(d.messageLine()->isShown());
+}
+
+// What the table cannot keep, or what is no single address (a blank or a
+// line break inside), is refused where it is typed, and nothing is stored.
+TEST_F(MailExport, RecipientsWindowRefusesAnAddressItCannotKeepOrSend)
+{
+    const QString longo = QString(243, u'a') + QStringLiteral("@cliente.test"); // 256 characters
+    const QString cabe = longo.mid(1);
+    const struct {
+        const char* name;
+        QString typed;
+        bool pasted;
+    } cases[] = {
+        {"a blank inside", QStringLiteral("joao silva@demo.vort"), false},
+        {"a line break inside, pasted", QStringLiteral("joao@demo.vort\nBcc: outro@demo.vort"), true},
+        {"longer than the column", longo, false},
+    };
+    TfSelDestMail d;
+    d.setRecipients(QStringLiteral("ana@cliente.test"), QString());
+    d.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit* campo = d.ed_NovoMail->lineEdit();
+        campo->clear();
+        campo->setFocus();
+        if (c.pasted)
+            pasteText(campo, c.typed);
+        else
+            typeText(campo, c.typed);
+        pressKey(campo, Qt::Key_Return);
+        EXPECT_EQ(d.messageLine()->text(), QStringLiteral("CONTA DE EMAIL INVÁLIDA"));
+        EXPECT_EQ(d.lv_mails->topLevelItemCount(), 1);
+        EXPECT_TRUE(d.focusWidget() == campo || d.focusWidget() == d.ed_NovoMail);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM EMAIL_DEST")), QStringLiteral("0"));
+    }
+    // One character shorter, the same address fits and is kept.
+    incluir(&d, cabe);
+    EXPECT_EQ(d.lv_mails->topLevelItemCount(), 2);
+    EXPECT_EQ(storedRecipients(cabe), 1);
+}
+
+// A database error while the address is stored shows on the message line;
+// the address stays ticked for this message.
+TEST_F(MailExport, RecipientsWindowShowsADatabaseErrorOnItsMessageLine)
+{
+    db->exec(QStringLiteral("CREATE EXCEPTION E_SEM_DESTINO 'Gravacao de destinatario recusada'"));
+    db->exec(QStringLiteral("CREATE TRIGGER T_SEM_DESTINO FOR EMAIL_DEST BEFORE INSERT OR UPDATE AS "
+                            "BEGIN EXCEPTION E_SEM_DESTINO; END"));
+    TfSelDestMail d;
+    d.setRecipients(QStringLiteral("ana@cliente.test"), QString());
+    d.show();
+    QLineEdit* campo = d.ed_NovoMail->lineEdit();
+    campo->setFocus();
+    typeText(campo, QStringLiteral("nova@outro.test"));
+    pressKey(campo, Qt::Key_Return);
+    EXPECT_TRUE(d.messageLine()->text().contains(QStringLiteral("Gravacao de destinatario recusada")))
+        << d.messageLine()->text().toStdString();
+    EXPECT_EQ(d.messageLine()->color(), MessageLine::errorColor());
+    ASSERT_EQ(d.lv_mails->topLevelItemCount(), 2);
+    EXPECT_EQ(d.tickedAddresses(), (QStringList{QStringLiteral("ana@cliente.test"), QStringLiteral("nova@outro.test")}));
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 // The e-mailed workbook read back by openpyxl: its composition sheet has one

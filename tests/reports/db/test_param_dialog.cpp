@@ -4,6 +4,8 @@
 #include "reports/u_fparamrelm1.h"
 #include "support/main_window_support.h"
 #include "support/test_database.h"
+#include "ui/date_edit.h"
+#include "ui/message_line.h"
 #include "ui/opener.h"
 
 #include <QApplication>
@@ -22,6 +24,13 @@ protected:
         setClientFilterPicker({});
         StationTest::TearDown();
     }
+
+    // Both dates set, as every caller sets them before showing the dialog.
+    static void setPeriod(TfParamRelM1& d)
+    {
+        d.ed_dataInicial->setDate(QDate(2025, 3, 10));
+        d.ed_dataFinal->setDate(QDate(2025, 3, 12));
+    }
 };
 
 TEST_F(ParamDialogDb, ClientChosenTwiceIsKeptTwiceAndListedOnce)
@@ -33,6 +42,7 @@ TEST_F(ParamDialogDb, ClientChosenTwiceIsKeptTwiceAndListedOnce)
         return ClientPick{ClientPick::Chosen, escolhas.takeFirst()};
     });
     TfParamRelM1 d;
+    setPeriod(d);
     d.rb_filter->click();
     d.btn_addcli->click();
     EXPECT_EQ(d.lista_clis, (ClientIds{4, 4}));
@@ -49,6 +59,7 @@ TEST_F(ParamDialogDb, BackToEveryClientEmptiesTheList)
 {
     setClientFilterPicker([](QWidget*) { return ClientPick{ClientPick::Chosen, 5}; });
     TfParamRelM1 d;
+    setPeriod(d);
     d.rb_filter->click();
     EXPECT_EQ(d.lista_clis, (ClientIds{5}));
     d.rb_all->click();
@@ -57,6 +68,25 @@ TEST_F(ParamDialogDb, BackToEveryClientEmptiesTheList)
     EXPECT_EQ(d.lb_clis->count(), 1); // kept, hidden
     d.btn_GravaCliClick();
     EXPECT_TRUE(d.confirmou);
+}
+
+// A database error while the client list is read stays inside the dialog:
+// it shows on the message line, and the dialog goes on.
+TEST_F(ParamDialogDb, ADatabaseErrorReadingTheClientsShowsOnTheMessageLine)
+{
+    db->exec(QStringLiteral("ALTER TABLE CLIFOR ALTER NM_CLIFOR_PREF TO NM_CLIFOR_APELIDO"));
+    setClientFilterPicker([](QWidget*) { return ClientPick{ClientPick::Chosen, 4}; });
+    TfParamRelM1 d;
+    setPeriod(d);
+    d.show();
+    d.rb_filter->click(); // the filter opens the picker, and the list is read
+    EXPECT_TRUE(d.messageLine()->isShown());
+    EXPECT_EQ(d.messageLine()->color(), MessageLine::errorColor());
+    EXPECT_TRUE(d.messageLine()->text().contains(QStringLiteral("NM_CLIFOR_PREF"))) << d.messageLine()->text().toStdString();
+    d.btn_addcli->click();
+    EXPECT_TRUE(d.messageLine()->text().contains(QStringLiteral("NM_CLIFOR_PREF")));
+    EXPECT_EQ(d.lista_clis, (ClientIds{4, 4}));
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(ParamDialogDb, PickerWithoutAClientAddsZero)

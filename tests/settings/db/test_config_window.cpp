@@ -8,6 +8,7 @@
 #include "settings/u_ftrocasenha.h"
 #include "shell/u_fmmenu.h"
 #include "support/config_fixture.h"
+#include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "support/test_images.h"
 #include "ui/opener.h"
@@ -346,6 +347,49 @@ TEST_F(ConfigQLX, LongEmailBodyLoadsWholeAndSurvivesAnApply)
     aplicar();
     EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
     EXPECT_EQ(param("sorBODY"), body.trimmed());
+}
+
+// An address with a blank or a line break inside is refused at the apply,
+// typed or pasted, and nothing is written.
+TEST_F(ConfigQLX, AnAddressWithABlankOrALineBreakIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* edit;
+        QString text;
+        bool pasted;
+        const char* message;
+    } cases[] = {
+        {"recipient with a blank", "edp_sorTO", QStringLiteral("joao silva@demo.vort"), false,
+         "ERRO: \"Destinatário padrão\" não é um endereço de email válido. Nada foi gravado."},
+        {"copy with a line break, pasted", "edp_sorCC", QStringLiteral("copia@demo.vort\r\nBcc: outro@demo.vort"), true,
+         "ERRO: \"Enviar cópia para\" não é um endereço de email válido. Nada foi gravado."},
+        {"sender with a tab", "edp_sorREM", QStringLiteral("patio@demo.vort\tx"), true,
+         "ERRO: \"Conta email (remetente)\" não é um endereço de email válido. Nada foi gravado."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(5);
+        child<QLineEdit>("edp_sorSMTPhost")->setText(QStringLiteral("smtp.novo.vort"));
+        QLineEdit* edit = child<QLineEdit>(c.edit);
+        edit->setFocus();
+        edit->selectAll();
+        if (c.pasted)
+            pasteText(edit, c.text);
+        else
+            typeText(edit, c.text);
+        ASSERT_EQ(edit->text(), c.text);
+        aplicar();
+        EXPECT_EQ(message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(param("sorSMTPhost"), QString());
+        EXPECT_EQ(param(c.edit + 4), QString());
+        EXPECT_TRUE(aplicarEnabled());
+    }
+    // A plain address goes through.
+    child<QLineEdit>("edp_sorREM")->setText(QStringLiteral("patio@demo.vort"));
+    aplicar();
+    EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+    EXPECT_EQ(param("sorREM"), QStringLiteral("patio@demo.vort"));
 }
 
 TEST_F(ConfigQLX, EmailTextsMatchTheColumnTheyGoTo)
