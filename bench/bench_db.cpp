@@ -100,17 +100,7 @@ void InsertsThroughIsql(benchmark::State& state)
         out << "COMMIT;\n";
     }
     script.close();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = std::make_unique<TestDatabase>();
-        QProcess isql;
-        isql.setStandardOutputFile(QProcess::nullDevice());
-        state.ResumeTiming();
-        startIsql(isql, *db, script.fileName());
-        isql.waitForFinished(-1);
-        if (isql.exitCode() != 0)
-            state.SkipWithError("isql-fb failed");
-    }
+    runIsqlScriptOnFreshDatabase(state, script.fileName());
 }
 
 BENCHMARK(LookupThroughDataModule)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "support/isql.h"
 #include "support/test_database.h"
 
+#include <QProcess>
 #include <QString>
 
 #include <memory>
@@ -82,6 +83,26 @@ void runOnFreshDatabase(benchmark::State& state, Work work)
         if (tr.active())
             tr.commit();
         conn.disconnect();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+// isql-fb running a script on a fresh copy of the test database for every
+// iteration; making the copy is not timed.
+inline void runIsqlScriptOnFreshDatabase(benchmark::State& state, const QString& scriptPath)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TestDatabase>();
+        QProcess isql;
+        isql.setStandardOutputFile(QProcess::nullDevice());
+        state.ResumeTiming();
+        startIsql(isql, *db, scriptPath);
+        isql.waitForFinished(-1);
+        state.PauseTiming();
+        if (isql.exitCode() != 0)
+            state.SkipWithError("isql-fb failed");
         db.reset();
         state.ResumeTiming();
     }

@@ -1,8 +1,10 @@
-// The day download against the bare work it cannot avoid: 10,000 movements
-// of another station, each with a class, a payment and a service row, taken
-// from the reply text and merged into the station's database, against an
-// upsert of the same rows through src/db with values already converted.
-// Both commit every statement, as the download does.
+// The day download against the work it cannot avoid: 10,000 movements of
+// another station, each with a class, a payment and a service row, taken
+// from the reply text and merged into the station's database in one
+// transaction (a step stores its day in one), against two baselines: the
+// same rows upserted through src/db with values already converted, and the
+// physical one, the same rows inserted by isql-fb from a script in one
+// transaction.
 
 #include "bench_support.h"
 #include "ratio_report.h"
@@ -16,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextStream>
 
 #include <memory>
 
@@ -91,7 +95,6 @@ void BareUpsert(benchmark::State& state)
             q.paramByName(QStringLiteral("DT")).setDateTime(at);
             q.execSql();
             const qint64 local = q.field(0).asInteger();
-            tr.commit();
             const struct {
                 const char* sql;
                 int key;
@@ -111,19 +114,60 @@ void BareUpsert(benchmark::State& state)
                 q.paramByName(QStringLiteral("W")).setInteger(c.key);
                 q.paramByName(QStringLiteral("L")).setInteger(local);
                 q.execSql();
-                tr.commit();
             }
         }
+        tr.commit();
     });
+}
+
+// A text of the reply as an SQL literal (the rows hold no quote).
+QString literal(const nlohmann::json& v)
+{
+    return QStringLiteral("'%1'").arg(QString::fromStdString(v.get<std::string>()));
+}
+
+void IsqlScript(benchmark::State& state)
+{
+    if (serverMissing(state))
+        return;
+    QTemporaryFile script;
+    script.open();
+    {
+        QTextStream out(&script);
+        out << "SET NAMES WIN1252;\n";
+        for (int i = 1; i <= kMovements; ++i) {
+            const nlohmann::json m = dayMovement(i, QStringLiteral("2026-03-01"));
+            const qint64 local = 1000000 + i;
+            out << "INSERT INTO MOVTOCAR (ID_MOVTOCAR_L, ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK, ID_MOVTOCAR_WPK, TP_MOVTOCAR, "
+                   "ID_CLIFOR, ID_VEICULOCLI, NM_MOTORISTA, DT_ENTRADA, DT_SAIDA, QT_PESO_ENTRADA, QT_PESO_SAIDA, "
+                   "QT_PESO_LIQUIDO, DS_ENDE_LOGRAD, DS_ENDE_CITYUF, VL_MULTA, DS_MULTA, OP_PRINTED, OP_STATUSMOV, "
+                   "DS_OBSERVACOES, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) VALUES ("
+                << local << ", " << m[0].get<int>() << ", " << m[1].get<int>() << ", " << m[2].get<int>() << ", "
+                << m[3].get<int>() << ", " << m[4].get<int>() << ", " << m[5].get<int>() << ", " << literal(m[6]) << ", "
+                << literal(m[7]) << ", " << literal(m[8]) << ", 15000.5, 5000, 10000.5, " << literal(m[12]) << ", "
+                << literal(m[13]) << ", 0, NULL, 1, 1, NULL, 1, 0, " << literal(m[20]) << ", " << literal(m[21]) << ");\n";
+            out << "INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_CLASS_W, ID_CLASS_CARGA, PC_DISTRIBUICAO, ID_MOVTOCAR_L) VALUES ("
+                << 100000 + i << ", 1, 1, " << local << ");\n";
+            out << "INSERT INTO MOVTOCAR_PAGTO (ID_MOVTOCAR_PAGTO_W, ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO, ID_MOVTOCAR_L) VALUES ("
+                << 200000 + i << ", 1, 150.5, " << local << ");\n";
+            out << "INSERT INTO MOVTOCAR_SERVCAR (ID_MOVTOCAR_SERVCAR_W, ID_SERVICOCARGA, QT_MOVTO1, QT_MOVTO2, VL_MOVTO, "
+                   "ID_MOVTOCAR_L) VALUES ("
+                << 300000 + i << ", 1, 1, 2.5, 150.5, " << local << ");\n";
+        }
+        out << "COMMIT;\n";
+    }
+    script.close();
+    runIsqlScriptOnFreshDatabase(state, script.fileName());
 }
 
 BENCHMARK(DayDownload)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BareUpsert)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(IsqlScript)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv, {{"DayDownload", "BareUpsert", 1.5}});
+    return runBenchmarksWithRatios(argc, argv, {{"DayDownload", "BareUpsert", 1.5}, {"DayDownload", "IsqlScript", 2.0}});
 }

@@ -13,6 +13,10 @@ public:
     explicit Error(const QString& message, long gdsCode = 0);
     QString message() const;
     long gdsCode() const { return m_gdsCode; }
+    // Whether another transaction's work caused the failure: a lock or
+    // update conflict, a deadlock, or a unique key that another transaction
+    // stored first. The same work may succeed once that transaction has ended.
+    bool isConcurrencyConflict() const;
 
 private:
     long m_gdsCode;

@@ -5,6 +5,7 @@
 #include "sync/movement_merge.h"
 #include "sync/param_files.h"
 #include "sync/sync_values.h"
+#include "sync/write_retry.h"
 #include "web/u_ftp.h"
 #include "web/web_reply.h"
 #include "web/web_settings.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using nlohmann::ordered_json;
@@ -100,7 +102,9 @@ void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered
     Valores v;
     for (const Coluna& c : tipo.colunas)
         v.emplace_back(c.nome, valorDaColuna(linha, c));
-    rows.upsert(tipo.tabela, v, tipo.chave);
+    // A row kept for being newer keeps its children and links as they are.
+    if (!rows.upsert(tipo.tabela, v, tipo.chave))
+        return;
     const fb::Param chave = valorDaColuna(linha, Coluna{tipo.posicaoChave, tipo.chave, Valor::Inteiro});
     if (tipo.especial == Especial::Colaborador)
         gravaVinculoColaborador(rows, linha, chave);
@@ -121,15 +125,25 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
         run.appendLine(QStringLiteral("Membro desconhecido ignorado: ") + nomeParaLog(item.key()));
     }
     DayRows rows(dm);
-    for (const TipoDado& tipo : catalogoDownload()) {
-        if (!e.contains(tipo.membro))
-            continue;
-        const ordered_json& lista = e[tipo.membro];
-        if (!lista.is_array())
-            throw SyncValueError(QStringLiteral("%1 is not a list of rows").arg(QLatin1String(tipo.membro)));
-        for (const ordered_json& linha : lista)
-            gravaLinha(run, rows, tipo, linha, idUnidade);
-    }
+    // An attempt that failed counted rows it did not keep.
+    const auto contadoresAntes = run.contadores_sync;
+    auto desconta = qScopeGuard([&] { run.contadores_sync = contadoresAntes; });
+    gravaEmUmaTransacao(
+        rows.transaction(),
+        [&] {
+            run.contadores_sync = contadoresAntes;
+            for (const TipoDado& tipo : catalogoDownload()) {
+                if (!e.contains(tipo.membro))
+                    continue;
+                const ordered_json& lista = e[tipo.membro];
+                if (!lista.is_array())
+                    throw SyncValueError(QStringLiteral("%1 is not a list of rows").arg(QLatin1String(tipo.membro)));
+                for (const ordered_json& linha : lista)
+                    gravaLinha(run, rows, tipo, linha, idUnidade);
+            }
+        },
+        novasTentativasDoRun(run));
+    desconta.dismiss();
 }
 
 bool refresha_dia_W2L(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia,

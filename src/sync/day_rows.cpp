@@ -47,6 +47,24 @@ QString sqlUpsert(const char* tabela, const std::vector<const char*>& colunas, c
         .arg(QLatin1String(tabela), nomes.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")), QLatin1String(chave));
 }
 
+QString sqlUpsertSeNaoMaisNovo(const char* tabela, const std::vector<const char*>& colunas, const char* chave)
+{
+    QStringList atribuicoes;
+    QStringList nomes;
+    QStringList params;
+    for (const char* c : colunas) {
+        const QLatin1String nome(c);
+        nomes.append(nome);
+        params.append(QLatin1Char(':') + nome);
+        if (nome != QLatin1String(chave))
+            atribuicoes.append(nome + QStringLiteral(" = :") + nome);
+    }
+    return QStringLiteral("MERGE INTO %1 USING RDB$DATABASE ON (%1.%2 = :%2) WHEN MATCHED AND ((%1.DT_UPDATE IS NULL) OR "
+                          "(%1.DT_UPDATE <= :DT_UPDATE)) THEN UPDATE SET %3 WHEN NOT MATCHED THEN INSERT (%4) VALUES (%5);")
+        .arg(QLatin1String(tabela), QLatin1String(chave), atribuicoes.join(QStringLiteral(", ")),
+             nomes.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
 const ordered_json& posicao(const ordered_json& linha, int p)
 {
     if (!linha.is_array())
@@ -144,18 +162,28 @@ qint64 DayRows::executa(const QString& sql, const Valores& valores)
     for (const auto& [nome, valor] : valores)
         q.paramByName(QLatin1String(nome)) = valor;
     q.execSql();
-    const qint64 linhas = q.rowsAffected();
-    q.transaction().commit();
-    return linhas;
+    return q.rowsAffected();
 }
 
-void DayRows::upsert(const char* tabela, const Valores& valores, const char* chave)
+fb::Transaction& DayRows::transaction()
+{
+    return query().transaction();
+}
+
+bool DayRows::upsert(const char* tabela, const Valores& valores, const char* chave)
 {
     std::vector<const char*> colunas;
     colunas.reserve(valores.size());
-    for (const auto& v : valores)
+    bool comDataDeAlteracao = false;
+    for (const auto& v : valores) {
         colunas.push_back(v.first);
-    executa(sqlUpsert(tabela, colunas, chave), valores);
+        comDataDeAlteracao = comDataDeAlteracao || QLatin1String(v.first) == QLatin1String("DT_UPDATE");
+    }
+    if (!comDataDeAlteracao) {
+        executa(sqlUpsert(tabela, colunas, chave), valores);
+        return true;
+    }
+    return executa(sqlUpsertSeNaoMaisNovo(tabela, colunas, chave), valores) > 0;
 }
 
 namespace {

@@ -33,6 +33,12 @@ QString sqlPodaMovimento(const char* tabela, const char* chaveWeb, const QList<q
 // "UPDATE OR INSERT INTO T (A, B) VALUES (:A, :B) MATCHING (KEY);"
 QString sqlUpsert(const char* tabela, const std::vector<const char*>& colunas, const char* chave);
 
+// The same for a row that carries its change time DT_UPDATE (among the
+// columns): a stored row changed later than the one brought is left as it
+// is, so that a day stored late (a step resumed, another station's reply
+// that was under way) never puts an older version over a newer one.
+QString sqlUpsertSeNaoMaisNovo(const char* tabela, const std::vector<const char*>& colunas, const char* chave);
+
 using Valores = std::vector<std::pair<const char*, fb::Param>>;
 
 // Position p of a row, which must be an array that long.
@@ -41,16 +47,22 @@ const nlohmann::ordered_json& posicao(const nlohmann::ordered_json& linha, int p
 // One value of a row by its column's rule.
 fb::Param valorDaColuna(const nlohmann::ordered_json& linha, const Coluna& coluna);
 
-// The statements of a day download, each committed at once, on the data
-// module's download statement (MySQL6).
+// The statements of a day download, on the data module's download statement
+// (MySQL6). None commits: a day is stored in one transaction, which the
+// caller commits once the whole day is stored (gravaEmUmaTransacao), so
+// that a day cut short leaves nothing of itself and is stored whole when
+// its step runs again.
 class DayRows {
 public:
     explicit DayRows(Tdm& dm);
 
-    void upsert(const char* tabela, const Valores& valores, const char* chave);
+    // Stores the row by its key; false when the stored row is newer than the
+    // one brought (columns with DT_UPDATE only), and then nothing changed.
+    bool upsert(const char* tabela, const Valores& valores, const char* chave);
     // Runs a statement whose parameters are named as in valores; rows changed.
     qint64 executa(const QString& sql, const Valores& valores);
     fb::Query& query();
+    fb::Transaction& transaction();
 
 private:
     Tdm& m_dm;

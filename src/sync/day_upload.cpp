@@ -6,6 +6,7 @@
 #include "sync/day_rows.h"
 #include "sync/decimal_text.h"
 #include "sync/sync_values.h"
+#include "sync/write_retry.h"
 #include "web/web_reply.h"
 #include "web/web_settings.h"
 #include "web/web_transport.h"
@@ -120,14 +121,13 @@ ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMoviment
     return linhas;
 }
 
-// One statement of the key storing, committed at once.
+// One statement of the key storing, on the step's one transaction.
 void executa(fb::Query& q, const char* sql, std::initializer_list<std::pair<const char*, fb::Param>> params)
 {
     q.setSql(QLatin1String(sql));
     for (const auto& [nome, valor] : params)
         q.paramByName(QLatin1String(nome)) = valor;
     q.execSql();
-    q.transaction().commit();
 }
 
 fb::Param chave(const ordered_json& linha, int p)
@@ -246,22 +246,22 @@ EnvioDoDia montaEnvioDoDia(Tdm& dm, int idUnidade, const QString& cdKeyUnidade, 
     return envio;
 }
 
-void gravaChavesWeb(Tdm& dm, const ordered_json& e, const EnvioDoDia& envio)
+void gravaChavesWeb(SyncRun& run, Tdm& dm, const ordered_json& e, const EnvioDoDia& envio)
 {
     DmBracket bracket(dm);
     fb::Transaction tr(dm.Conn);
     fb::Query q(dm.Conn, tr);
-    try {
-        if (const ordered_json* pedidos = lista(e, "PEDVEN"))
-            gravaPedidos(q, *pedidos);
-        if (const ordered_json* movimentos = lista(e, "MOVTOCAR"))
-            gravaMovimentos(q, *movimentos, envio);
-    } catch (...) {
-        // The failed statement's work is not kept; what was committed stays.
-        if (tr.active())
-            tr.rollback();
-        throw;
-    }
+    // One transaction: a movement is never left keyed and unmarked while its
+    // children have no keys, whatever cuts the step short.
+    gravaEmUmaTransacao(
+        tr,
+        [&] {
+            if (const ordered_json* pedidos = lista(e, "PEDVEN"))
+                gravaPedidos(q, *pedidos);
+            if (const ordered_json* movimentos = lista(e, "MOVTOCAR"))
+                gravaMovimentos(q, *movimentos, envio);
+        },
+        novasTentativasDoRun(run));
 }
 
 bool refresha_dia_L2W(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia,
@@ -285,7 +285,7 @@ bool refresha_dia_L2W(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKey
             if (jsonInt(e, QStringLiteral("ID_ERRO")) != 0)
                 run.fail(QStringLiteral("ERRO API WEB"));
             else
-                gravaChavesWeb(dm, e, envio);
+                gravaChavesWeb(run, dm, e, envio);
         }
     } catch (const std::exception& e) {
         run.fail(QStringLiteral("ERRO [") + dia + QStringLiteral("]: ") + QString::fromUtf8(e.what()));

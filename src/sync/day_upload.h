@@ -25,10 +25,11 @@ struct EnvioDoDia {
 // connection bracket of its own, closed before anything is sent.
 EnvioDoDia montaEnvioDoDia(Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia, int nrPassada);
 
-// Stores the web keys of an accepted reply's first element, each statement
-// committed on its own; raises on the first that fails, the keys stored
-// before it stay.
-void gravaChavesWeb(Tdm& dm, const nlohmann::ordered_json& e, const EnvioDoDia& envio);
+// Stores the web keys of an accepted reply's first element and clears the
+// marks, all in one transaction, tried again when another station's writes
+// got in its way; raises on the first statement that fails, and then no key
+// of the step is kept (the movements stay marked and are sent again).
+void gravaChavesWeb(SyncRun& run, Tdm& dm, const nlohmann::ordered_json& e, const EnvioDoDia& envio);
 
 // One upload step: builds the request, posts it and stores the keys. True
 // when the step ended without failure; on failure run.falhou_sync is set,

@@ -35,8 +35,6 @@ GemeoLocal procuraGemeo(DayRows& rows, qint64 idUnidadeDatabase, qint64 idMovtoc
     GemeoLocal g;
     g.idLocal = q.field(0).asInteger();
     g.opChanged = static_cast<int>(q.field(1).asInteger());
-    // A read needs no commit of its own: the movement's write that follows
-    // on the same transaction commits it (a commit costs a write to disk).
     q.close();
     return g;
 }
@@ -56,9 +54,7 @@ qint64 insereMovimento(DayRows& rows, const ordered_json& linha)
     for (const auto& [nome, valor] : valoresDoMovimento(tipoMovimento(), linha))
         q.paramByName(QLatin1String(nome)) = valor;
     q.execSql();
-    const qint64 idLocal = q.field(0).asInteger();
-    q.transaction().commit();
-    return idLocal;
+    return q.field(0).asInteger();
 }
 
 bool atualizaMovimento(DayRows& rows, qint64 idLocal, const ordered_json& linha)
@@ -67,7 +63,9 @@ bool atualizaMovimento(DayRows& rows, qint64 idLocal, const ordered_json& linha)
     fb::Param chave;
     chave.setInteger(idLocal);
     v.emplace_back("IDPKL", chave);
-    // OP_CHANGED_L = 0 in the condition: a row that waits for upload is never overwritten.
+    // A row that waits for upload (OP_CHANGED_L 1) is never overwritten, nor
+    // one changed later than the version brought: this day's reply may have
+    // been fetched before another station uploaded a newer one.
     return rows.executa(
                QStringLiteral(
                    "UPDATE MOVTOCAR SET ID_MOVTOCAR_WPK = :ID_MOVTOCAR_WPK, TP_MOVTOCAR = :TP_MOVTOCAR, ID_CLIFOR = :ID_CLIFOR, "
@@ -76,7 +74,7 @@ bool atualizaMovimento(DayRows& rows, qint64 idLocal, const ordered_json& linha)
                    "DS_ENDE_LOGRAD = :DS_ENDE_LOGRAD, DS_ENDE_CITYUF = :DS_ENDE_CITYUF, VL_MULTA = :VL_MULTA, DS_MULTA = :DS_MULTA, "
                    "OP_PRINTED = :OP_PRINTED, OP_STATUSMOV = :OP_STATUSMOV, DS_OBSERVACOES = :DS_OBSERVACOES, OP_STATUS = :OP_STATUS, "
                    "OP_CHANGED_L = 0, DT_ADD = :DT_ADD, DT_UPDATE = :DT_UPDATE WHERE ((ID_MOVTOCAR_L = :IDPKL) AND "
-                   "(COALESCE(OP_CHANGED_L, 0) = 0));"),
+                   "(COALESCE(OP_CHANGED_L, 0) = 0) AND ((DT_UPDATE IS NULL) OR (DT_UPDATE <= :DT_UPDATE)));"),
                v) > 0;
 }
 

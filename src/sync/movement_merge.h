@@ -17,9 +17,10 @@ GemeoLocal procuraGemeo(DayRows& rows, qint64 idUnidadeDatabase, qint64 idMovtoc
 qint64 insereMovimento(DayRows& rows, const nlohmann::ordered_json& linha);
 
 // Updates the local twin from the row, unless it waits for upload (it may
-// have become so since the lookup): false then, and nothing changed.
+// have become so since the lookup) or was changed later than the row's
+// DT_UPDATE: false then, and nothing changed.
 bool atualizaMovimento(DayRows& rows, qint64 idLocal, const nlohmann::ordered_json& linha);
 
 // The whole merge of one movement row: false when it was skipped for a
-// waiting local twin (nothing stored, not counted).
+// waiting or newer local twin (nothing stored, not counted).
 bool mesclaMovimento(DayRows& rows, const TipoDado& tipo, const nlohmann::ordered_json& linha);

@@ -3,6 +3,7 @@
 #include "core/dm_bracket.h"
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
+#include "sync/write_retry.h"
 
 #include <QLocale>
 
@@ -21,14 +22,48 @@ QString linhasContadores(const SyncRun& run)
 
 namespace {
 
-void gravaParametro(Tdm& dm, const QString& key, const QString& value)
+void gravaParametro(fb::Query& q, const QString& key, const QString& value)
 {
-    fb::Query& q = dm.MySQL1;
     q.setSql(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES (:IDPAR, :DSPAR) MATCHING (ID_PARAMETRO);"));
     q.paramByName(QStringLiteral("IDPAR")).setText(key);
     q.paramByName(QStringLiteral("DSPAR")).setText(value);
     q.execSql();
-    q.transaction().commit();
+}
+
+void insereLog(fb::Query& q, const SyncRun& run, const QString& texto)
+{
+    q.setSql(QStringLiteral("INSERT INTO LOGPROC (DT_LOGPROC, ID_UNIDADE_ESTACAO, DS_LOGPROC) VALUES (:DTLOG, :IDUE, :DSLOG);"));
+    q.paramByName(QStringLiteral("DTLOG")).setDateTime(run.dt_inicio_sync);
+    q.paramByName(QStringLiteral("IDUE")).setInteger(run.info.idUnidadeEstacao);
+    q.paramByName(QStringLiteral("DSLOG")).setText(texto);
+    q.execSql();
+}
+
+// The watermarks of a run without failure and its log row, in one
+// transaction: a run whose watermarks could not be written fails, and its
+// log row says why.
+void gravaFimSemFalha(SyncRun& run, Tdm& dm, const QString& fechamento)
+{
+    const QString staged = readStationIni(IniKeys::pDT_LAST_UPDT).trimmed();
+    fb::Query& q = dm.MySQL1;
+    gravaEmUmaTransacao(
+        q.transaction(),
+        [&] {
+            gravaParametro(q, QStringLiteral("pDT_LAST_UPDT_PROCSE"), run.dt_inicio_sync.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+            if (!staged.isEmpty())
+                gravaParametro(q, QStringLiteral("pDT_LAST_UPDT"), staged);
+            insereLog(q, run, run.log_sync + fechamento);
+        },
+        novasTentativasDoRun(run));
+    if (!staged.isEmpty())
+        writeStationIni(IniKeys::pDT_LAST_UPDT, QString());
+}
+
+void gravaFimComFalha(SyncRun& run, Tdm& dm, const QString& fechamento)
+{
+    fb::Query& q = dm.MySQL1;
+    gravaEmUmaTransacao(
+        q.transaction(), [&] { insereLog(q, run, run.log_sync + fechamento); }, novasTentativasDoRun(run));
 }
 
 } // namespace
@@ -39,24 +74,26 @@ void finaliza_sync(SyncRun& run, Tdm& dm)
         run.log_sync += linhasContadores(run);
     const QDateTime agora = QDateTime::currentDateTime();
     const double minutos = static_cast<double>(run.dt_inicio_sync.msecsTo(agora)) / 60000.0;
-    run.appendLine(QStringLiteral("Finalizado em : ") + QLocale().toString(agora, QLocale::ShortFormat));
-    run.appendLine(QStringLiteral("Tempo de execução: ") + QLocale().toString(minutos, 'f', 3) + QStringLiteral(" min."));
+    const QString fechamento = QLatin1Char('\r') + QStringLiteral("Finalizado em : ") + QLocale().toString(agora, QLocale::ShortFormat) +
+                               QLatin1Char('\r') + QStringLiteral("Tempo de execução: ") + QLocale().toString(minutos, 'f', 3) +
+                               QStringLiteral(" min.");
 
-    DmBracket bracket(dm);
-    fb::Query& q = dm.MySQL1;
-    q.setSql(QStringLiteral("INSERT INTO LOGPROC (DT_LOGPROC, ID_UNIDADE_ESTACAO, DS_LOGPROC) VALUES (:DTLOG, :IDUE, :DSLOG);"));
-    q.paramByName(QStringLiteral("DTLOG")).setDateTime(run.dt_inicio_sync);
-    q.paramByName(QStringLiteral("IDUE")).setInteger(run.info.idUnidadeEstacao);
-    q.paramByName(QStringLiteral("DSLOG")).setText(run.log_sync);
-    q.execSql();
-    q.transaction().commit();
-
-    if (run.falhou_sync)
-        return;
-    gravaParametro(dm, QStringLiteral("pDT_LAST_UPDT_PROCSE"), run.dt_inicio_sync.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    const QString staged = readStationIni(IniKeys::pDT_LAST_UPDT).trimmed();
-    if (!staged.isEmpty()) {
-        gravaParametro(dm, QStringLiteral("pDT_LAST_UPDT"), staged);
-        writeStationIni(IniKeys::pDT_LAST_UPDT, QString());
+    // Nothing of the finish escapes: a write that fails is the run's
+    // failure, in its log row when that can still be written.
+    try {
+        DmBracket bracket(dm);
+        if (!run.falhou_sync) {
+            try {
+                gravaFimSemFalha(run, dm, fechamento);
+                run.log_sync += fechamento;
+                return;
+            } catch (const std::exception& e) {
+                run.fail(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+            }
+        }
+        gravaFimComFalha(run, dm, fechamento);
+    } catch (const std::exception& e) {
+        run.fail(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
     }
+    run.log_sync += fechamento;
 }

@@ -31,11 +31,14 @@ json movimento(int lpk, const char* motorista, const json& filhos = nullptr, con
 
 class SyncDownload : public SyncTest {
 protected:
-    qint64 localMovement(int lpk, int changed)
+    // A twin stored here, changed at dtUpdate (before the web's version of
+    // 10:40:00 unless said otherwise).
+    qint64 localMovement(int lpk, int changed, const char* dtUpdate = "2026-03-01 09:30:00")
     {
         db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK, NM_MOTORISTA, OP_STATUSMOV, OP_CHANGED_L, "
-                                "DT_ENTRADA, DT_SAIDA) VALUES (%1, %2, 'Local', 1, %3, '2026-03-01 09:00:00', '2026-03-01 09:30:00')")
-                     .arg(kOutraBase).arg(lpk).arg(changed));
+                                "DT_ENTRADA, DT_SAIDA, DT_UPDATE) VALUES (%1, %2, 'Local', 1, %3, '2026-03-01 09:00:00', "
+                                "'2026-03-01 09:30:00', '%4')")
+                     .arg(kOutraBase).arg(lpk).arg(changed).arg(QLatin1String(dtUpdate)));
         return idOf(lpk);
     }
     qint64 idOf(int lpk) const
@@ -101,7 +104,93 @@ TEST_F(SyncDownload, ThePlainUpdateNeverOverwritesAMovementWaitingForUpload)
     EXPECT_EQ(motorista(43), QStringLiteral("Local"));
     db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0 WHERE ID_MOVTOCAR_L = %1").arg(sujo));
     EXPECT_TRUE(atualizaMovimento(rows, sujo, movimento(43, "Da web")));
+    rows.transaction().commit();
     EXPECT_EQ(motorista(43), QStringLiteral("Da web"));
+}
+
+// A day stored late (a resumed step, a reply fetched before another station
+// uploaded a newer version) never puts an older version over a newer one:
+// not a movement, not a register row, nor their children.
+TEST_F(SyncDownload, ARowChangedLaterHereKeepsItsVersionAndItsChildren)
+{
+    struct Caso {
+        const char* quando; // the local row's DT_UPDATE; the web's is 2026-03-01 10:40:00 (registers 10:00:00)
+        bool substitui;
+    };
+    const Caso casos[] = {
+        {"2026-03-01 10:40:00.500", false},
+        {"2026-03-02 08:00:00", false},
+        {"2026-03-01 10:40:00", true},
+        {"2026-03-01 09:00:00", true},
+    };
+    int lpk = 60;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quando);
+        ++lpk;
+        const qint64 local = localMovement(lpk, 0, c.quando);
+        db->exec(QStringLiteral("INSERT INTO MOVTOCAR_PAGTO (ID_MOVTOCAR_PAGTO_W, ID_MOVTOCAR_L, ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO) "
+                                "VALUES (%1, %2, 1, 10)").arg(9500 + lpk).arg(local));
+        const int cliente = 600 + lpk;
+        db->exec(QStringLiteral("INSERT INTO CLIFOR (ID_CLIFOR, NM_CLIFOR, DT_UPDATE) VALUES (%1, 'Local', '%2')")
+                     .arg(cliente).arg(QLatin1String(c.quando)));
+        db->exec(QStringLiteral("INSERT INTO CLIFOR_FONE (ID_CLIFOR_FONE, ID_CLIFOR, NR_TELEFONE) VALUES (%1, %2, '1111')")
+                     .arg(cliente * 10).arg(cliente));
+        db->exec(QStringLiteral("INSERT INTO CLASS_CARGA (ID_CLASS_CARGA, DS_CLASS_CARGA, OP_STATUS, DT_UPDATE) VALUES (%1, 'Local', 1, '%2')")
+                     .arg(cliente).arg(QLatin1String(c.quando)));
+
+        const json filhos = {{"CLASS", json::array()}, {"PAGTO", json::array({json::array({9600 + lpk, 3, "5"})})}, {"SERV", json::array()}};
+        json cli = json::array({cliente, "Da web", "", 0, 1, 1, 0, "", 1, "", "", 0, "", 1, "", "2026-03-01 10:00:00",
+                                "2026-03-01 10:40:00"});
+        cli.push_back({{"FONES", json::array({json::array({cliente * 10 + 1, "2222", ""})})}});
+        const SyncRun run = grava({{"ID_ERRO", 0},
+                                   {"CLIFORS", json::array({cli})},
+                                   {"CLASSCARGAS", json::array({json::array({cliente, "Da web", 1, "2026-03-01 10:00:00",
+                                                                             "2026-03-01 10:40:00"})})},
+                                   {"MOVTOCARS", json::array({movimento(lpk, "Da web", filhos)})}});
+
+        const QString esperado = c.substitui ? QStringLiteral("Da web") : QStringLiteral("Local");
+        EXPECT_EQ(motorista(lpk), esperado);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT NM_CLIFOR FROM CLIFOR WHERE ID_CLIFOR = %1").arg(cliente)), esperado);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_CLASS_CARGA FROM CLASS_CARGA WHERE ID_CLASS_CARGA = %1").arg(cliente)), esperado);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(ID_MOVTOCAR_PAGTO_W) FROM MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1").arg(local)),
+                  QString::number((c.substitui ? 9600 : 9500) + lpk));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(ID_CLIFOR_FONE) FROM CLIFOR_FONE WHERE ID_CLIFOR = %1").arg(cliente)),
+                  QString::number(cliente * 10 + (c.substitui ? 1 : 0)));
+        // Only what was stored is counted.
+        const int n = c.substitui ? 1 : 0;
+        EXPECT_EQ(run.contadores_sync[23], n);
+        EXPECT_EQ(run.contadores_sync[3], n);
+        EXPECT_EQ(run.contadores_sync[18], n);
+    }
+}
+
+// A day is stored in one transaction: a row that cannot be stored leaves
+// nothing of its day, and the step repeated stores the whole day.
+TEST_F(SyncDownload, ARowThatCannotBeStoredLeavesNothingOfItsDay)
+{
+    json ruim = movimento(51, "Ruim");
+    ruim[7] = "01/03/2026 10:00";
+    const ordered_json falha = {{"ID_ERRO", 0},
+                                {"UFS", json::array({json::array({951, "UX", 1})})},
+                                {"MOVTOCARS", json::array({movimento(50, "Primeiro"), ruim})}};
+    SyncRun run;
+    {
+        DmBracket bracket(*tdm);
+        EXPECT_ANY_THROW(gravaRetornoDoDia(run, *tdm, falha, 12));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = 951")), 0);
+    EXPECT_EQ(idOf(50), 0);
+    EXPECT_EQ(run.contadores_sync[1], 0);
+    EXPECT_EQ(run.contadores_sync[23], 0);
+
+    const ordered_json boa = {{"ID_ERRO", 0},
+                              {"UFS", json::array({json::array({951, "UX", 1})})},
+                              {"MOVTOCARS", json::array({movimento(50, "Primeiro"), movimento(51, "Segundo")})}};
+    run = grava(boa);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = 951")), 1);
+    EXPECT_EQ(motorista(50), QStringLiteral("Primeiro"));
+    EXPECT_EQ(motorista(51), QStringLiteral("Segundo"));
+    EXPECT_EQ(run.contadores_sync[23], 2);
 }
 
 TEST_F(SyncDownload, DecimalsAndDatesReadTheSameUnderAnotherLocale)
@@ -144,6 +233,7 @@ TEST_F(SyncDownload, LongChildListsArePrunedInPieces)
     fb::Param pai;
     pai.setInteger(99501);
     rows.executa(sqlPoda("CLIFOR_FONE", "ID_CLIFOR", "ID_CLIFOR_FONE", ids), {{"IDPAI", pai}});
+    rows.transaction().commit();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(ID_CLIFOR_FONE) FROM CLIFOR_FONE WHERE ID_CLIFOR = 99501")), QStringLiteral("99004"));
 }
 

@@ -191,6 +191,28 @@ TEST_F(SyncRunTest, AStagedWatermarkIsCopiedOnceOnly)
     EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-01-01 00:00:01"));
 }
 
+// The watermarks and the log row of a clean run are one write: one that
+// fails is the run's failure, told in its log row, and nothing escapes.
+TEST_F(SyncRunTest, WatermarksThatCannotBeWrittenFailTheRunAndItsLogRowSaysWhy)
+{
+    db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pDT_LAST_UPDT_PROCSE', "
+                            "'01/01/2026 08:00:00') MATCHING (ID_PARAMETRO)"));
+    // Longer than a parameter value holds.
+    const QString staged = QString(5000, QLatin1Char('9'));
+    writeStationIni(IniKeys::pDT_LAST_UPDT, staged);
+    SyncResult r;
+    EXPECT_NO_THROW(r = runOnce());
+    EXPECT_FALSE(r.ok);
+    const QStringList lines = lastLog().split(QLatin1Char('|'));
+    ASSERT_EQ(lines.size(), 5) << lastLog().toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Sem atualizações."));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Erro: "))) << lastLog().toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Finalizado em : ")));
+    EXPECT_EQ(parametro("pDT_LAST_UPDT_PROCSE"), QStringLiteral("01/01/2026 08:00:00"));
+    EXPECT_EQ(readStationIni(IniKeys::pDT_LAST_UPDT), staged);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LOGPROC WHERE ID_UNIDADE_ESTACAO = 1")), 1);
+}
+
 TEST_F(SyncRunTest, DaysAnnouncedWithoutTheirListFailThePlanning)
 {
     standin().script(QStringLiteral("/ws/lstDiasRefreshar2.php"),

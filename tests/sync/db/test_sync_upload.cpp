@@ -214,7 +214,8 @@ TEST_F(SyncUpload, AMovementChangedWhileTheRequestWasUnderWayKeepsItsMark)
 
     const QString resposta = postWs(wsUrl(WsEndpoint::refreshaDia_L2W), envio.corpo);
     const ordered_json raiz = parseReply(resposta);
-    gravaChavesWeb(*tdm, retorno_ws(raiz, ReplyAt::First), envio);
+    SyncRun run;
+    gravaChavesWeb(run, *tdm, retorno_ws(raiz, ReplyAt::First), envio);
     tdm->desconectaire();
 
     // Each gets its web key; only the unchanged one loses its mark.
@@ -262,40 +263,57 @@ TEST_F(SyncUpload, ServiceFailuresFailTheStepAndStoreNothing)
     EXPECT_EQ(estado(9001), QStringLiteral("700001/0"));
 }
 
-TEST_F(SyncUpload, AnErrorWhileStoringKeysKeepsTheKeysStoredSoFar)
+// The keys of a step are stored in one transaction: a statement that fails
+// leaves no key of the step (the movements stay marked and are sent again),
+// and never a movement keyed and unmarked whose children have no keys.
+TEST_F(SyncUpload, AnErrorWhileStoringKeysKeepsNoKeyOfTheStep)
 {
     db->exec(QStringLiteral("INSERT INTO PEDVEN (ID_PEDVEN_L, OP_CHANGED_L) VALUES (41, 1)"));
     db->exec(QStringLiteral("INSERT INTO PEDVEN_PRODSERV (ID_PEDVEN_PRODSERV_L, ID_PEDVEN_L) VALUES (51, 41)"));
     db->exec(QStringLiteral("INSERT INTO PEDVEN_RECEBTO (ID_PEDVEN_RECEBTO_L, ID_PEDVEN_L) VALUES (61, 41)"));
     // The third movement's web key does not fit its column.
-    standin().script(QLatin1String(kCaminho), json::array({{{"kind", "raw"}, {"text", R"([{"ID_ERRO": 0, "DS_ERRO": "",
-                                     "PEDVEN": [[41, 8041, [["PS", 51, 0, 8051], ["RC", 61, 0, 8061], ["XX", 71, 0, 8071]]]],
-                                     "MOVTOCAR": [[9001, 800001, {"CLASS": [[9101, 800011]], "SERVI": [[9301, 800031]]}],
-                                                  [9003, 800003],
-                                                  [9002, 99999999999],
-                                                  [9004, 800004]]}])"}}}));
+    const char* resposta = R"([{"ID_ERRO": 0, "DS_ERRO": "",
+                                "PEDVEN": [[41, 8041, [["PS", 51, 0, 8051], ["RC", 61, 0, 8061], ["XX", 71, 0, 8071]]]],
+                                "MOVTOCAR": [[9001, 800001, {"CLASS": [[9101, 800011]], "SERVI": [[9301, 800031]]}],
+                                             [9003, 800003],
+                                             [9002, %1],
+                                             [9004, 800004]]}])";
+    standin().script(QLatin1String(kCaminho),
+                     json::array({{{"kind", "raw"}, {"text", QString::fromUtf8(resposta).arg(QStringLiteral("99999999999")).toStdString()}}}));
     SyncRun run;
     EXPECT_FALSE(uploadStep(run));
     EXPECT_TRUE(run.log_sync.startsWith(QStringLiteral("\rERRO [2026-04-07]: "))) << run.log_sync.toStdString();
     EXPECT_GT(run.log_sync.size(), QStringLiteral("\rERRO [2026-04-07]: ").size());
 
-    EXPECT_EQ(
-        db->scalar(QStringLiteral("SELECT ID_PEDVEN_WPK || '/' || OP_CHANGED_L FROM PEDVEN WHERE ID_PEDVEN_L = 41")),
-        QStringLiteral("8041/0"));
-    EXPECT_EQ(db->scalar(
-                  QStringLiteral("SELECT ID_PEDVEN_PRODSERV_WPK FROM PEDVEN_PRODSERV WHERE ID_PEDVEN_PRODSERV_L = 51")),
-              QStringLiteral("8051"));
-    EXPECT_EQ(
-        db->scalar(QStringLiteral("SELECT ID_PEDVEN_RECEBTO_WPK FROM PEDVEN_RECEBTO WHERE ID_PEDVEN_RECEBTO_L = 61")),
-        QStringLiteral("8061"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COALESCE(ID_PEDVEN_WPK, 0) || '/' || OP_CHANGED_L FROM PEDVEN WHERE ID_PEDVEN_L = 41")),
+              QStringLiteral("0/1"));
+    EXPECT_EQ(db->scalar(QStringLiteral(
+                  "SELECT COALESCE(ID_PEDVEN_PRODSERV_WPK, 0) FROM PEDVEN_PRODSERV WHERE ID_PEDVEN_PRODSERV_L = 51")),
+              QStringLiteral("0"));
+    EXPECT_EQ(estado(9001), QStringLiteral("0/1"));
+    EXPECT_EQ(estado(9003), QStringLiteral("0/1"));
+    EXPECT_EQ(estado(9002), QStringLiteral("700123/1"));
+    EXPECT_EQ(chaveWeb("MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS", 9101), QStringLiteral("0"));
+    EXPECT_EQ(chaveWeb("MOVTOCAR_SERVCAR", "ID_MOVTOCAR_SERVCAR", 9301), QStringLiteral("0"));
+
+    // The same reply with a key that fits: all of it is stored.
+    standin().script(QLatin1String(kCaminho),
+                     json::array({{{"kind", "raw"}, {"text", QString::fromUtf8(resposta).arg(QStringLiteral("800002")).toStdString()}}}));
+    SyncRun outra;
+    ASSERT_TRUE(uploadStep(outra)) << outra.log_sync.toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_PEDVEN_WPK || '/' || OP_CHANGED_L FROM PEDVEN WHERE ID_PEDVEN_L = 41")),
+              QStringLiteral("8041/0"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_PEDVEN_RECEBTO_WPK FROM PEDVEN_RECEBTO WHERE ID_PEDVEN_RECEBTO_L = 61")),
+              QStringLiteral("8061"));
     EXPECT_EQ(estado(9001), QStringLiteral("800001/0"));
     EXPECT_EQ(chaveWeb("MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS", 9101), QStringLiteral("800011"));
     EXPECT_EQ(chaveWeb("MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS", 9102), QStringLiteral("0"));
     EXPECT_EQ(chaveWeb("MOVTOCAR_SERVCAR", "ID_MOVTOCAR_SERVCAR", 9301), QStringLiteral("800031"));
     // A row of two positions: the key, no children.
     EXPECT_EQ(estado(9003), QStringLiteral("800003/0"));
-    EXPECT_EQ(estado(9002), QStringLiteral("700123/1"));
-    EXPECT_EQ(estado(9004), QStringLiteral("0/1"));
+    EXPECT_EQ(estado(9002), QStringLiteral("800002/0"));
+    // A movement the request did not send (still in the yard) gets its key and keeps its mark.
+    EXPECT_EQ(estado(9004), QStringLiteral("800004/1"));
 }
 
 TEST_F(SyncUpload, APassOtherThanZeroOrADayWithNothingMarkedSendsNoMovements)
