@@ -28,6 +28,11 @@ bool Prompts::askYesNo(const QString& title, const QString& text)
     return false;
 }
 
+bool Prompts::askWarning(const QString& title, const QString& instruction, const QString& text)
+{
+    return askYesNo(title, instruction + QStringLiteral("\r\r") + text);
+}
+
 std::optional<QString> Prompts::inputBox(const QString&, const QString&, const QString&)
 {
     return std::nullopt;

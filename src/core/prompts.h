@@ -26,6 +26,10 @@ public:
     // A Yes/No confirmation with No as the default button; true for Yes.
     virtual bool askYesNo(const QString& title, const QString& text);
 
+    // A warning with a main instruction over its text, Yes and No with No
+    // as the default (Esc answers No); true for Yes.
+    virtual bool askWarning(const QString& title, const QString& instruction, const QString& text);
+
     // A one-line input box with its initial text; nothing when cancelled.
     virtual std::optional<QString> inputBox(const QString& title, const QString& label, const QString& text);
 

@@ -7,6 +7,8 @@
 #include "sync/sync_drive.h"
 #include "ui/panel_status_bar.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -21,9 +23,11 @@ public:
 
     void runStarting() override
     {
+        // The reset of an earlier run's outcome must not replace this text.
+        m_menu.Timer1_sb_pn4_rst->stop();
         bar().setPanelText(pnSync, QStringLiteral("Atualizando..."));
         bar().setPanelText(pnOffline, QString());
-        bar().repaint();
+        mostra();
     }
 
     void stepsStarting(int total) override
@@ -31,14 +35,33 @@ public:
         bar().setPanelWidth(pnSync, 0);
         bar().setPanelWidth(pnProgresso, 180);
         m_menu.passo_sync = 0;
+        m_menu.feitos_sync = 0;
         m_menu.total_sync = total;
-        bar().repaint();
+        mostra();
     }
 
     void stepStarting(int passo) override
     {
         m_menu.passo_sync = passo;
-        bar().repaint();
+        mostra();
+    }
+
+    void stepFinished(int passo) override
+    {
+        m_menu.feitos_sync = passo;
+        mostra();
+    }
+
+    bool stopRequested() override { return m_menu.fechamentoAdiado(); }
+
+    // The pause between two steps keeps the window painting and lets a
+    // termination request be read; what the user types or clicks waits for
+    // the end of the run, which blocks the window.
+    void pauseAfterStep() override
+    {
+        QEventLoop pausa;
+        QTimer::singleShot(100, &pausa, &QEventLoop::quit);
+        pausa.exec(QEventLoop::ExcludeUserInputEvents);
     }
 
     void runFinished(bool ok, const QDateTime& inicio) override
@@ -61,6 +84,14 @@ public:
 
 private:
     PanelStatusBar& bar() { return *m_menu.StatusBar1; }
+
+    // Paints the status bar now, and the rest of the window with what else
+    // is waiting, except the user's input: the request that follows blocks.
+    void mostra()
+    {
+        bar().repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 
     TfMMenu& m_menu;
 };

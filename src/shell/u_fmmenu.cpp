@@ -193,8 +193,12 @@ TfMMenu::TfMMenu(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     m_msg = new MessageLine(lbl_msg, Timer1, this);
-    // The main window's line also puts the pointer back when it hides.
-    connect(m_msg, &MessageLine::expired, this, [] { restoreDefaultCursor(); });
+    // The main window's line also puts the pointer back when it hides, but
+    // not over a run, which paints between its requests and keeps its hourglass.
+    connect(m_msg, &MessageLine::expired, this, [this] {
+        if (!m_syncEmAndamento)
+            restoreDefaultCursor();
+    });
 
     auto oneShot = [this](const char* name, int interval) {
         auto* timer = new QTimer(this);
@@ -552,7 +556,7 @@ void TfMMenu::buildStatusBar()
     for (int i = 0; i < StatusBar1->panelCount(); ++i)
         StatusBar1->setPanelWidth(i, kPanelWidths[i]);
     StatusBar1->setOwnerDrawn(pnProgresso, [this](QPainter& painter, const QRect& rect) {
-        desenha_progresso(painter, rect, passo_sync, total_sync);
+        desenha_progresso(painter, rect, feitos_sync, total_sync);
     });
     StatusBar1->setOwnerDrawn(pnOffline, [](QPainter& painter, const QRect& rect) {
         desenha_modo_offline(painter, rect);
@@ -1087,6 +1091,12 @@ void TfMMenu::mnu_log_refresharClick()
     }
     if (erro)
         prompts().showError(*erro);
+    if (m_fechamentoAdiado) {
+        // The close asked for during the run goes on once the caller of this
+        // run (the exit itself, perhaps) has finished with it.
+        QTimer::singleShot(0, this, [this] { fechaAposSincronizacao(); });
+        return;
+    }
     if (m_atualizarVersao)
         runGuarded([this] { mnu_hlp_atuClick(); });
 }
@@ -1241,6 +1251,13 @@ void TfMMenu::closeOnRequest()
     close();
     // The login and first-run screens close without asking for the end; a
     // box left open over the window would keep the program alive.
+    if (!m_closing && !m_fechamentoAdiado)
+        encerra(0);
+}
+
+void TfMMenu::fechaAposSincronizacao()
+{
+    close();
     if (!m_closing)
         encerra(0);
 }
@@ -1284,14 +1301,27 @@ void TfMMenu::mnu_log_getOutClick()
 
 void TfMMenu::closeEvent(QCloseEvent* event)
 {
-    if (m_closing || estado_tela != 2) {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (m_syncEmAndamento) {
+        // Read between two requests of a run (a termination signal, the close
+        // box): the run stops at its next step boundary and the close comes
+        // after it, so that the backup never takes the attachment from a step.
+        m_fechamentoAdiado = true;
+        event->ignore();
+        return;
+    }
+    if (estado_tela != 2) {
         event->accept();
         return;
     }
     // Whatever fails here is shown, and the backup still runs: the close box
-    // never raises into the event loop.
+    // never raises into the event loop. A close that waited for a run does
+    // not start another one.
     runGuarded([this] {
-        if (readStationFlag(IniKeys::syncOnQuit))
+        if (!m_fechamentoAdiado && readStationFlag(IniKeys::syncOnQuit))
             mnu_log_refresharClick();
     });
     gera_backup();

@@ -94,6 +94,9 @@ public:
     // included) and the program ends, whatever the screen. Told again while
     // that close still runs, every loop ends at once.
     void closeOnRequest();
+    // A close asked for while a run was under way waits for the run, which
+    // stops at its next step boundary; true from that request on.
+    bool fechamentoAdiado() const { return m_fechamentoAdiado; }
 
     // The Ctrl key, as the window sees it (the status bar's full resync).
     void FormKeyDown(int key);
@@ -103,9 +106,11 @@ public:
 
     MessageLine* messageLine() const { return m_msg; }
 
-    // The run's position and total, drawn in status panel 5.
+    // The run's position (the step being run) and total; status panel 5
+    // draws the steps finished (feitos_sync) of the total.
     int passo_sync = 0;
     int total_sync = 0;
+    int feitos_sync = 0;
 
     // The yard arrays of the last rebuild.
     const QList<dadosveicsp>& noPatio() const { return m_noPatio; }
@@ -191,6 +196,8 @@ private:
                                   const std::function<void(QDialog*)>& prepara);
     void limpaBotoesPatio();
     void encerra(int exitCode);
+    // The close that waited for a run, once the run has stopped.
+    void fechaAposSincronizacao();
     QAction* action(const char* name) const;
 
     MessageLine* m_msg;
@@ -206,6 +213,7 @@ private:
     bool m_syncEmAndamento = false;
     bool m_closing = false;
     bool m_closeRequested = false;
+    bool m_fechamentoAdiado = false;
 };
 
 // The one main window.

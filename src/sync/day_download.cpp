@@ -12,6 +12,7 @@
 #include "web/web_transport.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -75,7 +76,9 @@ void gravaParametroUni(SyncRun& run, DayRows& rows, const TipoDado& tipo, const 
         } catch (const std::exception&) {
             run.fail(QStringLiteral("ERRO DOWNLOAD ARQUIVO "));
         }
-        QCoreApplication::processEvents();
+        // The window paints, but the user's clicks and keys wait for the end
+        // of the run: an exit run here would take the attachment the step uses.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QFile f(local);
         if (!f.open(QIODevice::ReadOnly))
             throw SyncValueError(QStringLiteral("Cannot open file \"%1\"").arg(nome));

@@ -1,9 +1,8 @@
 #include "sync/release_history.h"
 
+#include "core/termination_mask.h"
 #include "ui/hourglass.h"
 #include "web/web_settings.h"
-
-#include <QDesktopServices>
 
 namespace {
 
@@ -26,7 +25,11 @@ bool abre_historico()
     const QUrl url = pagina_historico();
     if (opener())
         return opener()(url);
-    return QDesktopServices::openUrl(url);
+    // What QDesktopServices::openUrl runs on this desktop, started so that
+    // the browser gets SIGTERM and SIGINT, which this program keeps blocked.
+    return startDetachedProcess(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)},
+                                QProcessEnvironment::systemEnvironment(), nullptr)
+        .has_value();
 }
 
 void setUrlOpener(UrlOpener o)

@@ -10,10 +10,12 @@
 // The page's address: "/vhistory.php?md=4" at the root of the web service's host.
 QUrl pagina_historico();
 
-// Opens the page with the hourglass pointer; false when no browser took it.
+// Opens the page with the hourglass pointer through the desktop's opener
+// (xdg-open), started with the termination signals the program keeps
+// blocked given back; false when the opener could not be started.
 bool abre_historico();
 
 // How an address reaches the browser. Tests put a recorder here, so no
-// browser starts; null restores QDesktopServices.
+// browser starts; null restores the desktop's opener.
 using UrlOpener = std::function<bool(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);

@@ -37,6 +37,39 @@ void marcaEfetivado(Tdm& dm, int idSyncPath)
     q.transaction().commit();
 }
 
+// A step boundary: a program that is ending stops the run here.
+bool paraSePedido(SyncRun& run, SyncHost& host)
+{
+    if (run.falhou_sync || !host.stopRequested())
+        return false;
+    run.fail(QStringLiteral("Interrompido: o programa foi encerrado."));
+    return true;
+}
+
+// The steps of passos_sync from primeiro on, in order, each marked done as
+// soon as it succeeded; none after a failure.
+void executaPassos(SyncRun& run, Tdm& dm, SyncHost& host, qsizetype primeiro)
+{
+    if (run.falhou_sync || primeiro >= run.passos_sync.size())
+        return;
+    host.stepsStarting(static_cast<int>(run.passos_sync.size() - primeiro));
+    int passo = 0;
+    for (qsizetype i = primeiro; i < run.passos_sync.size(); ++i) {
+        if (run.falhou_sync || paraSePedido(run, host))
+            break;
+        const dados_dayarrd p = run.passos_sync[i];
+        host.stepStarting(++passo);
+        const bool ok = p.OP_SENTIDO == 1 ? refresha_dia_W2L(run, dm, run.info.idUnidade, run.info.cdKeyUnidade,
+                                                             p.DT_MOVIMENTO, p.HR_FROM, p.HR_TO, p.NR_PASSADA)
+                                          : refresha_dia_L2W(run, dm, run.info.idUnidade, run.info.cdKeyUnidade,
+                                                             p.DT_MOVIMENTO, p.HR_FROM, p.HR_TO, p.NR_PASSADA);
+        if (ok)
+            marcaEfetivado(dm, p.ID_SYNC_PATH);
+        host.stepFinished(passo);
+        host.pauseAfterStep();
+    }
+}
+
 } // namespace
 
 const SyncRun& ultimaSincronizacao()
@@ -58,22 +91,11 @@ SyncResult runSynchronisation(Tdm& dm, SyncHost& host)
 
     host.runStarting();
     prepara_sync(run, dm, host);
-    if (!run.falhou_sync && !run.passos_sync.isEmpty()) {
-        host.stepsStarting(static_cast<int>(run.passos_sync.size()));
-        int passo = 0;
-        for (const dados_dayarrd& p : run.passos_sync) {
-            if (run.falhou_sync)
-                break;
-            host.stepStarting(++passo);
-            const bool ok = p.OP_SENTIDO == 1
-                                ? refresha_dia_W2L(run, dm, run.info.idUnidade, run.info.cdKeyUnidade, p.DT_MOVIMENTO,
-                                                   p.HR_FROM, p.HR_TO, p.NR_PASSADA)
-                                : refresha_dia_L2W(run, dm, run.info.idUnidade, run.info.cdKeyUnidade, p.DT_MOVIMENTO,
-                                                   p.HR_FROM, p.HR_TO, p.NR_PASSADA);
-            if (ok)
-                marcaEfetivado(dm, p.ID_SYNC_PATH);
-            host.pauseAfterStep();
-        }
+    executaPassos(run, dm, host, 0);
+    if (retomada_sem_download(run) && !paraSePedido(run, host)) {
+        const qsizetype retomados = run.passos_sync.size();
+        if (acrescenta_novo_plano(run, dm, host))
+            executaPassos(run, dm, host, retomados);
     }
     finaliza_sync(run, dm);
     host.runFinished(!run.falhou_sync, run.dt_inicio_sync);

@@ -208,8 +208,8 @@ void monta_sync_path(SyncRun& run, Tdm& dm, SyncHost& host)
 
 namespace {
 
-// Upload days that are not pending yet, each as a new row: a new key is
-// higher than every pending one, so the earlier plan's steps keep running first.
+// Upload days that are not pending yet, each as a new row after the earlier
+// plan's rows.
 void acrescentaDiasDeEnvio(SyncRun& run, Tdm& dm)
 {
     DmBracket bracket(dm);
@@ -236,6 +236,33 @@ void acrescentaDiasDeEnvio(SyncRun& run, Tdm& dm)
     }
 }
 
+// Appends the station's pending steps to passos_sync: the uploads first,
+// then the downloads, each kind in key order. A fresh plan gives its upload
+// days the lower keys anyway; a resumed one has the upload days added since
+// at its end, and they must not wait behind a download day that keeps failing.
+void carregaPassos(SyncRun& run, Tdm& dm)
+{
+    DmBracket bracket(dm);
+    fb::Query& q = dm.MySQL1;
+    q.setSql(QStringLiteral(
+        "SELECT SP.ID_SYNC_PATH, SP.OP_SENTIDO, SP.NR_PASSADA, SP.DT_MOVIMENTO, SP.HR_FROM, SP.HR_TO FROM "
+        "SYNC_PATH SP WHERE ((SP.ID_UNIDADE_ESTACAO = :IDUU) AND (SP.OP_ATIVO=1) AND (SP.OP_EFETIVADO=0)) "
+        "ORDER BY CASE WHEN SP.OP_SENTIDO = 1 THEN 1 ELSE 0 END ASC, 1 ASC;"));
+    q.paramByName(QStringLiteral("IDUU")).setInteger(run.info.idUnidadeEstacao);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        dados_dayarrd passo;
+        passo.ID_SYNC_PATH = static_cast<int>(q.field(0).asInteger());
+        passo.OP_SENTIDO = static_cast<int>(q.field(1).asInteger());
+        passo.NR_PASSADA = static_cast<int>(q.field(2).asInteger());
+        passo.DT_MOVIMENTO = syncDateText(q.field(3).asDate());
+        passo.HR_FROM = syncDateTimeText(q.field(4).asDateTime());
+        passo.HR_TO = syncDateTimeText(q.field(5).asDateTime());
+        run.passos_sync.append(passo);
+    }
+    q.transaction().commit();
+}
+
 } // namespace
 
 void prepara_sync(SyncRun& run, Tdm& dm, SyncHost& host)
@@ -257,29 +284,33 @@ void prepara_sync(SyncRun& run, Tdm& dm, SyncHost& host)
         pendentes = q.field(0).asInteger();
         q.transaction().commit();
     }
-    if (pendentes == 0)
-        monta_sync_path(run, dm, host);
-    else
+    run.retomada = pendentes != 0;
+    if (run.retomada)
         acrescentaDiasDeEnvio(run, dm);
+    else
+        monta_sync_path(run, dm, host);
 
-    if (run.falhou_sync)
-        return;
-    DmBracket bracket(dm);
-    fb::Query& q = dm.MySQL1;
-    q.setSql(QStringLiteral("SELECT SP.ID_SYNC_PATH, SP.OP_SENTIDO, SP.NR_PASSADA, SP.DT_MOVIMENTO, SP.HR_FROM, SP.HR_TO FROM "
-                            "SYNC_PATH SP WHERE ((SP.ID_UNIDADE_ESTACAO = :IDUU) AND (SP.OP_ATIVO=1) AND (SP.OP_EFETIVADO=0)) "
-                            "ORDER BY 1 ASC;"));
-    q.paramByName(QStringLiteral("IDUU")).setInteger(run.info.idUnidadeEstacao);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        dados_dayarrd passo;
-        passo.ID_SYNC_PATH = static_cast<int>(q.field(0).asInteger());
-        passo.OP_SENTIDO = static_cast<int>(q.field(1).asInteger());
-        passo.NR_PASSADA = static_cast<int>(q.field(2).asInteger());
-        passo.DT_MOVIMENTO = syncDateText(q.field(3).asDate());
-        passo.HR_FROM = syncDateTimeText(q.field(4).asDateTime());
-        passo.HR_TO = syncDateTimeText(q.field(5).asDateTime());
-        run.passos_sync.append(passo);
+    if (!run.falhou_sync)
+        carregaPassos(run, dm);
+}
+
+bool retomada_sem_download(const SyncRun& run)
+{
+    if (!run.retomada || run.falhou_sync)
+        return false;
+    for (const dados_dayarrd& p : run.passos_sync) {
+        if (p.OP_SENTIDO == kDownload)
+            return false;
     }
-    q.transaction().commit();
+    return true;
+}
+
+bool acrescenta_novo_plano(SyncRun& run, Tdm& dm, SyncHost& host)
+{
+    run.retomada = false;
+    monta_sync_path(run, dm, host);
+    if (run.falhou_sync)
+        return false;
+    carregaPassos(run, dm);
+    return true;
 }

@@ -2,16 +2,19 @@
 #include "core/timings.h"
 
 #include "core/prompts.h"
+#include "ui/hourglass.h"
 
 #include <QThread>
 
 bool SyncHost::askUpdateVersion()
 {
-    return prompts().askYesNo(
-        QStringLiteral("ERRO AO ATUALIZAR"),
-        QStringLiteral("Versão desatualizada\r\rExiste uma nova versão deste sistema disponível.\rNão será possível "
-                       "sincronizar os dados até que a nova versão seja instalada.\r\rDeseja processar a atualização "
-                       "de versão agora?"));
+    // The question stops the run: the user gets the normal pointer over it.
+    HourglassPause semAmpulheta;
+    return prompts().askWarning(
+        QStringLiteral("ERRO AO ATUALIZAR"), QStringLiteral("Versão desatualizada"),
+        QStringLiteral(
+            "Existe uma nova versão deste sistema disponível.\rNão será possível sincronizar os dados até que "
+            "a nova versão seja instalada.\r\rDeseja processar a atualização de versão agora?"));
 }
 
 void SyncHost::pauseAfterStep()

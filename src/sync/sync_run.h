@@ -26,6 +26,7 @@ struct SyncRun {
     QDateTime dt_inicio_sync;
     bool falhou_sync = false;
     bool atualizar_versao = false;
+    bool retomada = false; // the steps come from an earlier plan, not from a planning of this run
     datainfo info;
     // Lines joined by a carriage return alone, as the log viewer shows them.
     QString log_sync;
@@ -52,6 +53,11 @@ public:
     virtual void stepsStarting(int total) { (void)total; }
     // Step number passo (from 1) is about to run.
     virtual void stepStarting(int passo) { (void)passo; }
+    // Step number passo has run (with success or not).
+    virtual void stepFinished(int passo) { (void)passo; }
+    // Asked before every step: true ends the run there (failed, its steps
+    // left pending, as a kill would leave them) because the program is ending.
+    virtual bool stopRequested() { return false; }
     // The run is over; inicio is its start.
     virtual void runFinished(bool ok, const QDateTime& inicio)
     {

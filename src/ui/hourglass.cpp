@@ -20,6 +20,18 @@ HourglassGuard::~HourglassGuard()
         QGuiApplication::restoreOverrideCursor();
 }
 
+HourglassPause::HourglassPause()
+{
+    for (; QGuiApplication::overrideCursor(); ++m_paused)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+HourglassPause::~HourglassPause()
+{
+    for (int i = 0; i < m_paused; ++i)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 void restoreDefaultCursor()
 {
     while (QGuiApplication::overrideCursor())

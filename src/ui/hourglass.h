@@ -16,6 +16,20 @@ public:
 
 };
 
+// The default pointer for the length of a scope, over whatever hourglasses
+// the callers set (a question asked in the middle of long work must not show
+// the hourglass over it); leaving the scope sets them again.
+class HourglassPause {
+public:
+    HourglassPause();
+    ~HourglassPause();
+    HourglassPause(const HourglassPause&) = delete;
+    HourglassPause& operator=(const HourglassPause&) = delete;
+
+private:
+    int m_paused = 0;
+};
+
 // Back to the default pointer, whatever was set before (the main window's
 // message line does this when it hides itself).
 void restoreDefaultCursor();

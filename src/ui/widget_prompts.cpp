@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -17,9 +18,18 @@ public:
         QMessageBox box(QMessageBox::Question, title, withLineBreaks(text), QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
-        box.setDefaultButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+        return answeredYes(box);
+    }
+
+    bool askWarning(const QString& title, const QString& instruction, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, withLineBreaks(instruction), QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(withLineBreaks(text));
+        if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
+        return answeredYes(box);
     }
 
     std::optional<QString> inputBox(const QString& title, const QString& label, const QString& text) override
@@ -48,6 +58,14 @@ public:
     }
 
 private:
+    // No is the default, and Esc answers it.
+    static bool answeredYes(QMessageBox& box)
+    {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+
     static void box(QMessageBox::Icon icon, const QString& text)
     {
         QMessageBox box(icon, QApplication::applicationName(), withLineBreaks(text), QMessageBox::Ok,

@@ -1,5 +1,7 @@
 #include "support/sync_day_data.h"
 
+#include "support/test_database.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -42,4 +44,24 @@ json dayDataSeed(const std::vector<DayRow>& rows)
     for (const DayRow& r : rows)
         linhas.push_back({{"tipo", r.kind}, {"dt_update", r.dtUpdate.toStdString()}, {"linha", r.row.dump()}});
     return {{"dia_linhas", linhas}};
+}
+
+std::vector<DayRow> stateDays(const QStringList& days)
+{
+    std::vector<DayRow> rows;
+    for (const QString& day : days)
+        rows.push_back({"UFS", day + QStringLiteral(" 09:00:00"), json::array({901, "UM", 1})});
+    return rows;
+}
+
+QString planMarks(const TestDatabase& db)
+{
+    return db.scalar(QStringLiteral("SELECT LIST(OP_EFETIVADO, '') FROM (SELECT OP_EFETIVADO FROM SYNC_PATH WHERE "
+                                    "OP_ATIVO = 1 ORDER BY ID_SYNC_PATH)"));
+}
+
+QString latestRunLog(const TestDatabase& db)
+{
+    return db.scalar(
+        QStringLiteral("SELECT FIRST 1 CAST(DS_LOGPROC AS VARCHAR(8000)) FROM LOGPROC ORDER BY ID_LOGPROC DESC"));
 }

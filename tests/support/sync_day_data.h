@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -28,3 +29,16 @@ std::vector<DayRow> dayData(int movements, int days);
 
 // The stand-in's "/seed" tables for the rows.
 nlohmann::json dayDataSeed(const std::vector<DayRow>& rows);
+
+// One state row changed on each of the days ("yyyy-mm-dd"), so that a plan
+// holds one download step per day.
+std::vector<DayRow> stateDays(const QStringList& days);
+
+class TestDatabase;
+
+// The done marks of the current plan's steps in key order ("100": the first
+// of three done).
+QString planMarks(const TestDatabase& db);
+
+// The latest run's log row.
+QString latestRunLog(const TestDatabase& db);

@@ -1,6 +1,7 @@
 #include "core/ini_keys.h"
 #include "core/station_ini.h"
 #include "support/standin_fixture.h"
+#include "support/sync_day_data.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -160,6 +161,48 @@ TEST_F(RealProgram, TerminateSignalsEndTheProgramInOrder)
         for (const QString& line : seen())
             EXPECT_FALSE(line.startsWith(QStringLiteral("caixa:"))) << line.toStdString();
     }
+}
+
+// SIGTERM while the start-up synchronisation waits for the service: the
+// program reads it between two requests, ends the run at the next step
+// boundary (the steps after it stay pending for the next start) and then
+// ends in order, without a second run for syncOnQuit.
+TEST_F(RealProgram, ATerminateSignalDuringASynchronisationEndsItAtTheNextStep)
+{
+    StandIn& standin = StandIn::instance();
+    ASSERT_TRUE(standin.failure().isEmpty()) << standin.failure().toStdString();
+    standin.applyTo(iniPath());
+    standin.reset(true);
+    // Nothing to send: the plan is the three download days.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0"));
+    standin.seed(dayDataSeed(
+        stateDays({QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02"), QStringLiteral("2026-03-03")})));
+    standin.script(QStringLiteral("/ws/refreshaDia_W2L.php"),
+                   nlohmann::json::array({{{"kind", "normal"}, {"delay_ms", 1500}}}), true);
+    ini().writeString(QStringLiteral("Preferences"), QStringLiteral("syncOnStart"), QStringLiteral("1"));
+    ini().writeString(QStringLiteral("Preferences"), QStringLiteral("syncOnQuit"), QStringLiteral("1"));
+    start();
+
+    // The first day's request has reached the service, which answers late.
+    bool pediu = false;
+    for (int i = 0; i < 1200 && !pediu; ++i) {
+        pediu = !standin.requests(QStringLiteral("/ws/refreshaDia_W2L.php")).empty();
+        if (!pediu && m_program->waitForFinished(50))
+            break;
+    }
+    ASSERT_TRUE(pediu) << "the start-up run never reached its first step: " << seen().join(u'|').toStdString();
+    ::kill(static_cast<pid_t>(m_program->processId()), SIGTERM);
+    ASSERT_TRUE(m_program->waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program->exitCode(), 0);
+
+    EXPECT_EQ(standin.requests(QStringLiteral("/ws/refreshaDia_W2L.php")).size(), 1u);
+    EXPECT_EQ(standin.requests(QStringLiteral("/ws/lstDiasRefreshar2.php")).size(), 1u);
+    EXPECT_EQ(planMarks(*db), QStringLiteral("100"));
+    EXPECT_TRUE(latestRunLog(*db).contains(QStringLiteral("Interrompido: o programa foi encerrado.")));
+    for (const QString& line : seen())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("caixa:"))) << line.toStdString();
+    standin.reset(true);
 }
 
 // As a new user would: a station INI file with a number key that is not a

@@ -120,27 +120,88 @@ TEST_F(SyncRunTest, ResumesFromTheFailedSecondStepWithoutPlanning)
     EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-03-03 16:45:00"));
 }
 
-TEST_F(SyncRunTest, ResumingAPlanAddsTheUploadDaysChangedSinceAfterItsSteps)
+TEST_F(SyncRunTest, AResumedPlanSendsTheUploadDaysChangedSinceBeforeItsFailingDownloads)
 {
     seedDays();
     standin().script(QStringLiteral("/ws/refreshaDia_W2L.php"), json::array({{{"kind", "empty"}}}), true);
     EXPECT_FALSE(runOnce().ok);
     db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-03-05 11:00:00' WHERE ID_MOVTOCAR_L = "
                             "(SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+    standin().control("POST", QStringLiteral("/requests/clear"));
 
     EXPECT_FALSE(runOnce().ok);
-    EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 10"),
-                                    QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
-                                    QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10"),
-                                    QStringLiteral("0 2026-03-05 00:00:01..23:59:59 10")}));
-    // The failing download day still runs first.
+    // The finished movement went, although the first download day still fails.
+    EXPECT_EQ(steps(),
+              (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 10"),
+                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
+                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10"),
+                           QStringLiteral("0 2026-03-05 00:00:01..23:59:59 11")}));
+    const json enviados = standin().requests(QStringLiteral("/ws/refreshaDia_L2W.php"));
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(json::parse(enviados[0]["body"].get<std::string>())["DT_MOV"], "2026-03-05");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR WHERE OP_CHANGED_L = 1")), 0);
     EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO API WEB (retorno nulo)|"))) << lastLog().toStdString();
-    EXPECT_FALSE(lastLog().contains(QStringLiteral("envio de dados")));
-    EXPECT_TRUE(standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php")).size() == 1u);
+    EXPECT_TRUE(standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php")).empty());
+    EXPECT_EQ(host.passos, (std::vector<int>{1, 2}));
 
     // A third run does not add the same day again.
     EXPECT_FALSE(runOnce().ok);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_SENTIDO = 0")), 1);
+}
+
+// Upload days left pending by a run that found no service: the next run sends
+// them and, since they held no download day, plans afresh and brings what
+// the other stations sent meanwhile, all in the same run.
+TEST_F(SyncRunTest, AResumedRunOfUploadsOnlyGoesOnWithAFreshPlan)
+{
+    db->exec(
+        QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-02-10 11:00:00' WHERE ID_MOVTOCAR_L = "
+                       "(SELECT MIN(ID_MOVTOCAR_L) FROM MOVTOCAR WHERE OP_STATUSMOV = 1)"));
+    IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("UrlProbe"),
+                                   QStringLiteral("https://127.0.0.1:1/"));
+    EXPECT_FALSE(runOnce().ok);
+    standin().applyTo(iniPath());
+    seedDays();
+    standin().control("POST", QStringLiteral("/requests/clear"));
+
+    const SyncResult r = runOnce();
+
+    EXPECT_TRUE(r.ok) << lastLog().toStdString();
+    EXPECT_EQ(standin().requests(QStringLiteral("/ws/refreshaDia_L2W.php")).size(), 1u);
+    EXPECT_EQ(standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php")).size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (901, 902, 903)")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH WHERE OP_ATIVO = 1 AND OP_EFETIVADO = 0")), 0);
+    // The upload day, then the new plan: the three days and the day of the
+    // movement just sent, which the service now holds as changed today.
+    EXPECT_EQ(host.passos, (std::vector<int>{1, 1, 2, 3, 4}));
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|3 estados atualizados|"))) << lastLog().toStdString();
+    EXPECT_GE(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-03-03 16:45:00"));
+}
+
+// A program that is ending stops its run at the next step boundary: the
+// steps before it are done, the rest stay pending for the next run, and the
+// run ends failed with its log row.
+TEST_F(SyncRunTest, AStopRequestEndsTheRunAtTheNextStepBoundary)
+{
+    class StoppingHost : public QuietHost {
+    public:
+        void stepFinished(int) override { parar = true; }
+        bool stopRequested() override { return parar; }
+        bool parar = false;
+    } stopping;
+    seedDays();
+
+    const SyncResult r = runSynchronisation(*tdm, stopping);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(stopping.passos, std::vector<int>{1});
+    EXPECT_EQ(steps(),
+              (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 11"),
+                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
+                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10")}));
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Interrompido: o programa foi encerrado.|1 estado atualizado|")))
+        << lastLog().toStdString();
+    EXPECT_EQ(standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php")).size(), 1u);
 }
 
 TEST_F(SyncRunTest, LogAndWatermarksOfACleanAFailedAndAnEmptyRun)
