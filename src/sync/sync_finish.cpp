@@ -3,6 +3,7 @@
 #include "core/dm_bracket.h"
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
+#include "core/yard_locale.h"
 
 #include <QLocale>
 
@@ -39,8 +40,9 @@ void finaliza_sync(SyncRun& run, Tdm& dm)
         run.log_sync += linhasContadores(run);
     const QDateTime agora = QDateTime::currentDateTime();
     const double minutos = static_cast<double>(run.dt_inicio_sync.msecsTo(agora)) / 60000.0;
-    run.appendLine(QStringLiteral("Finalizado em : ") + QLocale().toString(agora, QLocale::ShortFormat));
-    run.appendLine(QStringLiteral("Tempo de execução: ") + QLocale().toString(minutos, 'f', 3) + QStringLiteral(" min."));
+    // Read by people in the update-log viewer: Brazilian whatever the desktop says.
+    run.appendLine(QStringLiteral("Finalizado em : ") + brLocale().toString(agora, QLocale::ShortFormat));
+    run.appendLine(QStringLiteral("Tempo de execução: ") + brLocale().toString(minutos, 'f', 3) + QStringLiteral(" min."));
 
     DmBracket bracket(dm);
     fb::Query& q = dm.MySQL1;

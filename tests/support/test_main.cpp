@@ -1,5 +1,7 @@
 // The main() of every test executable: an offscreen Qt application, so
 // windows can be created and driven without a display.
+#include "core/yard_locale.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // As the program does: the suites run on the yard's desktop locale.
+    useYardLocale(app);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // The leak check runs at exit and stops every thread. A remote attachment
