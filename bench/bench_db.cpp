@@ -8,6 +8,7 @@
 #include "core/param_keys.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "db/attachment.h"
 #include "db/query.h"
 #include "support/isql.h"
@@ -113,6 +114,7 @@ BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    useYardLocale(app);
     return runBenchmarksWithRatios(argc, argv,
                                    {
                                        {"LookupThroughDataModule", "LookupOnOpenAttachment", 2.0},

@@ -13,6 +13,7 @@
 #include "ratio_report.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "db/attachment.h"
 #include "db/query.h"
 #include "registers/paged_list.h"
@@ -194,6 +195,7 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    useYardLocale(app);
     // A page walks an index: at a hundred times the clients it costs what
     // the count adds, not a sort of the register. With a filter, the page is
     // the filter's pass for the count and the walk to the 15th match.

@@ -8,6 +8,7 @@
 // with QLX_TEST_DB_HOST=127.0.0.1 for the server.
 #include "bench_support.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "db/attachment.h"
 #include "db/query.h"
 #include "movements/movement_load.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    useYardLocale(app);
     return runBenchmarksWithRatios(argc, argv,
                                    {
                                        {"LoadMovimento", "BareStatementsInABracket", 1.3},

@@ -10,6 +10,7 @@
 #include "ratio_report.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "db/query.h"
 #include "reports/movement_statements.h"
 #include "reports/period_report.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    useYardLocale(app);
     return runBenchmarksWithRatios(argc, argv,
                                    {
                                        {"PeriodWorkbook", "BareWorkbook", 1.3},

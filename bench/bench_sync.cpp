@@ -12,6 +12,7 @@
 #include "core/dm_bracket.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "support/sync_day_data.h"
 #include "sync/day_download.h"
 #include "web/web_reply.h"
@@ -169,5 +170,6 @@ BENCHMARK(IsqlScript)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    useYardLocale(app);
     return runBenchmarksWithRatios(argc, argv, {{"DayDownload", "BareUpsert", 1.5}, {"DayDownload", "IsqlScript", 2.0}});
 }

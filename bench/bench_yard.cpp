@@ -10,6 +10,7 @@
 #include "bench_support.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "db/attachment.h"
 #include "db/query.h"
 #include "shell/fmmenu_yard.h"
@@ -73,6 +74,8 @@ qint64 bareStatements(fb::Attachment& conn, fb::Transaction& tr)
     qint64 chars = 0;
     for (const QString& sql : {sqlNoPatio(), sqlSaidasHoje(), sqlUltimas()}) {
         q.setSql(sql);
+        if (sql == sqlSaidasHoje())
+            q.paramByName(QStringLiteral("HOJE")).setDate(QDate::currentDate());
         chars += readEveryColumn(q);
     }
     return chars;
@@ -137,6 +140,7 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    useYardLocale(app);
     const std::string longRefresh = "RefreshaTi/" + std::to_string(kLongHistory);
     const std::string longSuffix = '/' + std::to_string(kLongHistory);
     return runBenchmarksWithRatios(

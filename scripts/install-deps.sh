@@ -21,6 +21,7 @@ packages=(
   libspreadsheet-writeexcel-perl fonts-liberation
   python3-xlrd python3-openpyxl poppler-utils
   qt6-serialport-dev socat
+  qt6-translations-l10n locales tzdata
 )
 
 missing=()
@@ -39,4 +40,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
   # init system that may fail, which must not stop the install.
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" \
     || DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends -f
+fi
+
+# The yard's desktop locale, which the tests run under (a fresh Debian lists
+# it in /etc/locale.gen commented out).
+if ! locale -a 2>/dev/null | grep -ix 'pt_BR\.utf-\?8' >/dev/null; then
+  $SUDO sed -i 's/^#[[:space:]]*\(pt_BR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  if ! grep -q '^pt_BR\.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'pt_BR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen
 fi

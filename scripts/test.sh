@@ -20,4 +20,7 @@ bash "$root/scripts/firebird-server.sh" start
 
 # The server suites must not be skipped here: a server that does not answer is a failure.
 export QLX_REQUIRE_SERVER=1
+# The yard's desktop: Brazilian locale and time zone (the server keeps the
+# machine's own zone, as a station's server often does).
+export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 TZ=America/Sao_Paulo
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -4,6 +4,7 @@
 #include "db/client.h"
 #include "db/error.h"
 #include "db/named_params.h"
+#include "db/timestamp.h"
 #include "db/win1252.h"
 
 #include <cmath>
@@ -231,7 +232,7 @@ Value readOutput(ThrowStatusWrapper& st, IMessageMetadata* meta, unsigned index,
         return decodeTime(readAs<ISC_TIME>(data));
     case SQL_TIMESTAMP: {
         const auto ts = readAs<ISC_TIMESTAMP>(data);
-        return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+        return fb::timestamp(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
     }
     case SQL_BLOB: {
         QByteArray bytes = readBlob(st, att, tra, readAs<ISC_QUAD>(data));

@@ -1,6 +1,7 @@
 #include "db/value.h"
 
 #include "db/error.h"
+#include "db/timestamp.h"
 
 namespace fb {
 namespace {
@@ -70,12 +71,13 @@ QDateTime Field::asDateTime() const
 {
     return std::visit(Overloaded{
                           [](const QDateTime& v) { return v; },
-                          [](const QDate& v) { return QDateTime(v, QTime(0, 0)); },
-                          [](const QTime& v) { return QDateTime(QDate(1899, 12, 30), v); },
+                          [](const QDate& v) { return timestamp(v, QTime(0, 0)); },
+                          [](const QTime& v) { return timestamp(QDate(1899, 12, 30), v); },
                           [this](const QString& v) {
-                              QDateTime dt = QDateTime::fromString(v.trimmed(), kDateTimeFormat);
-                              if (!dt.isValid())
-                                  dt = QDateTime(QDate::fromString(v.trimmed(), kDateFormat), QTime(0, 0));
+                              const QString t = v.trimmed();
+                              const QDateTime dt = t.contains(u' ')
+                                                       ? timestampFromText(t)
+                                                       : timestamp(QDate::fromString(t, kDateFormat), QTime(0, 0));
                               if (!dt.isValid())
                                   throw conversionError(m_name, QStringLiteral("\"%1\" is not a valid date and time").arg(v));
                               return dt;

@@ -2,6 +2,7 @@
 
 #include "core/u_dm.h"
 #include "db/query.h"
+#include "db/timestamp.h"
 
 namespace UltimosLancamentos {
 
@@ -51,8 +52,9 @@ Exclusao excluiMovimento(Tdm& dm, bool podeExcluir, int idMovimento, const std::
     fb::Query& q = dm.MySQL1;
     try {
         q.close();
-        q.setSql(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 0, DT_UPDATE = CURRENT_TIMESTAMP, OP_CHANGED_L = 1 "
+        q.setSql(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 0, DT_UPDATE = :AGORA, OP_CHANGED_L = 1 "
                                 "WHERE ID_MOVTOCAR_L = :IDMOV;"));
+        q.paramByName(QStringLiteral("AGORA")).setDateTime(fb::timestampNow());
         q.paramByName(QStringLiteral("IDMOV")).setInteger(idMovimento);
         q.execSql();
     } catch (...) {

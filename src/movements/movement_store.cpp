@@ -3,6 +3,7 @@
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
 #include "db/error.h"
+#include "db/timestamp.h"
 #include "movements/movement_money.h"
 
 #include <QStringList>
@@ -38,7 +39,9 @@ void atualizaMovimento(fb::Query& q, const MovimentoGravavel& m)
         "UPDATE MOVTOCAR SET NM_MOTORISTA = :MOTORISTA, DT_ENTRADA = :DTIN, DT_SAIDA = :DTOUT, OP_STATUSMOV = :OPSTM, "
         "DS_OBSERVACOES = :OBSERV, DS_ENDE_LOGRAD = :LOGRAD, DS_ENDE_CITYUF = :CITY, TP_MOVTOCAR = :TPES, "
         "VL_MULTA = :VLMUL, DS_MULTA = :DSMUL, QT_PESO_ENTRADA = :PESOENT, QT_PESO_SAIDA = :PESOSAI, "
-        "QT_PESO_LIQUIDO = :PESOLIQ, DT_UPDATE = CURRENT_TIMESTAMP, OP_CHANGED_L = 1 WHERE ID_MOVTOCAR_L = :IDMOV;"));
+        "QT_PESO_LIQUIDO = :PESOLIQ, DT_UPDATE = :AGORA, OP_CHANGED_L = 1 WHERE ID_MOVTOCAR_L = :IDMOV;"));
+    // The station's clock, not the server's: the server may keep another zone.
+    q.paramByName(QStringLiteral("AGORA")).setDateTime(fb::timestampNow());
     texto(q, "MOTORISTA", m.motorista);
     texto(q, "OBSERV", m.observacoes);
     texto(q, "LOGRAD", m.logradouro);

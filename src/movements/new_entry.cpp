@@ -3,6 +3,7 @@
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
 #include "db/query.h"
+#include "db/timestamp.h"
 #include "movements/service_choice.h"
 #include "ui/key_filter.h"
 
@@ -142,7 +143,9 @@ int criaEntrada(Tdm& dm, const Entrada& e, const std::function<void()>& depoisDo
         q.setSql(QStringLiteral(
             "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, ID_CLIFOR, ID_VEICULOCLI, NM_MOTORISTA, DT_ENTRADA, DT_SAIDA, "
             "OP_STATUSMOV, DS_OBSERVACOES, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) VALUES (:UDUDB, :IDCLI, :IDCV, "
-            ":MOTORISTA, CURRENT_TIMESTAMP, NULL, 0, NULL, 1, 1, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) RETURNING ID_MOVTOCAR_L;"));
+            ":MOTORISTA, :AGORA, NULL, 0, NULL, 1, 1, :AGORA, :AGORA) RETURNING ID_MOVTOCAR_L;"));
+        // The station's clock, not the server's: the server may keep another zone.
+        q.paramByName(QStringLiteral("AGORA")).setDateTime(fb::timestampNow());
         q.paramByName(QStringLiteral("UDUDB")).setInteger(unidade);
         q.paramByName(QStringLiteral("IDCLI")).setInteger(e.idCliFor);
         q.paramByName(QStringLiteral("IDCV")).setInteger(e.idVeiculo);

@@ -5,6 +5,7 @@
 #include "core/u_dm.h"
 #include "db/query.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <cmath>
@@ -85,11 +86,13 @@ Lista load_ps(Tdm& dm, int idCliFor, int idVeiculo, double quantidade)
         "COALESCE((SELECT CV.ID_VEICULOCLI_CLASS FROM VEICULOCLI CV WHERE CV.ID_VEICULOCLI = :IDCV),0) AS CLASS, "
         "COALESCE((SELECT SUM(CAST(ROUND(MP.QT_MOVTO2 * 100, 0) AS BIGINT)) FROM MOVTOCAR_SERVCAR MP "
         "JOIN MOVTOCAR M ON MP.ID_MOVTOCAR_L = M.ID_MOVTOCAR_L WHERE M.ID_CLIFOR = :IDCLI AND M.OP_STATUS = 1 "
-        "AND MP.ID_SERVICOCARGA = 7 AND EXTRACT(YEAR FROM M.DT_ENTRADA) = EXTRACT(YEAR FROM CURRENT_DATE) "
-        "AND EXTRACT(MONTH FROM M.DT_ENTRADA) = EXTRACT(MONTH FROM CURRENT_DATE)),0) AS CTFREEMES "
+        "AND MP.ID_SERVICOCARGA = 7 AND EXTRACT(YEAR FROM M.DT_ENTRADA) = EXTRACT(YEAR FROM CAST(:HOJE AS DATE)) "
+        "AND EXTRACT(MONTH FROM M.DT_ENTRADA) = EXTRACT(MONTH FROM CAST(:HOJE AS DATE))),0) AS CTFREEMES "
         "FROM CLIFOR C WHERE C.ID_CLIFOR = :IDCLI;"));
     q.paramByName(QStringLiteral("IDCLI")).setInteger(idCliFor);
     q.paramByName(QStringLiteral("IDCV")).setInteger(idVeiculo);
+    // The station's month, not the server's: the server may keep another zone.
+    q.paramByName(QStringLiteral("HOJE")).setDate(QDate::currentDate());
     q.open();
     Lista lista;
     QList<int> permitidos;

@@ -7,6 +7,7 @@
 #include "core/station_settings.h"
 #include "core/u_dm.h"
 #include "core/u_utils.h"
+#include "db/timestamp.h"
 #include "movements/movement_check.h"
 #include "movements/movement_load.h"
 #include "movements/movement_money.h"
@@ -145,7 +146,9 @@ void acrescentaItem(QComboBox* cb, const QString& texto, int id, bool inativo, c
 // the window shows.
 QDateTime momento(const QDateEdit* data, const QTimeEdit* hora, const QDateTime& gravado)
 {
-    const QDateTime mostrado(data->date(), QTime(hora->time().hour(), hora->time().minute()));
+    // Zone-less, as the database keeps it: a wall-clock time inside a
+    // daylight-saving gap is still the time the operator typed.
+    const QDateTime mostrado = fb::timestamp(data->date(), QTime(hora->time().hour(), hora->time().minute()));
     if (gravado.isValid() && gravado.date() == mostrado.date() && gravado.time().hour() == mostrado.time().hour()
         && gravado.time().minute() == mostrado.time().minute())
         return gravado;

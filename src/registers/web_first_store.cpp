@@ -1,5 +1,6 @@
 #include "registers/web_first_store.h"
 
+#include "db/timestamp.h"
 #include "registers/record_document.h"
 #include "web/web_settings.h"
 #include "web/web_transport.h"
@@ -41,7 +42,7 @@ StoreOutcome gravaNaWeb(const StoreEndpoint& destino, const nlohmann::ordered_js
 QDateTime dataHoraWs(const nlohmann::ordered_json& retorno, const char* chave)
 {
     const QString texto = jsonString(retorno, QLatin1String(chave)).trimmed();
-    const QDateTime quando = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime quando = fb::timestampFromText(texto);
     if (!quando.isValid())
         throw WebReplyError(QStringLiteral("\"%1\" não é uma data e hora válida").arg(texto));
     return quando;

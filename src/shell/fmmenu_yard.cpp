@@ -5,6 +5,8 @@
 #include "core/u_dm.h"
 #include "core/u_utils.h"
 
+#include <QDate>
+
 namespace {
 
 QList<YardButton> botoes(fb::Query& q)
@@ -35,7 +37,7 @@ QString sqlSaidasHoje()
 {
     return QStringLiteral("SELECT M.ID_MOVTOCAR_L, CV.DS_PLACAS, CV.ID_VEICULOCLI FROM MOVTOCAR M JOIN VEICULOCLI CV "
                           "ON M.ID_VEICULOCLI = CV.ID_VEICULOCLI WHERE M.OP_STATUSMOV = 1 AND "
-                          "CAST(M.DT_ENTRADA AS DATE) = CURRENT_DATE ORDER BY M.DT_SAIDA DESC;");
+                          "CAST(M.DT_ENTRADA AS DATE) = :HOJE ORDER BY M.DT_SAIDA DESC;");
 }
 
 QString sqlUltimas()
@@ -57,6 +59,8 @@ YardSnapshot carrega_patio(Tdm& dm)
     dm.MySQL1.setSql(sqlNoPatio());
     snapshot.noPatio = botoes(dm.MySQL1);
     dm.MySQL1.setSql(sqlSaidasHoje());
+    // The station's today, not the server's: the server may keep another zone.
+    dm.MySQL1.paramByName(QStringLiteral("HOJE")).setDate(QDate::currentDate());
     snapshot.saidasHoje = botoes(dm.MySQL1);
 
     dm.MySQL2.close();

@@ -46,7 +46,8 @@ struct YardSnapshot {
 // The three statements of the yard panel, in one connection bracket.
 YardSnapshot carrega_patio(Tdm& dm);
 
-// The statements as they run (the benchmark runs them bare).
+// The statements as they run (the benchmark runs them bare). Today's exits
+// take the station's date as :HOJE.
 QString sqlNoPatio();
 QString sqlSaidasHoje();
 QString sqlUltimas();

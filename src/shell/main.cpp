@@ -3,6 +3,7 @@
 #include "core/station_ini.h"
 #include "core/termination_mask.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "shell/program_start.h"
 #include "shell/termination_signals.h"
 #include "shell/u_fmmenu.h"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // At once: the constructor has just taken the desktop's numeric locale.
+    useYardLocale(app);
     QApplication::setApplicationName(QStringLiteral("VORT QLX"));
     QApplication::setApplicationVersion(QStringLiteral(QLX_VERSION));
     Icons::useIconTheme();

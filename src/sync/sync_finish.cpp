@@ -4,6 +4,7 @@
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
 #include "sync/write_retry.h"
+#include "core/yard_locale.h"
 
 #include <QLocale>
 
@@ -74,8 +75,9 @@ void finaliza_sync(SyncRun& run, Tdm& dm)
         run.log_sync += linhasContadores(run);
     const QDateTime agora = QDateTime::currentDateTime();
     const double minutos = static_cast<double>(run.dt_inicio_sync.msecsTo(agora)) / 60000.0;
-    const QString fechamento = QLatin1Char('\r') + QStringLiteral("Finalizado em : ") + QLocale().toString(agora, QLocale::ShortFormat) +
-                               QLatin1Char('\r') + QStringLiteral("Tempo de execução: ") + QLocale().toString(minutos, 'f', 3) +
+    // Read by people in the update-log viewer: Brazilian whatever the desktop says.
+    const QString fechamento = QLatin1Char('\r') + QStringLiteral("Finalizado em : ") + brLocale().toString(agora, QLocale::ShortFormat) +
+                               QLatin1Char('\r') + QStringLiteral("Tempo de execução: ") + brLocale().toString(minutos, 'f', 3) +
                                QStringLiteral(" min.");
 
     // Nothing of the finish escapes: a write that fails is the run's

@@ -1,5 +1,7 @@
 #include "sync/sync_values.h"
 
+#include "db/timestamp.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -22,8 +24,7 @@ QDateTime syncDateTime(const QString& text)
     const QString trimmed = text.trimmed();
     QDateTime when;
     if (form.match(trimmed).hasMatch())
-        when = QDateTime(QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd")),
-                         QTime::fromString(trimmed.mid(11), QStringLiteral("HH:mm:ss")));
+        when = fb::timestampFromText(trimmed);
     if (!when.isValid())
         throw SyncValueError(QStringLiteral("'%1' is not a valid date and time").arg(text));
     return when;

@@ -24,6 +24,8 @@ public:
     }
 };
 
+// A reply's date and time names no zone: it comes back zone-less (see
+// fb::timestamp), valid on every day of every zone's calendar.
 QDateTime syncDateTime(const QString& text);
 QDate syncDate(const QString& text);
 QTime syncTime(const QString& text);

@@ -1,3 +1,4 @@
+#include "core/yard_locale.h"
 #include "movements/movement_check.h"
 #include "movements/movement_money.h"
 #include "movements/movement_store.h"
@@ -137,7 +138,7 @@ TEST(Conferencia, QuantityWithThousandsSeparatorReadsAsTheNumberWhateverTheLocal
         EXPECT_DOUBLE_EQ(c.movimento.quantidade, 1250.0);
         EXPECT_EQ(c.movimento.valorCentavos, 125000);
     }
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(brLocale()); // the program's own default
 }
 
 TEST(Dinheiro, TextsReadOnlyAsShownAndWithinTheColumnsBound)

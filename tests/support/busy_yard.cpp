@@ -1,6 +1,7 @@
 #include "support/busy_yard.h"
 
 #include "support/isql.h"
+#include "support/station_clock.h"
 
 #include <QString>
 
@@ -18,23 +19,25 @@ void fillBusyYard(const TestDatabase& db, const BusyYardShape& shape)
     sql += QStringLiteral(
                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
                "WHILE (I < %1) DO BEGIN "
-               "T = DATEADD(-(I + 1440) MINUTE TO CAST(CURRENT_DATE AS TIMESTAMP)); "
+               "T = DATEADD(-(I + 1440) MINUTE TO CAST(%3 AS TIMESTAMP)); "
                "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, DT_ENTRADA, "
                "DT_SAIDA, OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) "
                "VALUES (1, 0, 4, 1000 + MOD(:I, %2), :T, DATEADD(20 MINUTE TO :T), 1, IIF(MOD(:I, 17) = 0, 0, 1), "
                "MOD(:I, 2), :T, :T); I = I + 1; END END")
                .arg(older)
                .arg(shape.inYard)
+               .arg(stationToday())
         + QStringLiteral("^\n");
     sql += QStringLiteral(
                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T TIMESTAMP; BEGIN "
                "WHILE (I < %1) DO BEGIN "
-               "T = DATEADD(I SECOND TO CAST(CURRENT_DATE AS TIMESTAMP)); "
+               "T = DATEADD(I SECOND TO CAST(%3 AS TIMESTAMP)); "
                "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, DT_ENTRADA, "
                "DT_SAIDA, OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) "
                "VALUES (1, 0, 4, 1000 + MOD(:I, %2), :T, :T, 1, 1, 1, :T, :T); I = I + 1; END END")
                .arg(shape.closedToday)
                .arg(shape.inYard)
+               .arg(stationToday())
         + QStringLiteral("^\n");
     sql += QStringLiteral(
                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "

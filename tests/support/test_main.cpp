@@ -2,6 +2,7 @@
 // windows can be created and driven without a display.
 #include "core/timings.h"
 #include "ui/key_filter_binding.h"
+#include "core/yard_locale.h"
 
 #include <QApplication>
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     useShortTimings();
     // Pastes into one-line edits behave as in the program.
     installSingleLinePaste(&app);
+    // As the program does: the suites run on the yard's desktop locale.
+    useYardLocale(app);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // The leak check runs at exit and stops every thread. A remote attachment

@@ -1,3 +1,4 @@
+#include "core/yard_locale.h"
 #include "sync/decimal_text.h"
 
 #include <QLocale>
@@ -10,7 +11,7 @@ namespace {
 class DecimalTextUnderBrazilianLocale : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(brLocale()); }
 };
 
 struct Caso {

@@ -1,3 +1,6 @@
+#include "core/yard_locale.h"
+#include "db/timestamp.h"
+#include "support/station_clock.h"
 #include "sync/day_rows.h"
 #include "sync/download_catalogue.h"
 #include "sync/param_files.h"
@@ -11,6 +14,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <tuple>
 
 using nlohmann::ordered_json;
 
@@ -20,12 +24,12 @@ namespace {
 class ForeignLocale : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(brLocale()); }
 };
 
 TEST_F(ForeignLocale, DatesTimesAndDecimalsReadWithFixedRules)
 {
-    EXPECT_EQ(syncDateTime(QStringLiteral("2026-03-02 14:05:09")), QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9)));
+    EXPECT_EQ(syncDateTime(QStringLiteral("2026-03-02 14:05:09")), fb::timestamp(QDate(2026, 3, 2), QTime(14, 5, 9)));
     EXPECT_EQ(syncDate(QStringLiteral("2026-03-02")), QDate(2026, 3, 2));
     EXPECT_EQ(syncTime(QStringLiteral("07:30:00")), QTime(7, 30));
     EXPECT_DOUBLE_EQ(syncDecimal(ordered_json("1234.5")), 1234.5);
@@ -35,6 +39,27 @@ TEST_F(ForeignLocale, DatesTimesAndDecimalsReadWithFixedRules)
         EXPECT_THROW(syncDateTime(QString::fromUtf8(bad)), SyncValueError) << bad;
     for (const char* bad : {"1.234,5", "12a", "", "1e"})
         EXPECT_THROW(syncDecimal(ordered_json(bad)), SyncValueError) << bad;
+}
+
+// Reply dates name no zone: every wall-clock time of the day reads, also the
+// ones a São Paulo clock skipped (2018-11-04 00:00-00:59) or showed twice
+// (2018-02-17 23:00-23:59), and nothing outside 00:00:00-23:59:59 does.
+TEST(SyncValues, DateTimesAreWallClockTimesOfTheDay)
+{
+    const TimeZoneForTest zone("America/Sao_Paulo");
+    for (const auto& [text, day, time] : {std::tuple{"2018-11-04 00:00:01", QDate(2018, 11, 4), QTime(0, 0, 1)},
+                                          std::tuple{"2018-11-04 00:59:59", QDate(2018, 11, 4), QTime(0, 59, 59)},
+                                          std::tuple{"2018-02-17 23:30:00", QDate(2018, 2, 17), QTime(23, 30)},
+                                          std::tuple{"2018-02-18 00:00:01", QDate(2018, 2, 18), QTime(0, 0, 1)},
+                                          std::tuple{"2026-03-04 23:59:59", QDate(2026, 3, 4), QTime(23, 59, 59)}}) {
+        SCOPED_TRACE(text);
+        const QDateTime when = syncDateTime(QString::fromLatin1(text));
+        EXPECT_EQ(when.date(), day);
+        EXPECT_EQ(when.time(), time);
+        EXPECT_EQ(syncDateTimeText(when), QString::fromLatin1(text));
+    }
+    for (const char* bad : {"2026-03-04 24:00:00", "2026-03-04 95:00:00", "2026-03-04 23:60:00", "2026-03-04 23:59:60"})
+        EXPECT_THROW(syncDateTime(QString::fromLatin1(bad)), SyncValueError) << bad;
 }
 
 TEST(SyncValues, IntegersAreReadStrictly)

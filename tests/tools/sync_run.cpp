@@ -14,6 +14,7 @@
 #include "core/prompts.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
+#include "core/yard_locale.h"
 #include "support/sync_day_data.h"
 #include "sync/sync_drive.h"
 #include "web/web_transport.h"
@@ -129,6 +130,7 @@ int check(Tdm& dm, int port)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    useYardLocale(app);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "usage: qlx_sync_run seed|run|check INI [CONTROL_PORT [MOVEMENTS DAYS]]\n");

@@ -1,4 +1,5 @@
 #include "core/u_dm.h"
+#include "db/timestamp.h"
 #include "movement_support.h"
 #include "movements/movement_load.h"
 #include "ui/message_line.h"
@@ -130,8 +131,8 @@ TEST_F(MovementLoad, EachKindOpensAsStored)
         EXPECT_EQ(composicao, t.composicao);
         EXPECT_EQ(w.lbl_pctotal->text(), QStringLiteral("100"));
         if (t.noPatio) {
-            const QDateTime entrada(w.ed_DataEntrada->date(), w.ed_HoraEntrada->time());
-            const QDateTime saida(w.ed_DataSaida->date(), w.ed_HoraSaida->time());
+            const QDateTime entrada = fb::timestamp(w.ed_DataEntrada->date(), w.ed_HoraEntrada->time());
+            const QDateTime saida = fb::timestamp(w.ed_DataSaida->date(), w.ed_HoraSaida->time());
             EXPECT_EQ(entrada.secsTo(saida), 30 * 60) << "the proposed exit is the entry + 30 minutes";
         }
         // The printouts are offered on every movement that opens.

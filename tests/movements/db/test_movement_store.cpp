@@ -25,6 +25,22 @@ QString valor(const TestDatabase& db, const QString& sql, qint64 id)
     return db.scalar(sql.arg(id)).trimmed();
 }
 
+// The numbers of every row the statement gives, row after row: compared as
+// values, never as the engine's text for them (which follows the locale).
+QList<double> numeros(const TestDatabase& db, const QString& sql, qint64 id)
+{
+    fb::Attachment conn;
+    conn.setParams(db.params());
+    fb::Transaction tr(conn);
+    fb::Query q(conn, tr);
+    q.setSql(sql.arg(id));
+    QList<double> lidos;
+    for (q.open(); !q.eof(); q.next())
+        for (int i = 0; i < q.fieldCount(); ++i)
+            lidos.append(q.field(i).asFloat());
+    return lidos;
+}
+
 TEST_F(MovementStore, ChangedServiceAndQuantityAreStored)
 {
     const qint64 id = idMovimento(*db, "ABC-1234");
@@ -35,11 +51,11 @@ TEST_F(MovementStore, ChangedServiceAndQuantityAreStored)
     w.ed_VALOIRE->setText(QStringLiteral("450,00"));
     edit("ed_vl_rec_", 0)->setText(QStringLiteral("450,00"));
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-    EXPECT_EQ(valor(*db,
-                    QStringLiteral("SELECT ID_SERVICOCARGA || ' ' || QT_MOVTO2 || ' ' || VL_MOVTO FROM "
-                                   "MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1"),
-                    id),
-              QStringLiteral("3 1250.000000000000 450.0000000000000"));
+    EXPECT_EQ(numeros(*db,
+                      QStringLiteral("SELECT ID_SERVICOCARGA, QT_MOVTO2, VL_MOVTO FROM MOVTOCAR_SERVCAR "
+                                     "WHERE ID_MOVTOCAR_L = %1"),
+                      id),
+              (QList<double>{3, 1250, 450}));
     EXPECT_EQ(valor(*db, QStringLiteral("SELECT OP_CHANGED_L FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
               QStringLiteral("1"));
 }
@@ -94,12 +110,12 @@ TEST_F(MovementStore, ExitNotLaunchedReturnsTheVehicleToTheYard)
     w.op_NaoLS->setChecked(true);
     EXPECT_TRUE(w.pn_Lanctos_Sai->isHidden());
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-    EXPECT_EQ(valor(*db,
-                    QStringLiteral("SELECT OP_STATUSMOV || ' ' || QT_PESO_ENTRADA || ' ' || QT_PESO_SAIDA || ' ' || "
-                                   "QT_PESO_LIQUIDO || ' ' || IIF(DT_SAIDA IS NULL, 'null', 'set') FROM MOVTOCAR "
-                                   "WHERE ID_MOVTOCAR_L = %1"),
-                    id),
-              QStringLiteral("0 15000.00000000000 0.000000000000000 0.000000000000000 null"));
+    // The last column is 1 while the exit time is left empty.
+    EXPECT_EQ(numeros(*db,
+                      QStringLiteral("SELECT OP_STATUSMOV, QT_PESO_ENTRADA, QT_PESO_SAIDA, QT_PESO_LIQUIDO, "
+                                     "IIF(DT_SAIDA IS NULL, 1, 0) FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"),
+                      id),
+              (QList<double>{0, 15000, 0, 0, 1}));
 }
 
 struct CasoComposicao {
@@ -178,11 +194,12 @@ TEST_F(MovementStore, ReceiptsOverAndUnderTheTotalWithTheChange)
     EXPECT_EQ(w.st_VL_TROCO->text(), QStringLiteral("R$ 30,00"));
     EXPECT_FALSE(w.lbl_VL_TROCO->isHidden());
     ASSERT_TRUE(w.grava_mov()) << w.msg_erro.toStdString();
-    EXPECT_EQ(valor(*db,
-                    QStringLiteral("SELECT LIST(ID_FORMAPAGTO || ':' || VL_MOVTOCAR_PAGTO, ' ') FROM (SELECT * FROM "
-                                   "MOVTOCAR_PAGTO WHERE ID_MOVTOCAR_L = %1 ORDER BY ID_MOVTOCAR_PAGTO_L)"),
-                    id),
-              QStringLiteral("9:400.0000000000000 1:50.00000000000000"));
+    // Payment form and amount of each receipt, in their order.
+    EXPECT_EQ(numeros(*db,
+                      QStringLiteral("SELECT ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO FROM MOVTOCAR_PAGTO "
+                                     "WHERE ID_MOVTOCAR_L = %1 ORDER BY ID_MOVTOCAR_PAGTO_L"),
+                      id),
+              (QList<double>{9, 400, 1, 50}));
 
     // A negative receipt is refused, not silently left out.
     edit("ed_vl_rec_", 1)->setText(QStringLiteral("-50,00"));

@@ -1,3 +1,4 @@
+#include "core/yard_locale.h"
 #include "list_support.h"
 #include "register_web_test.h"
 #include "registers/servico_carga.h"
@@ -34,7 +35,7 @@ class ServicoCarga : public RegisterWebTest {
 protected:
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(brLocale()); // the program's own default
         RegisterWebTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
+#include "support/station_clock.h"
 #include "ui/opener.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ protected:
         // The demo's exits may share a moment (they never lie in the future):
         // spread them so that "latest exit first" has one answer.
         db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_SAIDA = DATEADD(ID_MOVTOCAR_L SECOND TO "
-                                "CAST(CURRENT_DATE AS TIMESTAMP)) WHERE OP_STATUSMOV = 1"));
+                                "CAST(%1 AS TIMESTAMP)) WHERE OP_STATUSMOV = 1").arg(stationToday()));
         window = makeMainWindow();
         id_usuario_logado = 1;
         estado_tela = 2;
@@ -98,7 +99,7 @@ TEST_F(Yard, ButtonsFollowTheQueriesOrder)
 
     // Yesterday's entry that left today is not among the day's buttons; a
     // deleted movement still in the yard keeps its button.
-    finished(QStringLiteral("DATEADD(-1 DAY TO CURRENT_TIMESTAMP)"), QStringLiteral("CURRENT_TIMESTAMP"), 1, 1);
+    finished(QStringLiteral("DATEADD(-1 DAY TO %1)").arg(stationNow()), stationNow(), 1, 1);
     db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 0 WHERE ID_VEICULOCLI = 3 AND OP_STATUSMOV = 0"));
     window->refresha_ti(0);
     EXPECT_EQ(captions(window->ToolBar4, QStringLiteral("btn_plt_out_")).join(u','), exits);
@@ -115,7 +116,7 @@ TEST_F(Yard, LastTenGridWithGreyDeletedRowsAndTheUploadMark)
     // Newer than all of those: today's demo movements lead the grid.
     window->refresha_ti(0);
     const int today = db->scalar(QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR WHERE OP_STATUSMOV = 1 AND "
-                                                "CAST(DT_ENTRADA AS DATE) = CURRENT_DATE")).toInt();
+                                                "CAST(DT_ENTRADA AS DATE) = %1").arg(stationToday())).toInt();
     ASSERT_EQ(window->sg1->rowCount(), 10);
     ASSERT_EQ(window->registrosSg1().size(), 10);
 
@@ -154,8 +155,8 @@ TEST_F(Yard, LastTenColumnsFitTheirTextWithThePlatformsFonts)
                             "ID_VEICULOCLI_MODELO, OP_STATUS) VALUES (900, 'MWW-8W88', 1, 1, 1)"));
     db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_MOVTOCAR_L, ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, "
                             "ID_VEICULOCLI, DT_ENTRADA, DT_SAIDA, OP_STATUSMOV, OP_STATUS, OP_CHANGED_L) VALUES "
-                            "(888888, 1, 0, 4, 900, CURRENT_TIMESTAMP, DATEADD(488 MINUTE TO CAST(CURRENT_DATE + 1 "
-                            "AS TIMESTAMP)), 1, 1, 1)"));
+                            "(888888, 1, 0, 4, 900, %1, DATEADD(488 MINUTE TO CAST(%2 + 1 "
+                            "AS TIMESTAMP)), 1, 1, 1)").arg(stationNow(), stationToday()));
     window->refresha_ti(0);
     ASSERT_GT(window->sg1->rowCount(), 1);
     ASSERT_EQ(window->sg1->item(0, 2)->text(), QStringLiteral("MWW-8W88"));
@@ -291,7 +292,7 @@ TEST_F(Yard, F5HandlerReportsAFailedRunAndOpensTheVersionWindowWhenAsked)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // A good run rebuilds the yard; the run may ask for the version window.
-    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUSMOV = 1, DT_SAIDA = CURRENT_TIMESTAMP WHERE ID_VEICULOCLI = 1"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUSMOV = 1, DT_SAIDA = %1 WHERE ID_VEICULOCLI = 1").arg(stationNow()));
     setSyncRunner([](TfMMenu&) { return SyncOutcome{true, true}; });
     window->mnu_log_refresharClick();
     EXPECT_EQ(window->noPatio().size(), 2);
@@ -337,7 +338,7 @@ TEST_F(Yard, LatestEntriesRebuildTheYardOnlyWhenSomethingChanged)
     {
         RegisteredTestWindow browser(QlxWindow::UltimosLancamentos, false);
         window->refresha_tela_inicial();
-        db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUSMOV = 1, DT_SAIDA = CURRENT_TIMESTAMP WHERE ID_VEICULOCLI = 1"));
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUSMOV = 1, DT_SAIDA = %1 WHERE ID_VEICULOCLI = 1").arg(stationNow()));
         window->btn_todas->click();
         ASSERT_EQ(browser.openings.size(), 1);
     }

@@ -31,6 +31,18 @@ SyncResult SyncTest::runOnce()
     return runSynchronisation(*tdm, host);
 }
 
+QStringList SyncTest::steps() const
+{
+    QStringList out;
+    const int n = count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH"));
+    for (int i = 0; i < n; ++i)
+        out.append(db->scalar(QStringLiteral(
+            "SELECT OP_SENTIDO || ' ' || DT_MOVIMENTO || ' ' || SUBSTRING(CAST(HR_FROM AS VARCHAR(30)) FROM 12 FOR 8) "
+            "|| '..' || SUBSTRING(CAST(HR_TO AS VARCHAR(30)) FROM 12 FOR 8) || ' ' || OP_ATIVO || OP_EFETIVADO "
+            "FROM SYNC_PATH ORDER BY ID_SYNC_PATH ROWS %1 TO %1").arg(i + 1)));
+    return out;
+}
+
 QString SyncTest::lastLog() const
 {
     QString text = db->scalar(QStringLiteral("SELECT FIRST 1 CAST(DS_LOGPROC AS VARCHAR(8000)) FROM LOGPROC ORDER BY ID_LOGPROC DESC"));

@@ -27,6 +27,8 @@ protected:
     // The station's latest run log, lines separated by "|".
     QString lastLog() const;
     QString parametro(const char* key) const;
+    // The station's steps as "sentido day from..to active done", in key order.
+    QStringList steps() const;
     int count(const QString& sql) const { return db->scalar(sql).toInt(); }
 
     class QuietHost : public SyncHost {

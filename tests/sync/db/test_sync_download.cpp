@@ -1,4 +1,5 @@
 #include "core/dm_bracket.h"
+#include "core/yard_locale.h"
 #include "sync/day_download.h"
 #include "sync/day_rows.h"
 #include "sync/download_catalogue.h"
@@ -197,7 +198,7 @@ TEST_F(SyncDownload, DecimalsAndDatesReadTheSameUnderAnotherLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     grava({{"ID_ERRO", 0}, {"MOVTOCARS", json::array({movimento(44, "X")})}});
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(brLocale()); // the program's own default
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT CAST(QT_PESO_LIQUIDO AS NUMERIC(12, 2)) || '/' || CAST(DT_ENTRADA AS VARCHAR(30)) FROM MOVTOCAR WHERE "
                                         "ID_MOVTOCAR_L = %1").arg(idOf(44))),
               QStringLiteral("10000.50/2026-03-01 10:00:00.0000"));

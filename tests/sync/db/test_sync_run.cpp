@@ -18,19 +18,6 @@ protected:
         seedRow("UFS", QStringLiteral("2026-03-02 10:00:00"), json::array({902, "DO", 2}));
         seedRow("UFS", QStringLiteral("2026-03-03 16:45:00"), json::array({903, "TR", 3}));
     }
-
-    // The station's steps as "sentido day from..to active done", in key order.
-    QStringList steps() const
-    {
-        QStringList out;
-        const int n = count(QStringLiteral("SELECT COUNT(*) FROM SYNC_PATH"));
-        for (int i = 0; i < n; ++i)
-            out.append(db->scalar(QStringLiteral(
-                "SELECT OP_SENTIDO || ' ' || DT_MOVIMENTO || ' ' || SUBSTRING(CAST(HR_FROM AS VARCHAR(30)) FROM 12 FOR 8) "
-                "|| '..' || SUBSTRING(CAST(HR_TO AS VARCHAR(30)) FROM 12 FOR 8) || ' ' || OP_ATIVO || OP_EFETIVADO "
-                "FROM SYNC_PATH ORDER BY ID_SYNC_PATH ROWS %1 TO %1").arg(i + 1)));
-        return out;
-    }
 };
 
 TEST_F(SyncRunTest, PlanOfThreeDownloadDaysAfterTwoUploadDays)

@@ -1,4 +1,5 @@
 #include "core/station_ini.h"
+#include "core/yard_locale.h"
 #include "sync/day_upload.h"
 #include "sync_fixture.h"
 #include "web/web_reply.h"
@@ -119,7 +120,7 @@ TEST_F(SyncUpload, TheRequestHoldsTheDaysFinishedMovementsExactly)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     SyncRun run;
     const bool ok = uploadStep(run);
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(brLocale()); // the program's own default
     ASSERT_TRUE(ok) << run.log_sync.toStdString();
     EXPECT_TRUE(run.log_sync.isEmpty());
 
