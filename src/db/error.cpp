@@ -1,5 +1,7 @@
 #include "db/error.h"
 
+#include <ibase.h>
+
 namespace fb {
 
 Error::Error(const QString& message, long gdsCode)
@@ -11,6 +13,11 @@ Error::Error(const QString& message, long gdsCode)
 QString Error::message() const
 {
     return QString::fromUtf8(what());
+}
+
+bool Error::isDuplicateKey() const
+{
+    return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
 }
 
 } // namespace fb

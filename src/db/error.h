@@ -13,6 +13,8 @@ public:
     explicit Error(const QString& message, long gdsCode = 0);
     QString message() const;
     long gdsCode() const { return m_gdsCode; }
+    // A write refused by a primary key, unique constraint or unique index.
+    bool isDuplicateKey() const;
 
 private:
     long m_gdsCode;
