@@ -17,17 +17,20 @@ bool Error::isConcurrencyConflict() const
     case isc_lock_conflict:
     case isc_lock_timeout:
     case isc_update_conflict:
-    case isc_no_dup:
-    case isc_unique_key_violation:
         return true;
     default:
-        return false;
+        return isDuplicateKey();
     }
 }
 
 QString Error::message() const
 {
     return QString::fromUtf8(what());
+}
+
+bool Error::isDuplicateKey() const
+{
+    return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
 }
 
 } // namespace fb

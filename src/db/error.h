@@ -17,6 +17,8 @@ public:
     // update conflict, a deadlock, or a unique key that another transaction
     // stored first. The same work may succeed once that transaction has ended.
     bool isConcurrencyConflict() const;
+    // A write refused by a primary key, unique constraint or unique index.
+    bool isDuplicateKey() const;
 
 private:
     long m_gdsCode;

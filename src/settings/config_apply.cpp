@@ -1,5 +1,6 @@
 #include "settings/config_apply.h"
 
+#include "core/backup_folder.h"
 #include "core/dm_bracket.h"
 
 #include "core/password_hash.h"
@@ -236,6 +237,11 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
     erro = emailTextTooLong(input.emailTexts);
     if (erro.isEmpty())
         erro = emailAddressRefused(input.emailTexts);
+    if (!erro.isEmpty())
+        return false;
+    // An empty folder is the default one, which the backup makes itself.
+    if (!input.ini.keepPath.trimmed().isEmpty())
+        erro = problemaPastaBackup(input.ini.keepPath);
     if (!erro.isEmpty())
         return false;
     writeConfigIni(input.ini);

@@ -1,8 +1,10 @@
 #include "settings/u_fconfigqlx.h"
 #include "core/timings.h"
 
+#include "core/backup_folder.h"
 #include "core/prompts.h"
 #include "core/scale_models.h"
+#include "core/station_settings.h"
 #include "core/u_dm.h"
 #include "settings/config_apply.h"
 #include "settings/config_images.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -487,8 +490,13 @@ void TfConfigQLX::ativa_btn_aplicaire()
 
 void TfConfigQLX::escolhePastaBackup()
 {
-    const QString folder
-        = prompts().existingDirectory(QStringLiteral("Pasta destino para os arquivos de backup"), ed_KeepPath->text());
+    // The chooser lists the folder it opens in, and listing some entries of
+    // /proc blocks for good: a folder there (or one that is gone) is not
+    // where it opens.
+    QString inicio = ed_KeepPath->text();
+    if (inicio.trimmed().isEmpty() || emSistemaDeArquivosVirtual(inicio) || !QFileInfo(inicio).isDir())
+        inicio = pasta_backup_padrao();
+    const QString folder = prompts().existingDirectory(QStringLiteral("Pasta destino para os arquivos de backup"), inicio);
     if (!folder.isEmpty())
         ed_KeepPathAcceptDirectory(folder);
 }

@@ -4,11 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The database backup at the exit of a logged user: the settings of section
 // "Backup" (empty keys get their defaults, written back), the rotation of
 // old backups and logs, and the start of Firebird's gbak as a process of its
 // own that the program does not wait for. The database password reaches gbak
-// through its environment (ISC_PASSWORD), never on its command line.
+// through its environment (ISC_PASSWORD), never on its command line. gbak's
+// exit status is kept, with its log's path, in a file of the backup folder;
+// the next start shows a backup that failed.
 
 // On this platform the tool lives here.
 inline constexpr char kDefaultGbakPath[] = "/usr/bin/gbak";
@@ -60,6 +64,18 @@ struct BackupStarted {
 };
 
 // The whole backup: settings, rotation of backups and logs, and gbak started
-// detached with the database password in its environment. Raises an error
-// (with its message) when the settings are unusable or gbak cannot start.
+// detached with the database password in its environment, under a shell that
+// writes its exit status when it ends. Raises an error (with its message),
+// before anything is deleted or started, when the settings are unusable, the
+// folder is not one a file can be written into, or gbak cannot start.
 BackupStarted gera_backup(const QDateTime& moment = QDateTime::currentDateTime());
+
+// Where the last backup's status is kept: "backup_situacao.txt" in the
+// backup folder. Its first line is "em andamento" while gbak runs, then
+// gbak's exit status; the second is the log's path.
+QString arquivo_situacao_backup(const QString& folder);
+
+// At start: the message that tells of the last backup when it failed (its
+// exit status, the log's path and its last lines), once; nothing when it
+// succeeded, is still running or there is no record.
+std::optional<QString> backup_anterior_falhou();

@@ -4,6 +4,7 @@
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
 #include "core/u_dm.h"
+#include "db/error.h"
 #include "web/station_device.h"
 
 #include <QSysInfo>
@@ -28,19 +29,6 @@ PrimeiraExecucao recusa(const QString& mensagem)
 }
 
 } // namespace
-
-bool registrada_por_outro_dispositivo(Tdm& dm, int idUnidadeEstacao, const QString& dispositivo)
-{
-    dm.MySQL2.close();
-    dm.MySQL2.setSql(QStringLiteral("SELECT COUNT(*) AS QT FROM UNIDADE_ESTACAO UE WHERE UE.ID_UNIDADE_ESTACAO = :IDUE "
-                                    "AND COALESCE(UE.ID_DISPOSITIVO, '') <> :IDDISP;"));
-    dm.MySQL2.paramByName(QStringLiteral("IDUE")).setInteger(idUnidadeEstacao);
-    dm.MySQL2.paramByName(QStringLiteral("IDDISP")).setText(dispositivo);
-    dm.MySQL2.open();
-    const bool outro = dm.MySQL2.fieldByName(QStringLiteral("QT")).asInteger() > 0;
-    dm.MySQL2.close();
-    return outro;
-}
 
 IdentidadeEstacao le_identidade_estacao(Tdm& dm)
 {
@@ -111,18 +99,24 @@ PrimeiraExecucao primeira_execucao(Tdm& dm, const QString& hostDigitado, const Q
             // Every workstation of one database reads the same identity: a
             // station id another device already registered would make two
             // stations share one synchronisation work list. The device that
-            // registered it may run its first run again and keeps its one row.
-            if (registrada_por_outro_dispositivo(dm, id.idUnidadeEstacao, dispositivo))
-                return recusa(QStringLiteral("ERRO: A ESTAÇÃO %1 JÁ ESTÁ REGISTRADA NESTA BASE POR OUTRO DISPOSITIVO")
-                                  .arg(id.idUnidadeEstacao));
-
+            // registered it may run its first run again and keeps its one
+            // row; another device's row under the id fails on the table's
+            // unique key, also when both first runs write at the same moment
+            // (the later one waits for the earlier and then fails).
             dm.MySQL2.setSql(QStringLiteral("UPDATE OR INSERT INTO UNIDADE_ESTACAO (ID_UNIDADE_ESTACAO, ID_MODULO, "
                                             "NM_ESTACAO, ID_DISPOSITIVO) VALUES (:IDUE, 4, :NME, :IDDISP) "
                                             "MATCHING (ID_UNIDADE_ESTACAO, ID_DISPOSITIVO);"));
             dm.MySQL2.paramByName(QStringLiteral("IDUE")).setInteger(id.idUnidadeEstacao);
             dm.MySQL2.paramByName(QStringLiteral("NME")).setText(nome);
             dm.MySQL2.paramByName(QStringLiteral("IDDISP")).setText(dispositivo);
-            dm.MySQL2.execSql();
+            try {
+                dm.MySQL2.execSql();
+            } catch (const fb::Error& e) {
+                if (!e.isDuplicateKey())
+                    throw;
+                return recusa(QStringLiteral("ERRO: A ESTAÇÃO %1 JÁ ESTÁ REGISTRADA NESTA BASE POR OUTRO DISPOSITIVO")
+                                  .arg(id.idUnidadeEstacao));
+            }
             dm.tr2.commit();
         }
 

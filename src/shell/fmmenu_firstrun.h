@@ -31,10 +31,6 @@ using IdentitySource = std::function<IdentidadeEstacao(Tdm& dm)>;
 // machine's host name.
 QString nome_da_estacao();
 
-// Whether another device already registered this station id in
-// UNIDADE_ESTACAO. Runs on MySQL2 inside the caller's bracket.
-bool registrada_por_outro_dispositivo(Tdm& dm, int idUnidadeEstacao, const QString& dispositivo);
-
 struct PrimeiraExecucao {
     bool ok = false;
     QString mensagem; // the refusal's message; empty on success
@@ -42,10 +38,10 @@ struct PrimeiraExecucao {
 
 // The checks and writes of the first run, in order: a file is required; the
 // database must answer; the identity is read; the database must belong to
-// the identity's unit; the station id must not be registered by another
-// device; the station row is written into UNIDADE_ESTACAO (one row per station
-// and device: the same device running its first run again keeps its row) and
-// committed; only then the INI file names the database (section Database)
+// the identity's unit; the station row is written into UNIDADE_ESTACAO in
+// one statement, which the table's unique key refuses when another device
+// holds the station id (the same device running its first run again keeps
+// its row), and committed; only then the INI file names the database (section Database)
 // and receives the station (section InfoDispositivo). A refusal at any step
 // leaves the INI file as it was.
 PrimeiraExecucao primeira_execucao(Tdm& dm, const QString& host, const QString& arquivo,

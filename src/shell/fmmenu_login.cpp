@@ -39,6 +39,20 @@ void gravaSenha(Tdm& dm, int idUsuario, const QString& senha)
     dm.tr3.commit();
 }
 
+// The user proved the password; its hash is kept locally. A hash that
+// cannot be written now keeps nobody out: the failure is shown, and the
+// write is tried again at the next login.
+LoginResult aceitaGravandoSenha(Tdm& dm, int idUsuario, const QString& senha)
+{
+    LoginResult result = aceita(idUsuario);
+    try {
+        gravaSenha(dm, idUsuario, senha);
+    } catch (const std::exception& e) {
+        result.aviso = QStringLiteral("ERRO AO GRAVAR A SENHA: ") + QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
 // The body of the login fallback and of the password mail: the envelope
 // followed by the address in lower case.
 nlohmann::ordered_json corpoComEmail(Tdm& dm, const QString& email)
@@ -92,19 +106,8 @@ LoginResult autentica_usuario(Tdm& dm, const QString& emailDigitado, const QStri
         return recusa(QStringLiteral("USUÁRIO INATIVO"));
 
     // The password exactly as typed.
-    if (passwordMatches(guardada, senha)) {
-        LoginResult result = aceita(idUsuario);
-        if (!isPasswordHash(guardada)) {
-            // The user proved the password; a hash that could not be written
-            // now is written at the next login.
-            try {
-                gravaSenha(dm, idUsuario, senha);
-            } catch (const std::exception& e) {
-                result.aviso = QStringLiteral("ERRO AO GRAVAR A SENHA: ") + QString::fromUtf8(e.what());
-            }
-        }
-        return result;
-    }
+    if (passwordMatches(guardada, senha))
+        return isPasswordHash(guardada) ? aceita(idUsuario) : aceitaGravandoSenha(dm, idUsuario, senha);
 
     // The web service knows the current password; it is asked without a probe.
     const QString reply = postWs(wsUrl(WsEndpoint::getPassUsr), corpoComEmail(dm, email));
@@ -117,8 +120,7 @@ LoginResult autentica_usuario(Tdm& dm, const QString& emailDigitado, const QStri
     const QString senhaWeb = jsonString(retorno, QStringLiteral("DS_PASSWORD"));
     if (senhaWeb != senha.trimmed())
         return recusa(QStringLiteral("SENHA INCORRETA"));
-    gravaSenha(dm, idUsuario, senhaWeb);
-    return aceita(idUsuario);
+    return aceitaGravandoSenha(dm, idUsuario, senhaWeb);
 }
 
 QString completa_email(Tdm& dm, const QString& typed)

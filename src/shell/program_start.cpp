@@ -3,6 +3,7 @@
 #include "core/program_end.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
+#include "shell/backup.h"
 #include "shell/u_fmmenu.h"
 #include "ui/hourglass.h"
 
@@ -42,5 +43,14 @@ ProgramStart startProgram(Tdm& dataModule)
         return start;
     }
     start.window = std::move(window);
+
+    // The backup of the last exit ran after the program had ended: a
+    // failure is told now, once.
+    try {
+        if (const std::optional<QString> falha = backup_anterior_falhou())
+            prompts().showError(*falha);
+    } catch (...) {
+        prompts().showError(currentExceptionText());
+    }
     return start;
 }

@@ -13,6 +13,8 @@ class TfMMenu;
 //   leaving no window behind;
 // - a request to end made meanwhile (the database did not answer; the
 //   version window started the updater) ends with the request's code.
+// A window that comes back first has the error box tell of a backup of the
+// last exit that failed.
 struct ProgramStart {
     std::unique_ptr<TfMMenu> window;
     int exitCode = 0;

@@ -1,3 +1,4 @@
+#include "core/backup_folder.h"
 #include "core/ini_keys.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
@@ -226,6 +227,98 @@ TEST_F(Backup, UnusableSettingsStopBeforeAnythingIsDeletedOrStarted)
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("nao-existe/gbak")));
     }
+}
+
+// gbak runs after the program has ended: its exit status and log are kept,
+// and the next start tells of a backup that failed, once.
+TEST_F(Backup, AFailedBackupIsToldAtTheNextStartOnce)
+{
+    struct Case {
+        const char* name;
+        const char* script; // the tool; "$5" is its log file
+        const char* told;   // a part of the message, or nothing told
+    };
+    const Case cases[] = {
+        {"gbak failed", "printf 'gbak: ERROR:I/O error during open\\ngbak:Exiting before completion\\n' > \"$5\"; exit 3",
+         "código 3"},
+        {"gbak succeeded", "printf 'gbak:closing file, committing, and finishing\\n' > \"$5\"; exit 0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tool = dir(QStringLiteral("gbak-%1").arg(QString::fromUtf8(c.name).replace(u' ', u'-')));
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+        script.close();
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeStationIni(IniKeys::ExecPath, tool);
+
+        const BackupStarted started = gera_backup();
+        const QString status = arquivo_situacao_backup(dir(QStringLiteral("bak")));
+        // It runs detached: wait (bounded) until it ended and its status was written.
+        auto ended = [&] {
+            QFile f(status);
+            return f.open(QIODevice::ReadOnly) && !f.readLine().startsWith("em andamento");
+        };
+        for (int i = 0; i < 500 && !ended(); ++i)
+            QThread::msleep(20);
+        ASSERT_TRUE(ended());
+
+        const std::optional<QString> told = backup_anterior_falhou();
+        if (!c.told) {
+            EXPECT_FALSE(told.has_value()) << told.value_or(QString()).toStdString();
+        } else {
+            ASSERT_TRUE(told.has_value());
+            EXPECT_TRUE(told->contains(QString::fromUtf8(c.told))) << told->toStdString();
+            EXPECT_TRUE(told->contains(started.files.logFile)) << told->toStdString();
+            EXPECT_TRUE(told->contains(QStringLiteral("gbak: ERROR:I/O error during open"))) << told->toStdString();
+            EXPECT_TRUE(QFile::exists(started.files.logFile)) << "the log stays";
+        }
+        EXPECT_FALSE(backup_anterior_falhou().has_value()) << "told once";
+        EXPECT_FALSE(QFile::exists(status));
+    }
+}
+
+// A backup still running when the program starts again is not a failure.
+TEST_F(Backup, ABackupStillRunningIsNotToldAsFailed)
+{
+    const QString folder = dir(QStringLiteral("bak"));
+    QDir().mkpath(folder);
+    writeStationIni(IniKeys::KeepPath, folder);
+    QFile status(arquivo_situacao_backup(folder));
+    ASSERT_TRUE(status.open(QIODevice::WriteOnly));
+    status.write("em andamento\n/tmp/log_202405101742.txt\n");
+    status.close();
+    EXPECT_FALSE(backup_anterior_falhou().has_value());
+    EXPECT_TRUE(QFile::exists(status.fileName())) << "asked again at the next start";
+}
+
+// A folder no file can be written into stops the backup before anything is
+// deleted or started, with a message that names it.
+TEST_F(Backup, AFolderThatCannotTakeAFileStopsTheBackup)
+{
+    writeStationIni(IniKeys::ExecPath, recordingTool());
+    QFile plain(dir(QStringLiteral("um-arquivo")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString folders[] = {QStringLiteral("/proc"), QStringLiteral("/proc/sys"), QStringLiteral("/sys/kernel"),
+                               dir(QStringLiteral("nao-existe")), plain.fileName()};
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_FALSE(problemaPastaBackup(folder).isEmpty());
+        writeStationIni(IniKeys::KeepPath, folder);
+        try {
+            gera_backup();
+            ADD_FAILURE() << "a backup was started";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(folder)) << e.what();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir(QStringLiteral("args.txt"))));
+    EXPECT_TRUE(emSistemaDeArquivosVirtual(QStringLiteral("/proc/kmsg")));
+    EXPECT_TRUE(emSistemaDeArquivosVirtual(QStringLiteral("/proc/nao-existe/abc")));
+    EXPECT_FALSE(emSistemaDeArquivosVirtual(m_dir.path()));
+    EXPECT_TRUE(problemaPastaBackup(m_dir.path()).isEmpty());
 }
 
 } // namespace

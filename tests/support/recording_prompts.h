@@ -69,12 +69,17 @@ public:
 
     QString openFileName(const QString& title, const QString&, const QString&) override { return file(title); }
     QString saveFileName(const QString& title, const QString&, const QString&) override { return file(title); }
-    QString existingDirectory(const QString& title, const QString&) override { return file(title); }
+    QString existingDirectory(const QString& title, const QString& folder) override
+    {
+        chooserFolders.append(folder);
+        return file(title);
+    }
 
     bool allAnswersTaken() const { return m_yesNo.empty() && m_inputs.empty() && m_files.empty(); }
 
     QStringList messages; // every message and error box, in order
     QStringList errors;   // the error boxes only
+    QStringList chooserFolders; // where each folder chooser was opened
     QList<Question> questions;
 
 private:

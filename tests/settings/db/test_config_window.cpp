@@ -1,6 +1,7 @@
 #include "core/timings.h"
 #include "core/password_hash.h"
 #include "core/station_ini.h"
+#include "core/station_settings.h"
 #include "settings/config_load.h"
 #include "settings/config_ini.h"
 #include "settings/config_items.h"
@@ -842,6 +843,34 @@ TEST_F(ConfigQLX, ChoosingABackupFolderEnablesAplicarAndIsWritten)
     EXPECT_TRUE(aplicarEnabled());
     aplicar();
     EXPECT_EQ(ini("Backup", "KeepPath"), m_files.path());
+}
+
+// The backup runs at exit, where nobody reads why it failed: a folder no
+// file can be written into is refused at "Aplicar", and a folder chooser
+// never opens in a filesystem of the kernel's making (listing /proc can
+// block for good).
+TEST_F(ConfigQLX, ABackupFolderThatCannotTakeAFileIsRefusedAtAplicar)
+{
+    open();
+    const QString before = ini("Backup", "KeepPath");
+    const QString folders[] = {QStringLiteral("/proc"), QStringLiteral("/sys/kernel"),
+                               m_files.filePath(QStringLiteral("nao-existe"))};
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        prompts.answerFile(folder);
+        child<QToolButton>("btn_KeepPath")->click();
+        ASSERT_EQ(child<QLineEdit>("ed_KeepPath")->text(), folder);
+        aplicar();
+        EXPECT_TRUE(message().contains(folder)) << message().toStdString();
+        EXPECT_TRUE(aplicarEnabled()) << "nothing was applied";
+        EXPECT_EQ(ini("Backup", "KeepPath"), before);
+
+        // Opened again, the chooser starts in the default folder.
+        prompts.answerFile(QString());
+        child<QToolButton>("btn_KeepPath")->click();
+        EXPECT_EQ(prompts.chooserFolders.last(), pasta_backup_padrao());
+        EXPECT_EQ(child<QLineEdit>("ed_KeepPath")->text(), folder) << "a cancelled chooser changes nothing";
+    }
 }
 
 } // namespace

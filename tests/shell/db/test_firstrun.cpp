@@ -2,6 +2,9 @@
 #include "core/station_ini.h"
 #include "core/station_settings.h"
 #include "core/u_dm.h"
+#include "db/attachment.h"
+#include "db/error.h"
+#include "db/query.h"
 #include "shell/fmmenu_firstrun.h"
 #include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
@@ -17,6 +20,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -172,6 +178,80 @@ TEST_F(FirstRun, AStationIdBelongsToOneDevice)
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT NM_ESTACAO || '|' || ID_DISPOSITIVO FROM UNIDADE_ESTACAO")),
                   QStringLiteral("PATIO-BALANCA-01|") + id_dispositivo());
     }
+}
+
+// The table itself refuses a second device under a station id, whoever writes.
+TEST_F(FirstRun, TheTableHoldsOneRowPerStationId)
+{
+    db->exec(QStringLiteral("INSERT INTO UNIDADE_ESTACAO (ID_UNIDADE_ESTACAO, ID_MODULO, NM_ESTACAO, ID_DISPOSITIVO) "
+                            "VALUES (1, 4, 'BALANCA-A', 'computador-a')"));
+    try {
+        db->exec(QStringLiteral("INSERT INTO UNIDADE_ESTACAO (ID_UNIDADE_ESTACAO, ID_MODULO, NM_ESTACAO, ID_DISPOSITIVO) "
+                                "VALUES (1, 4, 'BALANCA-B', 'computador-b')"));
+        ADD_FAILURE() << "a second row under station 1 was stored";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.isDuplicateKey()) << e.what();
+    }
+    EXPECT_EQ(stationRows(), 1);
+}
+
+// Two workstations run their first run on one database at the same moment:
+// the other one's row is written but not yet committed when this one writes.
+// This one waits for it and is then refused; the id is taken once.
+TEST_F(FirstRun, TwoFirstRunsAtOnceTakeTheStationIdOnce)
+{
+    fb::Attachment other;
+    other.setParams(db->params());
+    fb::Transaction otherTr(other);
+    fb::Query otherInsert(other, otherTr);
+    otherInsert.setSql(QStringLiteral("INSERT INTO UNIDADE_ESTACAO (ID_UNIDADE_ESTACAO, ID_MODULO, NM_ESTACAO, "
+                                      "ID_DISPOSITIVO) VALUES (1, 4, 'BALANCA-VIZINHA', 'outro-computador-0002')"));
+    otherInsert.execSql();
+
+    // The other workstation commits once this one's write is waiting on its
+    // row, or once this one is done (when nothing made it wait).
+    std::atomic<bool> done{false};
+    std::atomic<bool> sawWaiting{false};
+    std::thread otherCommits([&] {
+        fb::Attachment monitor;
+        monitor.setParams(db->params());
+        while (!done) {
+            fb::Transaction tr(monitor);
+            fb::Query q(monitor, tr);
+            q.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$STATE = 1 "
+                                    "AND S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                    "AND S.MON$SQL_TEXT CONTAINING 'INTO UNIDADE_ESTACAO'"));
+            q.open();
+            const bool waiting = q.field(0).asInteger() > 0;
+            q.close();
+            tr.commit();
+            if (waiting) {
+                sawWaiting = true;
+                break;
+            }
+            std::this_thread::yield();
+        }
+        otherTr.commit();
+    });
+
+    PrimeiraExecucao r;
+    try {
+        r = primeira_execucao(*tdm, db->host(), db->path());
+    } catch (...) {
+        done = true;
+        otherCommits.join();
+        throw;
+    }
+    done = true;
+    otherCommits.join();
+
+    EXPECT_TRUE(sawWaiting) << "this first run's write never waited for the other's row";
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("ERRO: A ESTAÇÃO 1 JÁ ESTÁ REGISTRADA NESTA BASE POR OUTRO DISPOSITIVO"));
+    EXPECT_EQ(stationRows(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ID_DISPOSITIVO FROM UNIDADE_ESTACAO")),
+              QStringLiteral("outro-computador-0002"));
+    EXPECT_EQ(ini(IniKeys::ID_UNIDADE_ESTACAO), QStringLiteral("<nada>"));
 }
 
 TEST_F(FirstRun, RegistersTheStationThenShowsTheLogin)

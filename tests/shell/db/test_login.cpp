@@ -128,23 +128,46 @@ TEST_F(Login, RefusalsAndSuccessesFromTheLocalTableAndTheWebService)
     }
 }
 
+// A password the user proved, locally or through the web service, lets the
+// user in even when its hash cannot be written; the failure shows on the
+// message line, and the write is tried again at the next login.
 TEST_F(Login, AMatchedPasswordLetsTheUserInEvenWhenItsHashCannotBeWritten)
 {
     db->exec(QStringLiteral("CREATE EXCEPTION E_SEM_GRAVACAO 'gravacao recusada'"));
     db->exec(QStringLiteral("CREATE TRIGGER TRG_USUARIO_SEM_GRAVACAO FOR USUARIO BEFORE UPDATE AS "
                             "BEGIN EXCEPTION E_SEM_GRAVACAO; END"));
     ASSERT_EQ(storedPassword(1), QStringLiteral("demo123")) << "the demo keeps this password in clear";
-    RecordingPrompts shown;
-    window->ed_DS_EMAIL->setText(QStringLiteral("operador@demo.vort"));
-    window->ed_DS_SENHA->setText(QStringLiteral("demo123"));
-    window->btn_Acessar->click();
-    EXPECT_EQ(estado_tela, 2);
-    EXPECT_EQ(id_usuario_logado, 1);
-    EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join(u'|').toStdString();
-    EXPECT_TRUE(window->lbl_msg->text().startsWith(QStringLiteral("ERRO AO GRAVAR A SENHA: ")))
-        << window->lbl_msg->text().toStdString();
-    EXPECT_TRUE(window->lbl_msg->text().contains(QStringLiteral("gravacao recusada")));
-    EXPECT_EQ(storedPassword(1), QStringLiteral("demo123")) << "written at the next login";
+    ASSERT_EQ(storedPassword(2), QStringLiteral("demo123"));
+    struct Case {
+        const char* name;
+        const char* email;
+        const char* senha;
+        int user;
+        bool webAsked;
+    };
+    const Case cases[] = {
+        {"matched locally", "operador@demo.vort", "demo123", 1, false},
+        {"confirmed by the web service", "gerente@demo.vort", "nova456", 2, true},
+    };
+    setWebPassword(2, "gerente@demo.vort", "nova456");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loggedOut();
+        const auto askedBefore = standin().requests(kGetPass).size();
+        RecordingPrompts shown;
+        window->ed_DS_EMAIL->setText(QString::fromUtf8(c.email));
+        window->ed_DS_SENHA->setText(QString::fromUtf8(c.senha));
+        window->btn_Acessar->click();
+        EXPECT_EQ(standin().requests(kGetPass).size() - askedBefore, c.webAsked ? 1u : 0u);
+        EXPECT_EQ(estado_tela, 2);
+        EXPECT_EQ(id_usuario_logado, c.user);
+        EXPECT_TRUE(shown.messages.isEmpty()) << shown.messages.join(u'|').toStdString();
+        EXPECT_TRUE(shown.errors.isEmpty()) << shown.errors.join(u'|').toStdString();
+        EXPECT_TRUE(window->lbl_msg->text().startsWith(QStringLiteral("ERRO AO GRAVAR A SENHA: ")))
+            << window->lbl_msg->text().toStdString();
+        EXPECT_TRUE(window->lbl_msg->text().contains(QStringLiteral("gravacao recusada")));
+        EXPECT_EQ(storedPassword(c.user), QStringLiteral("demo123")) << "written at the next login";
+    }
 }
 
 TEST_F(Login, FallbackRequestCarriesTheEnvelopeAndTheAddressInLowerCase)

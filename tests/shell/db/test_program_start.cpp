@@ -1,7 +1,10 @@
 #include "core/program_end.h"
+#include "core/ini_keys.h"
 #include "core/station_ini.h"
+#include "core/station_settings.h"
 #include "core/u_dm.h"
 #include "core/vinfo.h"
+#include "shell/backup.h"
 #include "shell/program_start.h"
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
@@ -10,6 +13,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -46,6 +51,41 @@ TEST_F(ProgramStartTest, AConfiguredStationGetsItsWindow)
     EXPECT_EQ(start.exitCode, 0);
     EXPECT_TRUE(shown.messages.isEmpty());
     EXPECT_EQ(estado_tela, 1);
+}
+
+// The backup of the last exit ran after the program had ended and failed:
+// the start tells of it, with the end of its log, once.
+TEST_F(ProgramStartTest, ABackupThatFailedAfterTheLastExitIsToldAtStart)
+{
+    QString folder = readStationIni(IniKeys::KeepPath, QString());
+    if (folder.isEmpty())
+        folder = pasta_backup_padrao();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString log = QDir(folder).filePath(QStringLiteral("log_202405101742.txt"));
+    QFile logFile(log);
+    ASSERT_TRUE(logFile.open(QIODevice::WriteOnly));
+    logFile.write("gbak: ERROR:Unable to open database\ngbak:Exiting before completion due to errors\n");
+    logFile.close();
+    QFile status(arquivo_situacao_backup(folder));
+    ASSERT_TRUE(status.open(QIODevice::WriteOnly));
+    status.write(QStringLiteral("1\n%1\n").arg(log).toUtf8());
+    status.close();
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        RecordingPrompts shown;
+        ProgramStart started = startProgram(*tdm);
+        ASSERT_TRUE(started.window);
+        if (start == 1) {
+            ASSERT_EQ(shown.errors.size(), 1);
+            EXPECT_TRUE(shown.errors[0].startsWith(QStringLiteral("O último backup da base de dados falhou (código 1).")))
+                << shown.errors[0].toStdString();
+            EXPECT_TRUE(shown.errors[0].contains(log));
+            EXPECT_TRUE(shown.errors[0].contains(QStringLiteral("gbak: ERROR:Unable to open database")));
+        } else {
+            EXPECT_TRUE(shown.errors.isEmpty()) << "told once";
+        }
+    }
 }
 
 // A number key of the station INI file that is not a number: the error box
