@@ -183,7 +183,8 @@ TEST_P(MovementScale, NoWeightBelowZeroTypedOrRead)
 
 // Ctrl+E and Ctrl+S read the weights from whatever field has the focus:
 // the driver's edit, where the window opens, and every other one (a line
-// edit would take Ctrl+E as "end of line").
+// edit takes Ctrl+E as "end of line" with the X11 key bindings, which the
+// Xvfb run of this test has: xvfb.Movements.WeightKeys).
 TEST_P(MovementScale, WeightKeysWorkFromEveryField)
 {
     TfMovMod1& w = abre(idMovimento(*db, "BRA-2E19"));

@@ -160,7 +160,8 @@ TEST_F(MainWindowKeys, NoKeyOfTheMainWindowActsBehindADialog)
     QTimer::singleShot(0, &picker, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&picker));
         for (const auto& k : keys) {
-            QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+            QWidget* alvo = picker.focusWidget() ? picker.focusWidget() : &picker;
+            QTest::keyClick(alvo, k.key, k.modifiers);
             QApplication::processEvents();
             menus += closeOpenedMenu();
         }
