@@ -302,9 +302,15 @@ TEST_F(ConfigQLX, ApplyWithoutTrackedChangesWritesIniAndEmailAndSendsNothing)
     child<QRadioButton>("rb_bal_aut")->setChecked(true);
     child<QLineEdit>("edp_idPort")->setText(QStringLiteral("  4001 "));
     const char* emailKeys[] = {"sorSMTPhost", "sorSMTPPort", "sorREM", "sorPASS", "sorREMShow", "sorTO", "sorCC", "sorSUBJ"};
+    // The address keys take addresses; every value is typed with blanks around it.
+    const auto valor = [](const char* key) {
+        const QString k = QString::fromLatin1(key);
+        const bool endereco = k == QLatin1String("sorREM") || k == QLatin1String("sorTO") || k == QLatin1String("sorCC");
+        return endereco ? k.toLower() + QStringLiteral("@demo.vort") : QStringLiteral("valor de ") + k;
+    };
     for (const char* key : emailKeys)
         child<QLineEdit>(QStringLiteral("edp_%1").arg(QString::fromLatin1(key)).toLatin1().constData())
-            ->setText(QStringLiteral(" valor de %1 ").arg(QString::fromLatin1(key)));
+            ->setText(u' ' + valor(key) + u' ');
     child<QPlainTextEdit>("mmp_sorBODY")->setPlainText(QStringLiteral("<p>Segue o período {PERIODO}</p>"));
     ASSERT_TRUE(aplicarEnabled());
     EXPECT_FALSE(anyItemChanged(window->itens()));
@@ -328,7 +334,7 @@ TEST_F(ConfigQLX, ApplyWithoutTrackedChangesWritesIniAndEmailAndSendsNothing)
     EXPECT_EQ(ini("BalConfig", "edp_idPort"), QStringLiteral("4001"));
     EXPECT_EQ(ini("BalConfig", "edp_idModule"), QString());
     for (const char* key : emailKeys)
-        EXPECT_EQ(param(key), QStringLiteral("valor de %1").arg(QString::fromLatin1(key))) << key;
+        EXPECT_EQ(param(key), valor(key)) << key;
     EXPECT_EQ(param("sorBODY"), QStringLiteral("<p>Segue o período {PERIODO}</p>"));
 }
 
