@@ -267,7 +267,7 @@ Query::~Query()
     m_tr.m_queries.erase(this);
 }
 
-void Query::release()
+void Query::closeCursor()
 {
     if (m_cursor) {
         Firebird::IResultSet* cursor = m_cursor;
@@ -278,6 +278,14 @@ void Query::release()
         m_outMeta->release();
         m_outMeta = nullptr;
     }
+    m_fields.clear();
+    m_open = false;
+    m_eof = true;
+}
+
+void Query::release()
+{
+    closeCursor();
     if (m_statement) {
         Firebird::IStatement* statement = m_statement;
         m_statement = nullptr;
@@ -295,6 +303,12 @@ void Query::close()
 
 void Query::setSql(const QString& sql)
 {
+    if (m_keepPrepared && m_statement && sql == m_sql) {
+        closeCursor();
+        for (auto& [name, param] : m_params)
+            param = Param();
+        return;
+    }
     close();
     m_sql = sql;
     m_positionNames = toPositional(sql).names;
@@ -323,22 +337,31 @@ void Query::execSql()
 
 void Query::run(bool wantRows)
 {
-    close();
-    const QByteArray text = toWin1252(toPositional(m_sql).sql);
+    const bool prepared = m_keepPrepared && m_statement;
+    if (prepared)
+        closeCursor();
+    else
+        close();
 
     try {
         Firebird::ITransaction* tra = nullptr;
         Firebird::IAttachment* att = nullptr;
-        // Starting the transaction and preparing are the first calls of a
-        // connection: the attachment layer replaces a dead reused attachment there.
-        m_db.firstUse([&] {
+        if (prepared) {
             tra = m_tr.ensureStarted();
             att = m_db.handle();
-            client::call([&](ThrowStatusWrapper& st) {
-                m_statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 3,
-                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        } else {
+            const QByteArray text = toWin1252(toPositional(m_sql).sql);
+            // Starting the transaction and preparing are the first calls of a
+            // connection: the attachment layer replaces a dead reused attachment there.
+            m_db.firstUse([&] {
+                tra = m_tr.ensureStarted();
+                att = m_db.handle();
+                client::call([&](ThrowStatusWrapper& st) {
+                    m_statement = att->prepare(&st, tra, static_cast<unsigned>(text.size()), text.constData(), 3,
+                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+                });
             });
-        });
+        }
         client::call([&](ThrowStatusWrapper& st) {
             IMessageMetadata* declared = m_statement->getInputMetadata(&st);
             IMessageMetadata* inMeta = nullptr;

@@ -49,6 +49,12 @@ public:
 
     void close();
     void setSql(const QString& sql); // closes the query and forgets the old parameters
+
+    // With keepPrepared on, the statement stays prepared from one run to the
+    // next while its text stays the same (setSql with the same text forgets
+    // the parameters only), until the transaction ends or the query closes:
+    // for a statement run many times in one transaction.
+    void setKeepPrepared(bool keep) { m_keepPrepared = keep; }
     const QString& sql() const { return m_sql; }
 
     Param& paramByName(const QString& name);
@@ -79,6 +85,7 @@ private:
     void run(bool wantRows);
     void fetch();
     void release();
+    void closeCursor();
 
     Attachment& m_db;
     Transaction& m_tr;
@@ -93,6 +100,7 @@ private:
     std::vector<Field> m_fields;
     bool m_open = false;
     bool m_eof = true;
+    bool m_keepPrepared = false;
     qint64 m_rowsAffected = 0;
 };
 

@@ -155,14 +155,35 @@ fb::Query& DayRows::query()
     return m_dm.MySQL6;
 }
 
-qint64 DayRows::executa(const QString& sql, const Valores& valores)
+fb::Query& DayRows::fixa(const QString& sql)
 {
-    fb::Query& q = query();
-    q.setSql(sql);
+    std::unique_ptr<fb::Query>& q = m_fixas[sql];
+    if (!q) {
+        q = std::make_unique<fb::Query>(m_dm.Conn, transaction());
+        q->setKeepPrepared(true);
+    }
+    q->setSql(sql);
+    return *q;
+}
+
+qint64 DayRows::executa(fb::Query& q, const Valores& valores)
+{
     for (const auto& [nome, valor] : valores)
         q.paramByName(QLatin1String(nome)) = valor;
     q.execSql();
     return q.rowsAffected();
+}
+
+qint64 DayRows::executa(const QString& sql, const Valores& valores)
+{
+    fb::Query& q = query();
+    q.setSql(sql);
+    return executa(q, valores);
+}
+
+qint64 DayRows::executaFixa(const QString& sql, const Valores& valores)
+{
+    return executa(fixa(sql), valores);
 }
 
 fb::Transaction& DayRows::transaction()
@@ -180,10 +201,10 @@ bool DayRows::upsert(const char* tabela, const Valores& valores, const char* cha
         comDataDeAlteracao = comDataDeAlteracao || QLatin1String(v.first) == QLatin1String("DT_UPDATE");
     }
     if (!comDataDeAlteracao) {
-        executa(sqlUpsert(tabela, colunas, chave), valores);
+        executaFixa(sqlUpsert(tabela, colunas, chave), valores);
         return true;
     }
-    return executa(sqlUpsertSeNaoMaisNovo(tabela, colunas, chave), valores) > 0;
+    return executaFixa(sqlUpsertSeNaoMaisNovo(tabela, colunas, chave), valores) > 0;
 }
 
 namespace {

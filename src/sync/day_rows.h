@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,11 +63,19 @@ public:
     bool upsert(const char* tabela, const Valores& valores, const char* chave);
     // Runs a statement whose parameters are named as in valores; rows changed.
     qint64 executa(const QString& sql, const Valores& valores);
+    // The same for a statement of a fixed text, which a day runs once a row:
+    // it stays prepared for the rows that follow.
+    qint64 executaFixa(const QString& sql, const Valores& valores);
+    // The statement of a fixed text, kept prepared, its parameters cleared.
+    fb::Query& fixa(const QString& sql);
     fb::Query& query();
     fb::Transaction& transaction();
 
 private:
+    qint64 executa(fb::Query& q, const Valores& valores);
+
     Tdm& m_dm;
+    std::map<QString, std::unique_ptr<fb::Query>> m_fixas;
 };
 
 // The child lists of a parent row, each child upserted under the parent key

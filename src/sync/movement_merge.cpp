@@ -24,8 +24,7 @@ const TipoDado& tipoMovimento()
 
 GemeoLocal procuraGemeo(DayRows& rows, qint64 idUnidadeDatabase, qint64 idMovtocarLpk)
 {
-    fb::Query& q = rows.query();
-    q.setSql(QStringLiteral(
+    fb::Query& q = rows.fixa(QStringLiteral(
         "SELECT COALESCE((SELECT MVC.ID_MOVTOCAR_L FROM MOVTOCAR MVC WHERE ((MVC.ID_UNIDADE_DATABASE = :IDUD) AND "
         "(MVC.ID_MOVTOCAR_LPK = :IDPKL))),0) AS IDPKL, COALESCE((SELECT MVC.OP_CHANGED_L FROM MOVTOCAR MVC WHERE "
         "((MVC.ID_UNIDADE_DATABASE = :IDUD) AND (MVC.ID_MOVTOCAR_LPK = :IDPKL))),0) AS OPCHJ FROM RDB$DATABASE;"));
@@ -35,14 +34,12 @@ GemeoLocal procuraGemeo(DayRows& rows, qint64 idUnidadeDatabase, qint64 idMovtoc
     GemeoLocal g;
     g.idLocal = q.field(0).asInteger();
     g.opChanged = static_cast<int>(q.field(1).asInteger());
-    q.close();
     return g;
 }
 
 qint64 insereMovimento(DayRows& rows, const ordered_json& linha)
 {
-    fb::Query& q = rows.query();
-    q.setSql(QStringLiteral(
+    fb::Query& q = rows.fixa(QStringLiteral(
         "INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK, ID_MOVTOCAR_WPK, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, "
         "NM_MOTORISTA, DT_ENTRADA, DT_SAIDA, QT_PESO_ENTRADA, QT_PESO_SAIDA, QT_PESO_LIQUIDO, DS_ENDE_LOGRAD, DS_ENDE_CITYUF, "
         "VL_MULTA, DS_MULTA, OP_PRINTED,OP_STATUSMOV, DS_OBSERVACOES, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) VALUES "
@@ -66,7 +63,7 @@ bool atualizaMovimento(DayRows& rows, qint64 idLocal, const ordered_json& linha)
     // A row that waits for upload (OP_CHANGED_L 1) is never overwritten, nor
     // one changed later than the version brought: this day's reply may have
     // been fetched before another station uploaded a newer one.
-    return rows.executa(
+    return rows.executaFixa(
                QStringLiteral(
                    "UPDATE MOVTOCAR SET ID_MOVTOCAR_WPK = :ID_MOVTOCAR_WPK, TP_MOVTOCAR = :TP_MOVTOCAR, ID_CLIFOR = :ID_CLIFOR, "
                    "ID_VEICULOCLI = :ID_VEICULOCLI, NM_MOTORISTA = :NM_MOTORISTA, DT_ENTRADA = :DT_ENTRADA, DT_SAIDA = :DT_SAIDA, "
