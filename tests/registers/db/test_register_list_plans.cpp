@@ -7,9 +7,10 @@
 #include "registers/paged_list.h"
 #include "support/test_database.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 namespace {
@@ -65,8 +66,8 @@ TEST_F(RegisterListPlans, EveryIndexedOrderWalksItsIndex)
             for (const char* sentido : {"ASC", "DESC"}) {
                 const bool asc = std::string(sentido) == "ASC";
                 const std::string p = plan(sqlPagina(c.desenho(), clausula.sql, c.coluna, QString::fromLatin1(sentido)));
-                const std::regex walk(std::string(" ORDER ") + (asc ? c.indexAsc : c.indexDesc) + "\\b");
-                EXPECT_TRUE(std::regex_search(p, walk)) << c.list << " " << sentido << ": " << p;
+                const QRegularExpression walk(QStringLiteral(" ORDER %1\\b").arg(QLatin1String(asc ? c.indexAsc : c.indexDesc)));
+                EXPECT_TRUE(walk.match(QString::fromStdString(p)).hasMatch()) << c.list << " " << sentido << ": " << p;
                 EXPECT_EQ(p.find("SORT"), std::string::npos) << c.list << " " << sentido << ": " << p;
             }
         }

@@ -7,9 +7,10 @@
 #include "support/busy_yard.h"
 #include "support/test_database.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 namespace {
@@ -84,10 +85,10 @@ TEST_F(YardPlans, WalkIndexesOnAStationsStatistics)
 TEST_F(YardPlans, ReachTheMovementsByIndexWithFreshStatistics)
 {
     recomputeStatistics();
-    const std::regex movementsReadWhole("\\b(M|MC) NATURAL\\b");
+    const QRegularExpression movementsReadWhole(QStringLiteral("\\b(M|MC) NATURAL\\b"));
     for (const PlanCase& c : kCases) {
         const std::string p = plan(c);
-        EXPECT_FALSE(std::regex_search(p, movementsReadWhole)) << c.what << ": " << p;
+        EXPECT_FALSE(movementsReadWhole.match(QString::fromStdString(p)).hasMatch()) << c.what << ": " << p;
         EXPECT_TRUE(contains(p, c.freshIndex)) << c.what << ": " << p;
     }
     // The last ten still stop at the tenth row of the walk.

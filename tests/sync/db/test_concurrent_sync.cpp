@@ -1,0 +1,207 @@
+// Stations that share one database and synchronise at the same moments.
+
+#include "core/dm_bracket.h"
+#include "core/station_ini.h"
+#include "db/error.h"
+#include "support/isql.h"
+#include "sync/day_rows.h"
+#include "sync/movement_merge.h"
+#include "sync/write_retry.h"
+#include "sync_fixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+
+namespace {
+
+struct ChildTable {
+    const char* table;
+    const char* local;
+    const char* web;
+};
+const ChildTable kChildren[] = {{"MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS_L", "ID_MOVTOCAR_CLASS_W"},
+                                {"MOVTOCAR_PAGTO", "ID_MOVTOCAR_PAGTO_L", "ID_MOVTOCAR_PAGTO_W"},
+                                {"MOVTOCAR_SERVCAR", "ID_MOVTOCAR_SERVCAR_L", "ID_MOVTOCAR_SERVCAR_W"}};
+
+QString readSource(const char* path)
+{
+    QFile f(QStringLiteral(QLX_SOURCE_DIR "/") + QLatin1String(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+class ConcurrentSync : public SyncTest { };
+
+// A child's web key is unique where it is set: a second row under the same
+// key is refused as a race another writer won (and so tried again), while
+// rows not uploaded yet (no key) are as many as there are.
+TEST_F(ConcurrentSync, AChildWebKeyIsUniqueWhereSet)
+{
+    for (const ChildTable& c : kChildren) {
+        SCOPED_TRACE(c.table);
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2, ID_MOVTOCAR_L) VALUES (%3, 1)").arg(QLatin1String(c.table), QLatin1String(c.web));
+        db->exec(insert.arg(QStringLiteral("NULL")));
+        db->exec(insert.arg(QStringLiteral("NULL")));
+        db->exec(insert.arg(QStringLiteral("777")));
+        DmBracket bracket(*tdm);
+        fb::Query& q = tdm->MySQL1;
+        q.setSql(insert.arg(QStringLiteral("777")));
+        try {
+            q.execSql();
+            ADD_FAILURE() << "a second row under one web key was stored";
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.isConcurrencyConflict()) << e.what();
+        }
+        if (tdm->tr1.active())
+            tdm->tr1.rollback();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 777").arg(QLatin1String(c.table), QLatin1String(c.web))), 1);
+    }
+}
+
+// A database made before the web keys were unique: the upgrade keeps the
+// first of a doubled child, makes the keys unique, and changes nothing when
+// it runs again.
+TEST_F(ConcurrentSync, TheUpgradeMakesAnOlderDatabasesChildWebKeysUnique)
+{
+    const QString upgrade = readSource("db/upgrade.sql");
+    ASSERT_FALSE(upgrade.isEmpty());
+    QString older;
+    for (const ChildTable& c : kChildren)
+        older += QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT UQ_%1_W; COMMIT; CREATE INDEX IX_%1_W ON %1 (%2); COMMIT;\n"
+                                "INSERT INTO %1 (%3, %2, ID_MOVTOCAR_L) VALUES (9001, 555, 1);\n"
+                                "INSERT INTO %1 (%3, %2, ID_MOVTOCAR_L) VALUES (9002, 555, 1);\n"
+                                "INSERT INTO %1 (%3, %2, ID_MOVTOCAR_L) VALUES (9003, NULL, 1);\n"
+                                "INSERT INTO %1 (%3, %2, ID_MOVTOCAR_L) VALUES (9004, NULL, 1);\nCOMMIT;\n")
+                     .arg(QLatin1String(c.table), QLatin1String(c.web), QLatin1String(c.local));
+    // A database of its own that this program never opened: the embedded
+    // engine lets one program at a time have the file.
+    TestDatabase velha;
+    runIsql(velha, older);
+    runIsql(velha, upgrade);
+    runIsql(velha, upgrade);
+    for (const ChildTable& c : kChildren) {
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(velha.scalar(QStringLiteral("SELECT LIST(%1, ' ') FROM (SELECT %1 FROM %2 WHERE %1 >= 9001 ORDER BY 1)")
+                                 .arg(QLatin1String(c.local), QLatin1String(c.table))),
+                  QStringLiteral("9001 9003 9004"));
+        EXPECT_EQ(velha.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = 'UQ_%1_W' AND "
+                                       "RDB$CONSTRAINT_TYPE = 'UNIQUE'").arg(QLatin1String(c.table))),
+                  QStringLiteral("1"));
+        EXPECT_EQ(velha.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_%1_W'").arg(QLatin1String(c.table))),
+                  QStringLiteral("0"));
+    }
+}
+
+// Two stations merge the same new movement: the one whose insert comes
+// second finds the origin taken, and its attempt made again finds the
+// other's row and updates it instead of failing the step.
+TEST_F(ConcurrentSync, TheWriterThatLosesARaceStoresItsRowOnTheNextAttempt)
+{
+    json linha = json::array({5, 77, 7077, 0, 3, 2, "Desta estação", "2026-03-01 10:00:00", "2026-03-01 10:40:00", "15000.5", "5000",
+                              "10000.5", "", "Campinas/SP", "0", "", 1, 1, "", 1, "2026-03-01 10:00:00", "2026-03-01 10:40:00"});
+    SyncRun run;
+    NovasTentativas novas = novasTentativasDoRun(run);
+    novas.espera = [](int) {};
+    DmBracket bracket(*tdm);
+    DayRows rows(*tdm);
+    int tentativas = 0;
+    gravaEmUmaTransacao(
+        rows.transaction(),
+        [&] {
+            ++tentativas;
+            const GemeoLocal gemeo = procuraGemeo(rows, 5, 77);
+            if (tentativas == 1) {
+                EXPECT_EQ(gemeo.idLocal, 0);
+                // The other station stores the same movement between the lookup and the insert.
+                db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK, NM_MOTORISTA, OP_CHANGED_L, "
+                                        "DT_UPDATE) VALUES (5, 77, 'Da outra estação', 0, '2026-03-01 10:40:00')"));
+            }
+            if (gemeo.idLocal == 0)
+                insereMovimento(rows, linha);
+            else
+                EXPECT_TRUE(atualizaMovimento(rows, gemeo.idLocal, linha));
+        },
+        novas);
+    EXPECT_EQ(tentativas, 2);
+    EXPECT_EQ(run.log_sync, QStringLiteral("\rConflito de gravação com outra estação; tentativa 2"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(NM_MOTORISTA) FROM MOVTOCAR WHERE ID_UNIDADE_DATABASE = 5 AND ID_MOVTOCAR_LPK = 77")),
+              QStringLiteral("Desta estação"));
+}
+
+// The program of one station: the synchronisation tool of the build, run as
+// a process of its own, as two stations' programs are.
+struct Tool {
+    explicit Tool(const QString& stationIni)
+        : ini(stationIni)
+    {
+    }
+    QString ini;
+    QProcess process;
+
+    void start(const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:intercept_tls_get_addr=0"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(QLX_SYNC_RUN_TOOL), QStringList{args.first(), ini} + args.mid(1));
+    }
+    // Waits for the end: the exit status, the output in out.
+    int finish(QString& out)
+    {
+        process.waitForFinished(-1);
+        out = QString::fromUtf8(process.readAll());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    int run(const QStringList& args, QString& out)
+    {
+        start(args);
+        return finish(out);
+    }
+};
+
+// Two stations on one server database synchronise at the same moments,
+// round after round, with an operator's changes and new movements between
+// the rounds: every run ends without failure (after the attempts another
+// station's writes call for), nothing is doubled, nothing older is written
+// over newer, and the service holds every change at its latest version.
+TEST_F(ConcurrentSync, TwoStationsOnOneDatabaseSynchroniseAtOnceRoundAfterRound)
+{
+    if (db->host().isEmpty())
+        GTEST_SKIP() << "stations share a database through the server";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString ini2 = pasta.filePath(QStringLiteral("station2.ini"));
+    ASSERT_TRUE(QFile::copy(iniPath(), ini2));
+    IniFile(ini2).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("ID_UNIDADE_ESTACAO"), QStringLiteral("2"));
+    IniFile(ini2).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("NM_ESTACAO"), QStringLiteral("BALANÇA 2"));
+    const QString port = QString::number(standin().controlPort());
+
+    Tool a(iniPath());
+    Tool b(ini2);
+    QString out;
+    ASSERT_EQ(a.run({QStringLiteral("seed"), port, QStringLiteral("60"), QStringLiteral("3")}, out), 0) << out.toStdString();
+    int retried = 0;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(a.run({QStringLiteral("edit"), QString::number(round)}, out), 0) << out.toStdString();
+        a.start({QStringLiteral("run")});
+        b.start({QStringLiteral("run")});
+        QString outA, outB;
+        EXPECT_EQ(a.finish(outA), 0) << outA.toStdString();
+        EXPECT_EQ(b.finish(outB), 0) << outB.toStdString();
+        retried += static_cast<int>((outA + outB).count(QStringLiteral("Conflito de gravação")));
+        EXPECT_EQ(a.run({QStringLiteral("check"), port}, out), 0) << out.toStdString();
+    }
+    RecordProperty("writes_tried_again", retried);
+}
+
+} // namespace
