@@ -160,14 +160,12 @@ QString sentidoValido(const QString& sentido)
 
 namespace {
 
-// What a grid column sorts by: its place in the page's columns, or, for a
-// price kept as text, its value (70,00 before 650,00; no price first going up).
+// What a grid column sorts by: its place in the page's columns, or the
+// expression the column names for its order.
 QString ordemDaColuna(const Especificacao& desenho, int coluna)
 {
-    if (desenho.colunas[coluna].celula != Celula::Preco)
-        return QString::number(coluna + 1);
-    const QString campo = desenho.camposPagina.split(u',').value(coluna).trimmed();
-    return QStringLiteral("CAST(NULLIF(%1, '') AS NUMERIC(15,2))").arg(campo);
+    const QString& ordem = desenho.colunas[coluna].ordem;
+    return ordem.isEmpty() ? QString::number(coluna + 1) : ordem;
 }
 
 } // namespace

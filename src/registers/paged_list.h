@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 class Tdm;
 
@@ -49,11 +50,24 @@ enum class Celula {
 };
 
 struct Coluna {
+    Coluna(QString titulo_, int largura_, Qt::Alignment alinhamento_, QString dica_, Celula celula_ = Celula::Texto,
+           QString ordem_ = {})
+        : titulo(std::move(titulo_))
+        , largura(largura_)
+        , alinhamento(alinhamento_)
+        , dica(std::move(dica_))
+        , celula(celula_)
+        , ordem(std::move(ordem_))
+    {
+    }
     QString titulo;
     int largura = 0;
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
     QString dica; // the title's hint
     Celula celula = Celula::Texto;
+    // What a click on the title sorts by when it is not the column as shown
+    // (a price shown as text sorts by its value); empty: the column itself.
+    QString ordem;
 };
 
 // What one register's list shows and how.

@@ -13,13 +13,27 @@ const QString kEditado = QStringLiteral("Editado");
 const QString kDicaEditado = QStringLiteral("Data da última edição do registro");
 
 // A price of the service's table (1 PJ, 2 PF) as text, '' without the row.
+// A service's price or fine in one price table, NULL where it has none.
+QString valorServico(const char* coluna, int tabela)
+{
+    return QStringLiteral("(SELECT FIRST 1 TP.%1 FROM SERVICOCARGA_TABPRECO TP "
+                          "WHERE ((TP.ID_SERVICOCARGA = T1.ID_SERVICOCARGA) AND (TP.ID_TABPRECO = %2)))")
+        .arg(QLatin1String(coluna))
+        .arg(tabela);
+}
+
+// The same as the grid shows it: text, blank where there is none.
 QString precoServico(const char* coluna, int tabela, const char* alias)
 {
-    return QStringLiteral("COALESCE((SELECT FIRST 1 CAST(TP.%1 AS VARCHAR(20)) FROM SERVICOCARGA_TABPRECO TP "
-                          "WHERE ((TP.ID_SERVICOCARGA = T1.ID_SERVICOCARGA) AND (TP.ID_TABPRECO = %2))), '') AS %3")
-        .arg(QLatin1String(coluna))
-        .arg(tabela)
-        .arg(QLatin1String(alias));
+    return QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(20)), '') AS %2")
+        .arg(valorServico(coluna, tabela), QLatin1String(alias));
+}
+
+// A price column of the service list: shown as text, sorted by its value
+// (70,00 before 650,00; no price first going up).
+Coluna colunaPreco(const QString& titulo, const QString& dica, const char* coluna, int tabela)
+{
+    return {titulo, 75, kDireita, dica, Celula::Preco, valorServico(coluna, tabela)};
 }
 
 } // namespace
@@ -99,10 +113,10 @@ const Especificacao& servicos()
              Celula::Id},
             {QStringLiteral("Descritivo"), 185, kEsquerda, QStringLiteral("Descritivo (nome) do serviço"),
              Celula::Texto},
-            {QStringLiteral("Valor PJ"), 75, kDireita, QStringLiteral("Valor de tabela para PJ"), Celula::Preco},
-            {QStringLiteral("Multa PJ"), 75, kDireita, QStringLiteral("Valor da multa para PJ"), Celula::Preco},
-            {QStringLiteral("Valor PF"), 75, kDireita, QStringLiteral("Valor de tabela para PF"), Celula::Preco},
-            {QStringLiteral("Multa PF"), 75, kDireita, QStringLiteral("Valor da multa para PF"), Celula::Preco},
+            colunaPreco(QStringLiteral("Valor PJ"), QStringLiteral("Valor de tabela para PJ"), "VL_PRECO", 1),
+            colunaPreco(QStringLiteral("Multa PJ"), QStringLiteral("Valor da multa para PJ"), "VL_MULTA", 1),
+            colunaPreco(QStringLiteral("Valor PF"), QStringLiteral("Valor de tabela para PF"), "VL_PRECO", 2),
+            colunaPreco(QStringLiteral("Multa PF"), QStringLiteral("Valor da multa para PF"), "VL_MULTA", 2),
             {kEditado, 99, kCentro, kDicaEditado, Celula::DataHora},
         },
         false,

@@ -357,21 +357,27 @@ TEST_F(ConfigQLX, LongEmailBodyLoadsWholeAndSurvivesAnApply)
 }
 
 // An address with a blank or a line break inside is refused at the apply,
-// typed or pasted, and nothing is written.
+// typed or pasted, and nothing is written. A paste reaches a one-line edit
+// on one line, its breaks and tabs turned into blanks, which the check of
+// the address then refuses.
 TEST_F(ConfigQLX, AnAddressWithABlankOrALineBreakIsRefused)
 {
     const struct {
         const char* name;
         const char* edit;
         QString text;
+        QString shown;
         bool pasted;
         const char* message;
     } cases[] = {
-        {"recipient with a blank", "edp_sorTO", QStringLiteral("joao silva@demo.vort"), false,
+        {"recipient with a blank", "edp_sorTO", QStringLiteral("joao silva@demo.vort"),
+         QStringLiteral("joao silva@demo.vort"), false,
          "ERRO: \"Destinatário padrão\" não é um endereço de email válido. Nada foi gravado."},
-        {"copy with a line break, pasted", "edp_sorCC", QStringLiteral("copia@demo.vort\r\nBcc: outro@demo.vort"), true,
+        {"copy with a line break, pasted", "edp_sorCC", QStringLiteral("copia@demo.vort\r\nBcc: outro@demo.vort"),
+         QStringLiteral("copia@demo.vort Bcc: outro@demo.vort"), true,
          "ERRO: \"Enviar cópia para\" não é um endereço de email válido. Nada foi gravado."},
-        {"sender with a tab", "edp_sorREM", QStringLiteral("patio@demo.vort\tx"), true,
+        {"sender with a tab", "edp_sorREM", QStringLiteral("patio@demo.vort\tx"),
+         QStringLiteral("patio@demo.vort x"), true,
          "ERRO: \"Conta email (remetente)\" não é um endereço de email válido. Nada foi gravado."},
     };
     for (const auto& c : cases) {
@@ -385,7 +391,7 @@ TEST_F(ConfigQLX, AnAddressWithABlankOrALineBreakIsRefused)
             pasteText(edit, c.text);
         else
             typeText(edit, c.text);
-        ASSERT_EQ(edit->text(), c.text);
+        ASSERT_EQ(edit->text(), c.shown);
         aplicar();
         EXPECT_EQ(message(), QString::fromUtf8(c.message));
         EXPECT_EQ(param("sorSMTPhost"), QString());
