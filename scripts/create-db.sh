@@ -48,11 +48,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$path" ] || usage
 
-isql="$(command -v isql-fb || command -v isql || true)"
-if [ -z "$isql" ]; then
-  echo "isql-fb not found (package firebird3.0-utils)" >&2
-  exit 1
-fi
+isql="$(qlx_isql)" || exit 1
 
 for f in schema.sql reference.sql demo.sql; do
   [ -r "$root/db/$f" ] || { echo "missing $root/db/$f" >&2; exit 1; }

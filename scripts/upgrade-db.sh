@@ -42,11 +42,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$path" ] || usage
 
-isql="$(command -v isql-fb || command -v isql || true)"
-if [ -z "$isql" ]; then
-  echo "isql-fb not found (package firebird3.0-utils)" >&2
-  exit 1
-fi
+isql="$(qlx_isql)" || exit 1
 [ -r "$root/db/upgrade.sql" ] || { echo "missing $root/db/upgrade.sql" >&2; exit 1; }
 
 if [ -z "$host" ]; then
