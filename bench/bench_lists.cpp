@@ -1,14 +1,15 @@
 // One page (15 rows) of the client list, the register list with the widest
-// rows, over 1,000 and 100,000 clients: through the window's loader
-// (load_sg1: the connection bracket, the page statement and the count, the
-// grid filled) in the order the list opens with (newest first) and after a
-// click on the name column, and with a typed filter; against the same
+// rows, over 1,000 and 100,000 clients, through the window (the connection
+// bracket, the statements and the grid filled): the list as it opens, a
+// page turn in the order it opens with (newest first), a click on the name
+// column, and the first page under a typed filter; against the same
 // statements run bare through src/db/, with the connection opened and closed
 // around them as the bracket does, and on an attachment kept open. A page
-// walks an index, so its cost is the count's: one pass over the filtered
-// set, and with a filter that pass is the filter's own cost (the count
-// alone, bare). Read the ratios, not the times. Run with
-// QLX_TEST_DB_HOST=127.0.0.1 for the server.
+// walks an index; counting the filtered set is one pass over it, paid when
+// the list opens or its set changes (a filter, a switch, a reload) and not
+// on a page turn or a sort click, which keep the set. With a filter, that
+// pass is the filter's own cost (the count alone, bare). Read the ratios,
+// not the times. Run with QLX_TEST_DB_HOST=127.0.0.1 for the server.
 #include "bench_support.h"
 #include "ratio_report.h"
 #include "core/station_ini.h"
@@ -28,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -92,38 +94,52 @@ qint64 readPage(fb::Query& q, const FirstPage& page)
     return read + readEveryColumn(q);
 }
 
-// The first page of the list opened and sorted as given, or filtered.
-bool loadFirstPage(TfCadClis& lista, int coluna, const QString& sentido, const QString& filtro)
+// The first page of the list as it opens, or filtered.
+bool loadFirstPage(TfCadClis& lista, const QString& filtro)
 {
-    lista.coluna_ordem = coluna;
-    lista.sentido_ordem = sentido;
     lista.ed_filtrar->setText(filtro);
     lista.load_sg1(0, 1, 1, false);
     return lista.sg1->rowCount() > 1;
 }
 
-void ListPage(benchmark::State& state, int coluna, const QString& sentido, const QString& filtro)
+// The list opened on its first page (its set counted), then `passo` over
+// and over: what an operator's clicks cost.
+void ListStep(benchmark::State& state, const QString& filtro, const std::function<void(TfCadClis&)>& passo)
 {
     if (serverMissing(state))
         return;
     ManyClients::with(static_cast<int>(state.range(0)));
     TfCadClis lista;
-    if (!loadFirstPage(lista, coluna, sentido, filtro)) {
+    if (!loadFirstPage(lista, filtro)) {
         state.SkipWithError("the list showed no row");
         return;
     }
     for (auto _ : state)
-        lista.load_sg1(0, 1, 1, false);
+        passo(lista);
 }
 
+// The list opening: the first page and the count of its set.
+void ListOpens(benchmark::State& state)
+{
+    ListStep(state, QString(), [](TfCadClis& lista) { lista.load_sg1(0, 1, 1, false); });
+}
+
+// The next page, then back: the pager's buttons.
+void ListPageTurn(benchmark::State& state)
+{
+    ListStep(state, QString(), [](TfCadClis& lista) { lista.btn_first_1Click(lista.pagina_atual == 1 ? 2 : 1); });
+}
+
+// A click on the name column: A to Z, then Z to A.
 void ListPageByName(benchmark::State& state)
 {
-    ListPage(state, 1, QStringLiteral("ASC"), QString());
+    ListStep(state, QString(), [](TfCadClis& lista) { lista.sg1HeaderClick(1); });
 }
 
+// The first page under a typed filter: its set counted.
 void ListPageFiltered(benchmark::State& state)
 {
-    ListPage(state, 0, QStringLiteral("DESC"), kFiltro);
+    ListStep(state, kFiltro, [](TfCadClis& lista) { lista.load_sg1(0, 1, 1, false); });
 }
 
 // The filter's own cost: the count of the clients it matches, bare, on an
@@ -143,21 +159,6 @@ void FilterCount(benchmark::State& state)
         q.paramByName(QStringLiteral("FILTRO")).setText(*clausula.padrao);
         return readEveryColumn(q);
     });
-}
-
-void ListPageThroughTheWindow(benchmark::State& state)
-{
-    if (serverMissing(state))
-        return;
-    ManyClients::with(static_cast<int>(state.range(0)));
-    TfCadClis lista;
-    lista.load_sg1(0, 1, 1, false);
-    if (lista.sg1->rowCount() != PagedList::kLinhasPorPagina) {
-        state.SkipWithError("the list did not fill a page");
-        return;
-    }
-    for (auto _ : state)
-        lista.load_sg1(0, 1, 1, false);
 }
 
 void BareStatement(benchmark::State& state, BareAttachment mode)
@@ -182,7 +183,8 @@ void BareStatementOnAnOpenAttachment(benchmark::State& state)
     BareStatement(state, BareAttachment::KeptOpen);
 }
 
-BENCHMARK(ListPageThroughTheWindow)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListOpens)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListPageTurn)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListPageByName)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListPageFiltered)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterCount)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -196,14 +198,16 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     useYardLocale(app);
-    // A page walks an index: at a hundred times the clients it costs what
-    // the count adds, not a sort of the register. With a filter, the page is
-    // the filter's pass for the count and the walk to the 15th match.
+    // A page walks an index: at a hundred times the clients a page turn or
+    // a sort click costs what it costs at a thousand, and the list opening
+    // adds the count. With a filter, the page is the filter's pass for the
+    // count and the walk to the 15th match.
     return runBenchmarksWithRatios(argc, argv,
                                    {
-                                       {"ListPageThroughTheWindow/100000", "ListPageThroughTheWindow/1000", 3.0},
+                                       {"ListPageTurn/100000", "ListPageTurn/1000", 3.0},
                                        {"ListPageByName/100000", "ListPageByName/1000", 3.0},
                                        {"ListPageFiltered/100000", "FilterCount/100000", 2.0},
-                                       {"ListPageThroughTheWindow/100000", "BareStatementOnAnOpenAttachment/100000", 0},
+                                       {"ListOpens/100000", "ListOpens/1000", 0},
+                                       {"ListOpens/100000", "BareStatementOnAnOpenAttachment/100000", 0},
                                    });
 }

@@ -74,7 +74,14 @@ qint64 contaLinhas(Tdm& dm, const Especificacao& desenho, const Clausula& clausu
     return total;
 }
 
-Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula, const QString& sql, int pagina)
+// The set a clause selects: its conditions and the text bound to them.
+QString conjuntoDa(const Clausula& clausula)
+{
+    return clausula.sql + u'\n' + clausula.padrao.value_or(QString());
+}
+
+Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula, const QString& sql, int pagina,
+                const std::optional<Contagem>& conhecida)
 {
     fb::Query& q = dm.MySQL1;
     q.close();
@@ -104,8 +111,14 @@ Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula,
         q.next();
     }
     q.close();
-    if (!p.linhas.isEmpty())
-        p.qtregs = contaLinhas(dm, desenho, clausula);
+    p.contagem.conjunto = conjuntoDa(clausula);
+    if (!p.linhas.isEmpty()) {
+        // An empty set counted before has grown since: it is counted again.
+        const bool mesmoConjunto
+            = conhecida && conhecida->qtregs > 0 && conhecida->conjunto == p.contagem.conjunto;
+        p.qtregs = mesmoConjunto ? conhecida->qtregs : contaLinhas(dm, desenho, clausula);
+    }
+    p.contagem.qtregs = p.qtregs;
     return p;
 }
 
@@ -198,18 +211,18 @@ int totalPaginas(qint64 qtregs)
 }
 
 Pagina carregaPagina(Tdm& dm, const Especificacao& desenho, const Filtro& filtro, int colunaOrdem,
-                     const QString& sentido, int pagina)
+                     const QString& sentido, int pagina, const std::optional<Contagem>& conhecida)
 {
     const Clausula clausula = clausulaFiltro(desenho, filtro);
     const QString sql = sqlPagina(desenho, clausula.sql, colunaOrdem, sentido);
     DmBracket bracket(dm);
-    Pagina p = lePagina(dm, desenho, clausula, sql, pagina);
+    Pagina p = lePagina(dm, desenho, clausula, sql, pagina, conhecida);
     if (p.linhas.isEmpty() && pagina > 1) {
-        // The set shrank under the pager: the first page tells how many
-        // rows are left, and the last of their pages is shown.
-        const Pagina primeira = lePagina(dm, desenho, clausula, sql, 1);
+        // The set shrank under the pager: the first page, counted again,
+        // tells how many rows are left, and the last of their pages is shown.
+        const Pagina primeira = lePagina(dm, desenho, clausula, sql, 1, std::nullopt);
         const int ultima = totalPaginas(primeira.qtregs);
-        p = ultima > 1 ? lePagina(dm, desenho, clausula, sql, ultima) : primeira;
+        p = ultima > 1 ? lePagina(dm, desenho, clausula, sql, ultima, primeira.contagem) : primeira;
     }
     return p;
 }

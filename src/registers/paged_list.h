@@ -134,18 +134,29 @@ QString sqlContagem(const Especificacao& desenho, const QString& clausula);
 // Binds the page statement's parameters.
 void vinculaPagina(fb::Query& q, const Clausula& clausula, int pagina);
 
+// The count of a filtered set as it was read: the set (the filter's clause
+// and its bound text) and its rows.
+struct Contagem {
+    QString conjunto;
+    qint64 qtregs = 0;
+};
+
 struct Pagina {
     int pagina = 1;              // the page read
     qint64 qtregs = 0;           // rows of the whole filtered set
     QList<dados_sg1> linhas;     // at most 15
     QList<QStringList> celulas;  // the cell texts of each row
+    Contagem contagem;           // the count the page was shown with
 };
 
 // Reads one page inside the data module's connection bracket, on MySQL1.
 // A page past the last one (rows removed by another station since the
-// pager was drawn) reads the last page instead.
+// pager was drawn) reads the last page instead. The count is one pass over
+// the whole filtered set, the dearest part of a page over a large register:
+// `conhecida`, the count of an earlier page, is taken instead when it counted
+// the same set (a page turn or a sort click); otherwise the set is counted.
 Pagina carregaPagina(Tdm& dm, const Especificacao& desenho, const Filtro& filtro, int colunaOrdem,
-                     const QString& sentido, int pagina);
+                     const QString& sentido, int pagina, const std::optional<Contagem>& conhecida = std::nullopt);
 
 // Pages of a filtered set of qtregs rows.
 int totalPaginas(qint64 qtregs);

@@ -416,8 +416,17 @@ void RegisterListWindow::load_sg1(int id_sel, int linha, int pagina, bool ampulh
     mostraPagina(p, id_sel, linha);
 }
 
+void RegisterListWindow::carregaMesmoConjunto(int pagina)
+{
+    HourglassGuard ampulheta;
+    const PagedList::Pagina p
+        = PagedList::carregaPagina(*dm, m_spec, filtro(), coluna_ordem, sentido_ordem, pagina, m_contagem);
+    mostraPagina(p, 0, 1);
+}
+
 void RegisterListWindow::mostraPagina(const PagedList::Pagina& p, int id_sel, int linha)
 {
+    m_contagem = p.contagem;
     sg1->clearContents();
     sg1->setRowCount(0);
     linhas_sg1.clear();
@@ -517,7 +526,7 @@ void RegisterListWindow::muda_pagina1(const QString& nome)
     if (!b || !b->isEnabled())
         return;
     BotaoPressionado pressionado(b, this);
-    load_sg1(0, 1, pagina, true);
+    carregaMesmoConjunto(pagina);
 }
 
 void RegisterListWindow::btn_first_1Click(int tag)
@@ -590,7 +599,7 @@ void RegisterListWindow::sg1HeaderClick(int coluna)
         coluna_ordem = coluna;
         sentido_ordem = coluna == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
     }
-    load_sg1(0, 1, 1, true);
+    carregaMesmoConjunto(1);
 }
 
 void RegisterListWindow::sg1DblClick()

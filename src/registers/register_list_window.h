@@ -169,6 +169,9 @@ private:
     void ajustaMarcasOrdem();
     void ajustaImagensAlternancia();
     void recarregaPrimeiraPagina();
+    // Page `pagina` of the set shown, in the order now chosen: turning pages
+    // and sorting leave the set as it is, so its count is not read again.
+    void carregaMesmoConjunto(int pagina);
     bool sg1KeyDown(int key, Qt::KeyboardModifiers modifiers);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -178,4 +181,5 @@ private:
     const PagedList::Especificacao& m_spec;
     bool m_timerRestauraCursor = true;
     bool m_ampulhetaDaMensagem = false;
+    std::optional<PagedList::Contagem> m_contagem; // of the page shown
 };

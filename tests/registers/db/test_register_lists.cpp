@@ -352,6 +352,45 @@ TEST_F(RegisterList, APagePastTheLastShowsTheLastPage)
     EXPECT_EQ(pager(w), (PagerState{false, false, false, false}));
 }
 
+// Counting the filtered set is the dearest part of a page over a large
+// register. Turning pages and sorting leave the set as it is, so they show
+// it with the count it was opened with; any other load counts it again.
+TEST_F(RegisterList, PageTurnsAndSortClicksKeepTheCountOtherLoadsCountAgain)
+{
+    fillClasses(*db, 40, 0);
+    auto& w = open<TfCadClassCargs>();
+    ASSERT_EQ(w.lbl_count1->text(), QStringLiteral("40 classificações"));
+    // Another station adds five classes, named so that no filter below matches them.
+    db->exec(QStringLiteral("INSERT INTO CLASS_CARGA (ID_CLASS_CARGA, DS_CLASS_CARGA, OP_STATUS, DT_ADD, DT_UPDATE) "
+                            "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 5) "
+                            "SELECT 300 + I, 'Nova ' || I, 1, TIMESTAMP '2024-01-01 08:00:00', "
+                            "TIMESTAMP '2024-01-01 08:00:00' FROM N"));
+    w.btn_next_1->click();
+    EXPECT_EQ(w.pn_paginas_1->text(), QStringLiteral("Página 2 de 3"));
+    EXPECT_EQ(w.lbl_count1->text(), QStringLiteral("40 classificações"));
+    w.sg1HeaderClick(1);
+    EXPECT_EQ(w.pn_paginas_1->text(), QStringLiteral("Página 1 de 3"));
+    EXPECT_EQ(w.lbl_count1->text(), QStringLiteral("40 classificações"));
+    EXPECT_EQ(columnTexts(w, 1).first().trimmed(), QStringLiteral("Classe 01")) << "the page itself is read afresh";
+
+    // A filter typed but not applied is already another set when the page turns.
+    w.btn_next_1->click();
+    w.ed_filtrar->setText(QStringLiteral("classe 0"));
+    w.btn_previous_1->click();
+    EXPECT_EQ(w.lbl_count1->text(), QStringLiteral("13 classificações")) << "01 to 09, 10, 20, 30 and 40";
+    EXPECT_EQ(w.pn_paginas_1->text(), QStringLiteral("Página 1 de 1"));
+    // The filter applied again, the switches, a reload: counted each time.
+    w.ed_filtrar->clear();
+    w.ed_filtrarButtonClick();
+    EXPECT_EQ(w.lbl_count1->text(), QStringLiteral("45 classificações"));
+    db->exec(QStringLiteral("DELETE FROM CLASS_CARGA WHERE ID_CLASS_CARGA > 300"));
+    w.btn_show_ina->click();
+    EXPECT_EQ(w.lbl_count1->text(), QStringLiteral("40 classificações"));
+    db->exec(QStringLiteral("DELETE FROM CLASS_CARGA WHERE ID_CLASS_CARGA > 130"));
+    w.load_sg1(0, 1, 1, false);
+    EXPECT_EQ(w.lbl_count1->text(), QStringLiteral("30 classificações"));
+}
+
 TEST_F(RegisterList, RowToSelectAfterALoad)
 {
     fillClasses(*db, 40, 0);
