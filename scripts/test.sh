@@ -3,8 +3,9 @@
 # build (sanitizers on, tests and benchmarks), starts the Firebird server on
 # 127.0.0.1 and runs the suites, the database ones both on the embedded engine
 # and on the server.
-# The one build is optimised (-O2, RelWithDebInfo): GCC reports some warnings
-# only when it optimises, warnings are errors, and the suites run faster.
+# The one build optimises the program (-O2, RelWithDebInfo): GCC reports some
+# warnings only when it optimises, warnings are errors, and the suites run
+# faster; the suites' own code is compiled with -Og (tests/CMakeLists.txt).
 # QLX_JOBS caps the parallel jobs of the builds and of ctest (default: every
 # core). Idempotent; run as root or with sudo.
 set -euo pipefail
