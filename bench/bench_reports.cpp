@@ -191,7 +191,7 @@ int main(int argc, char** argv)
     useYardLocale(app);
     return runBenchmarksWithRatios(argc, argv,
                                    {
-                                       {"PeriodWorkbook", "BareWorkbook", 1.3},
+                                       {"PeriodWorkbook", "BareWorkbook", 1.2},
                                        {"PeriodReportPdf", "BareReportStatements", 1.5},
                                    });
 }

@@ -286,6 +286,8 @@ void Query::closeCursor()
 void Query::release()
 {
     closeCursor();
+    if (m_count == Count::Pending)
+        m_count = Count::Lost;
     if (m_statement) {
         Firebird::IStatement* statement = m_statement;
         m_statement = nullptr;
@@ -338,6 +340,9 @@ void Query::execSql()
 void Query::run(bool wantRows)
 {
     const bool prepared = m_keepPrepared && m_statement;
+    // This run's count replaces the last one, asked for or not.
+    m_count = Count::Known;
+    m_rowsAffected = 0;
     if (prepared)
         closeCursor();
     else
@@ -397,7 +402,7 @@ void Query::run(bool wantRows)
                 } else {
                     m_statement->execute(&st, tra, inMeta, inMeta ? inBuffer.data() : nullptr,
                                          outCount ? m_outMeta : nullptr, outCount ? m_outBuffer.data() : nullptr);
-                    m_rowsAffected = static_cast<qint64>(m_statement->getAffectedRecords(&st));
+                    m_count = Count::Pending;
                     if (outCount) {
                         m_fields.clear();
                         for (unsigned i = 0; i < outCount; ++i)
@@ -475,6 +480,17 @@ void Query::next()
         throw Error(QStringLiteral("The query is not open"));
     if (!m_eof)
         fetch();
+}
+
+qint64 Query::rowsAffected() const
+{
+    if (m_count == Count::Lost)
+        throw Error(QStringLiteral("The count of rows changed was asked for after its statement was closed"));
+    if (m_count == Count::Pending) {
+        client::call([&](ThrowStatusWrapper& st) { m_rowsAffected = static_cast<qint64>(m_statement->getAffectedRecords(&st)); });
+        m_count = Count::Known;
+    }
+    return m_rowsAffected;
 }
 
 const Field& Query::field(int index) const

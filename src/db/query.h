@@ -75,8 +75,11 @@ public:
     const Field& fieldByName(const QString& name) const;
     bool hasField(const QString& name) const;
 
-    // Rows changed by the last statement that was executed.
-    qint64 rowsAffected() const { return m_rowsAffected; }
+    // Rows changed by the last statement that was executed. A server answers
+    // this in a round trip of its own, so the count is asked for here, not by
+    // every execution; ask it while the statement is still prepared (before
+    // the query closes, takes another text or its transaction ends).
+    qint64 rowsAffected() const;
 
     Transaction& transaction() const { return m_tr; }
 
@@ -101,7 +104,12 @@ private:
     bool m_open = false;
     bool m_eof = true;
     bool m_keepPrepared = false;
-    qint64 m_rowsAffected = 0;
+    // The count of the last execution: asked of the engine on the first
+    // rowsAffected() (pending until then), lost when the statement is freed
+    // before anyone asked.
+    enum class Count { Known, Pending, Lost };
+    mutable Count m_count = Count::Known;
+    mutable qint64 m_rowsAffected = 0;
 };
 
 } // namespace fb

@@ -166,24 +166,24 @@ fb::Query& DayRows::fixa(const QString& sql)
     return *q;
 }
 
-qint64 DayRows::executa(fb::Query& q, const Valores& valores)
+fb::Query& DayRows::vinculaEExecuta(fb::Query& q, const Valores& valores)
 {
     for (const auto& [nome, valor] : valores)
         q.paramByName(QLatin1String(nome)) = valor;
     q.execSql();
-    return q.rowsAffected();
+    return q;
 }
 
-qint64 DayRows::executa(const QString& sql, const Valores& valores)
+void DayRows::executa(const QString& sql, const Valores& valores)
 {
     fb::Query& q = query();
     q.setSql(sql);
-    return executa(q, valores);
+    vinculaEExecuta(q, valores);
 }
 
-qint64 DayRows::executaFixa(const QString& sql, const Valores& valores)
+fb::Query& DayRows::executaFixa(const QString& sql, const Valores& valores)
 {
-    return executa(fixa(sql), valores);
+    return vinculaEExecuta(fixa(sql), valores);
 }
 
 fb::Transaction& DayRows::transaction()
@@ -204,7 +204,7 @@ bool DayRows::upsert(const char* tabela, const Valores& valores, const char* cha
         executaFixa(sqlUpsert(tabela, colunas, chave), valores);
         return true;
     }
-    return executaFixa(sqlUpsertSeNaoMaisNovo(tabela, colunas, chave), valores) > 0;
+    return executaFixa(sqlUpsertSeNaoMaisNovo(tabela, colunas, chave), valores).rowsAffected() > 0;
 }
 
 namespace {

@@ -61,18 +61,19 @@ public:
     // Stores the row by its key; false when the stored row is newer than the
     // one brought (columns with DT_UPDATE only), and then nothing changed.
     bool upsert(const char* tabela, const Valores& valores, const char* chave);
-    // Runs a statement whose parameters are named as in valores; rows changed.
-    qint64 executa(const QString& sql, const Valores& valores);
+    // Runs a statement whose parameters are named as in valores.
+    void executa(const QString& sql, const Valores& valores);
     // The same for a statement of a fixed text, which a day runs once a row:
-    // it stays prepared for the rows that follow.
-    qint64 executaFixa(const QString& sql, const Valores& valores);
+    // it stays prepared for the rows that follow. The query gives the rows
+    // changed to a caller that needs them (a server's round trip of its own).
+    fb::Query& executaFixa(const QString& sql, const Valores& valores);
     // The statement of a fixed text, kept prepared, its parameters cleared.
     fb::Query& fixa(const QString& sql);
     fb::Query& query();
     fb::Transaction& transaction();
 
 private:
-    qint64 executa(fb::Query& q, const Valores& valores);
+    static fb::Query& vinculaEExecuta(fb::Query& q, const Valores& valores);
 
     Tdm& m_dm;
     std::map<QString, std::unique_ptr<fb::Query>> m_fixas;

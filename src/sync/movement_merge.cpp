@@ -24,16 +24,17 @@ const TipoDado& tipoMovimento()
 
 GemeoLocal procuraGemeo(DayRows& rows, qint64 idUnidadeDatabase, qint64 idMovtocarLpk)
 {
-    fb::Query& q = rows.fixa(QStringLiteral(
-        "SELECT COALESCE((SELECT MVC.ID_MOVTOCAR_L FROM MOVTOCAR MVC WHERE ((MVC.ID_UNIDADE_DATABASE = :IDUD) AND "
-        "(MVC.ID_MOVTOCAR_LPK = :IDPKL))),0) AS IDPKL, COALESCE((SELECT MVC.OP_CHANGED_L FROM MOVTOCAR MVC WHERE "
-        "((MVC.ID_UNIDADE_DATABASE = :IDUD) AND (MVC.ID_MOVTOCAR_LPK = :IDPKL))),0) AS OPCHJ FROM RDB$DATABASE;"));
+    fb::Query& q = rows.fixa(QStringLiteral("SELECT ID_MOVTOCAR_L, COALESCE(OP_CHANGED_L, 0) FROM MOVTOCAR WHERE "
+                                            "((ID_UNIDADE_DATABASE = :IDUD) AND (ID_MOVTOCAR_LPK = :IDPKL));"));
     q.paramByName(QStringLiteral("IDUD")).setInteger(idUnidadeDatabase);
     q.paramByName(QStringLiteral("IDPKL")).setInteger(idMovtocarLpk);
     q.open();
+    // The origin is unique (UQ_MOVTOCAR_ORIGEM): one row or none.
     GemeoLocal g;
-    g.idLocal = q.field(0).asInteger();
-    g.opChanged = static_cast<int>(q.field(1).asInteger());
+    if (!q.eof()) {
+        g.idLocal = q.field(0).asInteger();
+        g.opChanged = static_cast<int>(q.field(1).asInteger());
+    }
     return g;
 }
 
@@ -63,16 +64,17 @@ bool atualizaMovimento(DayRows& rows, qint64 idLocal, const ordered_json& linha)
     // A row that waits for upload (OP_CHANGED_L 1) is never overwritten, nor
     // one changed later than the version brought: this day's reply may have
     // been fetched before another station uploaded a newer one.
-    return rows.executaFixa(
-               QStringLiteral(
-                   "UPDATE MOVTOCAR SET ID_MOVTOCAR_WPK = :ID_MOVTOCAR_WPK, TP_MOVTOCAR = :TP_MOVTOCAR, ID_CLIFOR = :ID_CLIFOR, "
-                   "ID_VEICULOCLI = :ID_VEICULOCLI, NM_MOTORISTA = :NM_MOTORISTA, DT_ENTRADA = :DT_ENTRADA, DT_SAIDA = :DT_SAIDA, "
-                   "QT_PESO_ENTRADA = :QT_PESO_ENTRADA, QT_PESO_SAIDA = :QT_PESO_SAIDA, QT_PESO_LIQUIDO = :QT_PESO_LIQUIDO, "
-                   "DS_ENDE_LOGRAD = :DS_ENDE_LOGRAD, DS_ENDE_CITYUF = :DS_ENDE_CITYUF, VL_MULTA = :VL_MULTA, DS_MULTA = :DS_MULTA, "
-                   "OP_PRINTED = :OP_PRINTED, OP_STATUSMOV = :OP_STATUSMOV, DS_OBSERVACOES = :DS_OBSERVACOES, OP_STATUS = :OP_STATUS, "
-                   "OP_CHANGED_L = 0, DT_ADD = :DT_ADD, DT_UPDATE = :DT_UPDATE WHERE ((ID_MOVTOCAR_L = :IDPKL) AND "
-                   "(COALESCE(OP_CHANGED_L, 0) = 0) AND ((DT_UPDATE IS NULL) OR (DT_UPDATE <= :DT_UPDATE)));"),
-               v) > 0;
+    const fb::Query& q = rows.executaFixa(
+        QStringLiteral(
+            "UPDATE MOVTOCAR SET ID_MOVTOCAR_WPK = :ID_MOVTOCAR_WPK, TP_MOVTOCAR = :TP_MOVTOCAR, ID_CLIFOR = :ID_CLIFOR, "
+            "ID_VEICULOCLI = :ID_VEICULOCLI, NM_MOTORISTA = :NM_MOTORISTA, DT_ENTRADA = :DT_ENTRADA, DT_SAIDA = :DT_SAIDA, "
+            "QT_PESO_ENTRADA = :QT_PESO_ENTRADA, QT_PESO_SAIDA = :QT_PESO_SAIDA, QT_PESO_LIQUIDO = :QT_PESO_LIQUIDO, "
+            "DS_ENDE_LOGRAD = :DS_ENDE_LOGRAD, DS_ENDE_CITYUF = :DS_ENDE_CITYUF, VL_MULTA = :VL_MULTA, DS_MULTA = :DS_MULTA, "
+            "OP_PRINTED = :OP_PRINTED, OP_STATUSMOV = :OP_STATUSMOV, DS_OBSERVACOES = :DS_OBSERVACOES, OP_STATUS = :OP_STATUS, "
+            "OP_CHANGED_L = 0, DT_ADD = :DT_ADD, DT_UPDATE = :DT_UPDATE WHERE ((ID_MOVTOCAR_L = :IDPKL) AND "
+            "(COALESCE(OP_CHANGED_L, 0) = 0) AND ((DT_UPDATE IS NULL) OR (DT_UPDATE <= :DT_UPDATE)));"),
+        v);
+    return q.rowsAffected() > 0;
 }
 
 bool mesclaMovimento(DayRows& rows, const TipoDado& tipo, const ordered_json& linha)

@@ -108,6 +108,48 @@ TEST_F(QueryTest, SameNameTwiceAndInsertReturning)
               QStringLiteral("%1/0").arg(id));
 }
 
+// A statement kept prepared and run row after row: each run's count is its
+// own, whether or not the run before was asked for it; once the statement is
+// closed its count is refused rather than given wrong.
+TEST_F(QueryTest, TheCountOfRowsChangedIsTheLastRunsWhileTheStatementLives)
+{
+    for (const char* id : {"pQLX1", "pQLX2", "pQLX3"}) {
+        q1.setSql(QStringLiteral("INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES (:ID, 'x');"));
+        q1.paramByName(QStringLiteral("ID")).setText(QLatin1String(id));
+        q1.execSql();
+    }
+    q1.setKeepPrepared(true);
+    const struct {
+        const char* prefix;
+        bool ask;
+        qint64 count;
+    } runs[] = {{"pQLX", true, 3}, {"pQLX1", false, 1}, {"pNADA", true, 0}, {"pQLX2", true, 1}, {"pQLX", false, 3}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.prefix);
+        q1.setSql(QStringLiteral("UPDATE PARAMETRO SET DS_PARAMETRO = :DS WHERE ID_PARAMETRO STARTING WITH :P;"));
+        q1.paramByName(QStringLiteral("DS")).setText(QLatin1String(run.prefix));
+        q1.paramByName(QStringLiteral("P")).setText(QLatin1String(run.prefix));
+        q1.execSql();
+        if (run.ask) {
+            EXPECT_EQ(q1.rowsAffected(), run.count);
+            EXPECT_EQ(q1.rowsAffected(), run.count);
+        }
+    }
+    tr1.commit();
+    EXPECT_EQ(raisedBy([&] { (void)q1.rowsAffected(); }).message(),
+              QStringLiteral("The count of rows changed was asked for after its statement was closed"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(DS_PARAMETRO, ' ') FROM (SELECT DS_PARAMETRO FROM PARAMETRO "
+                                        "WHERE ID_PARAMETRO STARTING WITH 'pQLX' ORDER BY ID_PARAMETRO)")),
+              QStringLiteral("pQLX pQLX pQLX"));
+
+    // A count asked for before the end stays known after it.
+    q1.setSql(QStringLiteral("DELETE FROM PARAMETRO WHERE ID_PARAMETRO STARTING WITH 'pQLX';"));
+    q1.execSql();
+    EXPECT_EQ(q1.rowsAffected(), 3);
+    tr1.commit();
+    EXPECT_EQ(q1.rowsAffected(), 3);
+}
+
 TEST_F(QueryTest, TransactionsOnOneAttachmentCommitAndRollBackApart)
 {
     auto count = [&] {
