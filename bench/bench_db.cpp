@@ -15,9 +15,7 @@
 #include "support/test_database.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
@@ -91,17 +89,10 @@ void InsertsThroughIsql(benchmark::State& state)
 {
     if (serverMissing(state))
         return;
-    QTemporaryFile script;
-    script.open();
-    {
-        QTextStream out(&script);
-        out << "SET NAMES WIN1252;\n";
+    runIsqlScriptOnFreshDatabase(state, [](QTextStream& out) {
         for (int i = 0; i < kInserts; ++i)
             out << kInsert << ";\n";
-        out << "COMMIT;\n";
-    }
-    script.close();
-    runIsqlScriptOnFreshDatabase(state, script.fileName());
+    });
 }
 
 BENCHMARK(LookupThroughDataModule)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,8 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
+#include <QTextStream>
 
 #include <memory>
 
@@ -88,17 +90,32 @@ void runOnFreshDatabase(benchmark::State& state, Work work)
     }
 }
 
-// isql-fb running a script on a fresh copy of the test database for every
-// iteration; making the copy is not timed.
-inline void runIsqlScriptOnFreshDatabase(benchmark::State& state, const QString& scriptPath)
+// isql-fb running the statements written by writeStatements, as one
+// WIN1252 script committed once at its end, on a fresh copy of the test
+// database for every iteration; writing the script and making the copy are
+// not timed.
+template <typename WriteStatements>
+void runIsqlScriptOnFreshDatabase(benchmark::State& state, WriteStatements writeStatements)
 {
+    QTemporaryFile script;
+    if (!script.open()) {
+        state.SkipWithError("the isql script cannot be written");
+        return;
+    }
+    {
+        QTextStream out(&script);
+        out << "SET NAMES WIN1252;\n";
+        writeStatements(out);
+        out << "COMMIT;\n";
+    }
+    script.close();
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<TestDatabase>();
         QProcess isql;
         isql.setStandardOutputFile(QProcess::nullDevice());
         state.ResumeTiming();
-        startIsql(isql, *db, scriptPath);
+        startIsql(isql, *db, script.fileName());
         isql.waitForFinished(-1);
         state.PauseTiming();
         if (isql.exitCode() != 0)

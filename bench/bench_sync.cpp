@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <memory>
@@ -131,11 +130,7 @@ void IsqlScript(benchmark::State& state)
 {
     if (serverMissing(state))
         return;
-    QTemporaryFile script;
-    script.open();
-    {
-        QTextStream out(&script);
-        out << "SET NAMES WIN1252;\n";
+    runIsqlScriptOnFreshDatabase(state, [](QTextStream& out) {
         for (int i = 1; i <= kMovements; ++i) {
             const nlohmann::json m = dayMovement(i, QStringLiteral("2026-03-01"));
             const qint64 local = 1000000 + i;
@@ -155,10 +150,7 @@ void IsqlScript(benchmark::State& state)
                    "ID_MOVTOCAR_L) VALUES ("
                 << 300000 + i << ", 1, 1, 2.5, 150.5, " << local << ");\n";
         }
-        out << "COMMIT;\n";
-    }
-    script.close();
-    runIsqlScriptOnFreshDatabase(state, script.fileName());
+    });
 }
 
 BENCHMARK(DayDownload)->Unit(benchmark::kMillisecond)->Iterations(1);
