@@ -90,8 +90,7 @@ target="$path"
 [ -z "$host" ] || target="$host:$path"
 
 run_isql() {
-  ISC_USER="$QLX_DB_USER_DEFAULT" ISC_PASSWORD="$QLX_DB_PASSWORD_DEFAULT" \
-    "$isql" -q -bail -input "$1" >"$2" 2>&1 </dev/null
+  qlx_run_isql "$isql" "$1" -bail >"$2" 2>&1
 }
 
 script="$(mktemp)"

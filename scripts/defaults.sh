@@ -11,3 +11,13 @@ qlx_isql() {
     return 1
   }
 }
+
+# isql running a script file as the scripts' database user: the user and
+# password reach it through ISC_USER / ISC_PASSWORD, never through its command
+# line.   qlx_run_isql ISQL SCRIPT [MORE ISQL ARGUMENTS...]
+qlx_run_isql() {
+  local isql="$1" script="$2"
+  shift 2
+  ISC_USER="$QLX_DB_USER_DEFAULT" ISC_PASSWORD="$QLX_DB_PASSWORD_DEFAULT" \
+    "$isql" -q -input "$script" "$@" </dev/null
+}

@@ -116,7 +116,6 @@ smtp_port="$(sed -n 's/^PORT=//p' "$smtp_state/port.env")"
 if [ -n "$smtp_port" ]; then
   # shellcheck disable=SC1091
   . "$root/scripts/defaults.sh"
-  isql="$(command -v isql-fb || command -v isql || true)"
   mail_sql="$(mktemp)"
   {
     echo "SET NAMES UTF8;"
@@ -137,9 +136,8 @@ sorBODY|<p>Segue a movimentação de veículos do período {PERIODO}.</p>
 MAIL
     echo "COMMIT;"
   } >"$mail_sql"
-  if [ -n "$isql" ]; then
-    ISC_USER="$QLX_DB_USER_DEFAULT" ISC_PASSWORD="$QLX_DB_PASSWORD_DEFAULT" \
-      "$isql" -q -input "$mail_sql" </dev/null >/dev/null 2>&1 || echo "e-mail settings of the demo not set" >&2
+  if isql="$(qlx_isql 2>/dev/null)"; then
+    qlx_run_isql "$isql" "$mail_sql" >/dev/null 2>&1 || echo "e-mail settings of the demo not set" >&2
   fi
   rm -f "$mail_sql"
 fi

@@ -57,8 +57,7 @@ output="$(mktemp)"
 trap 'rm -f "$output"' EXIT
 
 status=0
-ISC_USER="$QLX_DB_USER_DEFAULT" ISC_PASSWORD="$QLX_DB_PASSWORD_DEFAULT" \
-  "$isql" -q -bail -i "$root/db/upgrade.sql" "$target" >"$output" 2>&1 </dev/null || status=$?
+qlx_run_isql "$isql" "$root/db/upgrade.sql" -bail "$target" >"$output" 2>&1 || status=$?
 
 if [ "$status" -ne 0 ] || grep -q -E "Statement failed|SQLSTATE" "$output"; then
   cat "$output" >&2
