@@ -283,7 +283,7 @@ void Query::closeCursor()
     m_eof = true;
 }
 
-void Query::release()
+void Query::close()
 {
     closeCursor();
     if (m_count == Count::Pending)
@@ -293,14 +293,6 @@ void Query::release()
         m_statement = nullptr;
         freeStatement(statement);
     }
-}
-
-void Query::close()
-{
-    release();
-    m_fields.clear();
-    m_open = false;
-    m_eof = true;
 }
 
 void Query::setSql(const QString& sql)

@@ -87,7 +87,6 @@ private:
     friend class Transaction;
     void run(bool wantRows);
     void fetch();
-    void release();
     void closeCursor();
 
     Attachment& m_db;

@@ -17,8 +17,7 @@ namespace {
 void desfaz(fb::Transaction& tr)
 {
     try {
-        if (tr.active())
-            tr.rollback();
+        tr.rollback();
     } catch (...) {
         // The connection is gone: so is what the attempt wrote.
     }
@@ -31,8 +30,7 @@ void gravaEmUmaTransacao(fb::Transaction& tr, const std::function<void()>& traba
     for (int tentativa = 1;; ++tentativa) {
         try {
             trabalho();
-            if (tr.active())
-                tr.commit();
+            tr.commit();
             return;
         } catch (const fb::Error& e) {
             desfaz(tr);
