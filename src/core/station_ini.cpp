@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTextStream>
 
 #include <cstdlib>
@@ -23,18 +22,6 @@ bool isSectionLine(const QString& trimmed)
 bool isComment(const QString& trimmed)
 {
     return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
-}
-
-// The file's text. This program writes UTF-8; a file written by hand or by
-// older tools on the station may be in Windows-1252 ("BALANÇA" as one byte
-// for the "Ç"), which is never valid UTF-8 once it holds an accented letter.
-// Read as UTF-8 it would become U+FFFD and be written back so, losing the
-// station's texts; read as Windows-1252 it keeps them.
-QString iniText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? fb::fromWin1252(bytes) : text;
 }
 
 } // namespace
@@ -69,7 +56,11 @@ void IniFile::load()
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw unreadable();
-    m_lines = iniText(bytes).split(u'\n');
+    // This program writes UTF-8; a file written by hand or by older tools on
+    // the station may be in Windows-1252 ("BALANÇA" as one byte for the
+    // "Ç"). Read as UTF-8 it would become U+FFFD and be written back so,
+    // losing the station's texts; read as Windows-1252 it keeps them.
+    m_lines = fb::fromUtf8OrWin1252(bytes).split(u'\n');
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast(); // the line break that ends the last line
     for (QString& line : m_lines)

@@ -4,7 +4,6 @@
 #include "db/win1252.h"
 
 #include <QString>
-#include <QStringDecoder>
 
 #include <cstring>
 
@@ -25,17 +24,10 @@ namespace {
 
 // The texts the engine quotes in a message (values, object names, an
 // exception's own words) come in the connection's character set, WIN1252;
-// file names come in UTF-8, as the engine keeps them. Accented WIN1252 text
-// is practically never valid UTF-8, so a message that is valid UTF-8 is read
-// as such and any other as WIN1252.
+// file names come in UTF-8, as the engine keeps them.
 QString decodeMessage(const char* text)
 {
-    const QByteArrayView bytes(text, static_cast<qsizetype>(std::strlen(text)));
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString decoded = utf8(bytes);
-    if (!utf8.hasError())
-        return decoded;
-    return fromWin1252(bytes.data(), bytes.size());
+    return fromUtf8OrWin1252(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))));
 }
 
 Error toError(Firebird::IStatus* status)

@@ -1,6 +1,7 @@
 #include "db/win1252.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -54,6 +55,15 @@ QString fromWin1252(const char* data, qsizetype size)
 QString fromWin1252(const QByteArray& bytes)
 {
     return fromWin1252(bytes.constData(), bytes.size());
+}
+
+QString fromUtf8OrWin1252(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString decoded = utf8(bytes);
+    if (!utf8.hasError())
+        return decoded;
+    return fromWin1252(bytes.data(), bytes.size());
 }
 
 } // namespace fb
