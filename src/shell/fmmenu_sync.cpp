@@ -1,5 +1,6 @@
 #include "shell/fmmenu_sync.h"
 
+#include "core/timings.h"
 #include "core/u_dm.h"
 #include "shell/fmmenu_panels.h"
 #include "shell/sync_runner.h"
@@ -60,7 +61,7 @@ public:
     void pauseAfterStep() override
     {
         QEventLoop pausa;
-        QTimer::singleShot(100, &pausa, &QEventLoop::quit);
+        QTimer::singleShot(timings().syncStepPauseMs, &pausa, &QEventLoop::quit);
         pausa.exec(QEventLoop::ExcludeUserInputEvents);
     }
 

@@ -992,6 +992,7 @@ void TfMMenu::refresha_ti(int linha)
     sg1->clearContents();
     sg1->setRowCount(0);
     m_sg1.clear();
+    QStringList nomes;
     for (const LastMovement& m : patio.ultimas) {
         const int r = sg1->rowCount();
         sg1->insertRow(r);
@@ -1005,10 +1006,8 @@ void TfMMenu::refresha_ti(int linha)
             sg1->setItem(r, c, cell);
         }
         m_sg1.append(m.registro);
-    }
-    QStringList nomes;
-    for (const LastMovement& m : patio.ultimas)
         nomes.append(m.cliente);
+    }
     ajustaColunasUltimas(nomes);
     if (sg1->rowCount() > linha + 1)
         sg1->selectRow(linha);

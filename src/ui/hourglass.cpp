@@ -21,9 +21,8 @@ HourglassGuard::~HourglassGuard()
 }
 
 HourglassPause::HourglassPause()
+    : m_paused(restoreDefaultCursor())
 {
-    for (; QGuiApplication::overrideCursor(); ++m_paused)
-        QGuiApplication::restoreOverrideCursor();
 }
 
 HourglassPause::~HourglassPause()
@@ -32,10 +31,12 @@ HourglassPause::~HourglassPause()
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void restoreDefaultCursor()
+int restoreDefaultCursor()
 {
-    while (QGuiApplication::overrideCursor())
+    int removed = 0;
+    for (; QGuiApplication::overrideCursor(); ++removed)
         QGuiApplication::restoreOverrideCursor();
+    return removed;
 }
 
 QString currentExceptionText()

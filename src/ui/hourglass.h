@@ -27,12 +27,13 @@ public:
     HourglassPause& operator=(const HourglassPause&) = delete;
 
 private:
-    int m_paused = 0;
+    int m_paused;
 };
 
 // Back to the default pointer, whatever was set before (the main window's
-// message line does this when it hides itself).
-void restoreDefaultCursor();
+// message line does this when it hides itself); returns how many pointers
+// were set.
+int restoreDefaultCursor();
 
 // Runs a handler of a window: an exception it raises does not cross the event
 // loop but shows in the error box with its message, as an uncaught error of

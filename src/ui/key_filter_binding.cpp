@@ -312,13 +312,9 @@ void installSingleLinePaste(QCoreApplication* application)
 
 void removeKeyFilter(QLineEdit* edit)
 {
-    if (!edit)
-        return;
-    const auto children = edit->findChildren<QObject*>(bindingName, Qt::FindDirectChildrenOnly);
-    for (QObject* child : children) {
-        if (dynamic_cast<KeyFilterBinding*>(child))
-            delete child;
-    }
+    // bind() removes an edit's binding before it makes one: there is one at most.
+    if (edit)
+        delete bindingOf(edit);
 }
 
 int virtualKeyOf(const QKeyEvent& event)
