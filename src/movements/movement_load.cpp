@@ -18,17 +18,23 @@ QString tipoCadastroDoMovimento()
                           "WHERE MOV.ID_MOVTOCAR_L = :IDMOV)");
 }
 
-// The active services with a price in either table, priced as the new
-// entry prices them (EscolhaServico::subconsultaTabelaPreco).
-QString sqlServicos()
+// PRECO and MULTA of service PS in the table of the movement's client, as
+// the new entry prices them (EscolhaServico::subconsultaTabelaPreco).
+QString precoEMultaDoServico()
 {
     const QString servico = QStringLiteral("PS.ID_SERVICOCARGA");
-    return QStringLiteral(
-               "SELECT PS.ID_SERVICOCARGA, PS.NM_SERVICOCARGA, %1 AS PRECO, %2 AS MULTA FROM SERVICOCARGA PS "
-               "WHERE PS.OP_STATUS = 1 AND EXISTS (SELECT 1 FROM SERVICOCARGA_TABPRECO PX "
-               "WHERE PX.ID_SERVICOCARGA = PS.ID_SERVICOCARGA) ORDER BY 1 ASC;")
+    return QStringLiteral("%1 AS PRECO, %2 AS MULTA")
         .arg(EscolhaServico::subconsultaTabelaPreco("VL_PRECO", servico, tipoCadastroDoMovimento()),
              EscolhaServico::subconsultaTabelaPreco("VL_MULTA", servico, tipoCadastroDoMovimento()));
+}
+
+// The active services with a price in either table.
+QString sqlServicos()
+{
+    return QStringLiteral("SELECT PS.ID_SERVICOCARGA, PS.NM_SERVICOCARGA, %1 FROM SERVICOCARGA PS "
+                          "WHERE PS.OP_STATUS = 1 AND EXISTS (SELECT 1 FROM SERVICOCARGA_TABPRECO PX "
+                          "WHERE PX.ID_SERVICOCARGA = PS.ID_SERVICOCARGA) ORDER BY 1 ASC;")
+        .arg(precoEMultaDoServico());
 }
 
 // Outer joins, so that a missing client, vehicle or service shows as such
@@ -86,11 +92,9 @@ const QString kComposicao = QStringLiteral(
 // prices by the same rule.
 QString sqlServicoGravado()
 {
-    const QString servico = QStringLiteral("PS.ID_SERVICOCARGA");
-    return QStringLiteral("SELECT PS.NM_SERVICOCARGA, PS.OP_STATUS, %1 AS PRECO, %2 AS MULTA FROM SERVICOCARGA PS "
+    return QStringLiteral("SELECT PS.NM_SERVICOCARGA, PS.OP_STATUS, %1 FROM SERVICOCARGA PS "
                           "WHERE PS.ID_SERVICOCARGA = :IDPS;")
-        .arg(EscolhaServico::subconsultaTabelaPreco("VL_PRECO", servico, tipoCadastroDoMovimento()),
-             EscolhaServico::subconsultaTabelaPreco("VL_MULTA", servico, tipoCadastroDoMovimento()));
+        .arg(precoEMultaDoServico());
 }
 
 QString numeroMovimento(qint64 id)

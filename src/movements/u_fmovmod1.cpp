@@ -625,8 +625,8 @@ void TfMovMod1::FormCreate()
 // --------------------------------------------------------------------------
 // Rows
 
-TfMovMod1::Linha TfMovMod1::criaLinha(QWidget* dono, const QString& sufixo, int n, int larguraCombo, int larguraEdit,
-                                      const QString& dicaApaga, const QString& dicaAcrescenta)
+TfMovMod1::Linha TfMovMod1::criaLinha(QWidget* dono, const QString& sufixo, int n, const QString& dicaApaga,
+                                      const QString& dicaAcrescenta)
 {
     Linha l;
     const QString indice = QString::number(n);
@@ -638,7 +638,6 @@ TfMovMod1::Linha TfMovMod1::criaLinha(QWidget* dono, const QString& sufixo, int 
     l.edit->setProperty("tag", n);
     l.barra = new QToolBar(dono);
     l.barra->setObjectName(QStringLiteral("tb_%1_").arg(sufixo) + indice);
-    posicionaLinha(l, n, larguraCombo, larguraEdit);
     l.barra->setIconSize(QSize(16, 16));
     l.barra->setMovable(false);
     l.barra->setContentsMargins(0, 0, 0, 0);
@@ -666,7 +665,7 @@ TfMovMod1::Linha TfMovMod1::criaLinha(QWidget* dono, const QString& sufixo, int 
 
 TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
 {
-    Linha l = criaLinha(m_areaRecs, QStringLiteral("rec"), n, kLarguraFormas, kLarguraValor,
+    Linha l = criaLinha(m_areaRecs, QStringLiteral("rec"), n,
                         QStringLiteral(" Clique para excluir este recebimento "),
                         QStringLiteral(" Clique para adicionar um novo recebimento "));
     l.edit->setObjectName(QStringLiteral("ed_vl_rec_") + QString::number(n));
@@ -690,7 +689,7 @@ TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
 
 TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
 {
-    Linha l = criaLinha(m_areaCls, QStringLiteral("cls"), n, kLarguraClasses, kLarguraParte,
+    Linha l = criaLinha(m_areaCls, QStringLiteral("cls"), n,
                         QStringLiteral(" Clique para excluir esta classificação "),
                         QStringLiteral(" Clique para adicionar uma nova classificação "));
     l.edit->setObjectName(QStringLiteral("ed_pc_") + QString::number(n));

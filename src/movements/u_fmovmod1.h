@@ -240,8 +240,9 @@ private:
 
     Linha criaLinhaRec(int n);
     Linha criaLinhaCls(int n);
-    Linha criaLinha(QWidget* dono, const QString& sufixoNome, int n, int larguraCombo, int larguraEdit,
-                    const QString& dicaApaga, const QString& dicaAcrescenta);
+    // A row's combo, edit and buttons; the caller fills and places them.
+    Linha criaLinha(QWidget* dono, const QString& sufixoNome, int n, const QString& dicaApaga,
+                    const QString& dicaAcrescenta);
     void preencheServicos(int idServico);
     void preencheClasses(QComboBox* cb);
     void preencheFormas(QComboBox* cb);

@@ -19,9 +19,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-}
-
 TfSelProdServ::TfSelProdServ(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {

@@ -116,9 +116,8 @@ Pagina lePagina(Tdm& dm, const Especificacao& desenho, const Clausula& clausula,
         // An empty set counted before has grown since: it is counted again.
         const bool mesmoConjunto
             = conhecida && conhecida->qtregs > 0 && conhecida->conjunto == p.contagem.conjunto;
-        p.qtregs = mesmoConjunto ? conhecida->qtregs : contaLinhas(dm, desenho, clausula);
+        p.contagem.qtregs = mesmoConjunto ? conhecida->qtregs : contaLinhas(dm, desenho, clausula);
     }
-    p.contagem.qtregs = p.qtregs;
     return p;
 }
 
@@ -221,7 +220,7 @@ Pagina carregaPagina(Tdm& dm, const Especificacao& desenho, const Filtro& filtro
         // The set shrank under the pager: the first page, counted again,
         // tells how many rows are left, and the last of their pages is shown.
         const Pagina primeira = lePagina(dm, desenho, clausula, sql, 1, std::nullopt);
-        const int ultima = totalPaginas(primeira.qtregs);
+        const int ultima = totalPaginas(primeira.contagem.qtregs);
         p = ultima > 1 ? lePagina(dm, desenho, clausula, sql, ultima, primeira.contagem) : primeira;
     }
     return p;

@@ -143,10 +143,9 @@ struct Contagem {
 
 struct Pagina {
     int pagina = 1;              // the page read
-    qint64 qtregs = 0;           // rows of the whole filtered set
     QList<dados_sg1> linhas;     // at most 15
     QList<QStringList> celulas;  // the cell texts of each row
-    Contagem contagem;           // the count the page was shown with
+    Contagem contagem;           // the whole filtered set and its rows
 };
 
 // Reads one page inside the data module's connection bracket, on MySQL1.

@@ -12,8 +12,8 @@ constexpr Qt::Alignment kCentro = Qt::AlignCenter;
 const QString kEditado = QStringLiteral("Editado");
 const QString kDicaEditado = QStringLiteral("Data da última edição do registro");
 
-// A price of the service's table (1 PJ, 2 PF) as text, '' without the row.
-// A service's price or fine in one price table, NULL where it has none.
+// A service's price or fine in one price table (1 PJ, 2 PF), NULL where it
+// has none.
 QString valorServico(const char* coluna, int tabela)
 {
     return QStringLiteral("(SELECT FIRST 1 TP.%1 FROM SERVICOCARGA_TABPRECO TP "
@@ -22,7 +22,7 @@ QString valorServico(const char* coluna, int tabela)
         .arg(tabela);
 }
 
-// The same as the grid shows it: text, blank where there is none.
+// The same as the grid shows it: text, '' where there is none.
 QString precoServico(const char* coluna, int tabela, const char* alias)
 {
     return QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(20)), '') AS %2")

@@ -437,8 +437,8 @@ void RegisterListWindow::mostraPagina(const PagedList::Pagina& p, int id_sel, in
         pn_paginas_1->clear();
     } else {
         pagina_atual = p.pagina;
-        lbl_count1->setText(PagedList::textoContagem(m_spec, p.qtregs, false));
-        total_paginas = PagedList::totalPaginas(p.qtregs);
+        lbl_count1->setText(PagedList::textoContagem(m_spec, p.contagem.qtregs, false));
+        total_paginas = PagedList::totalPaginas(p.contagem.qtregs);
         pn_paginas_1->setText(QStringLiteral("Página ") + formatNumberBr(pagina_atual, 0) + QStringLiteral(" de ")
                               + formatNumberBr(total_paginas, 0));
     }

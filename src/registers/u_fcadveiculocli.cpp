@@ -532,7 +532,7 @@ void TfCadVeiculoCli::verificaPlaca()
         try {
             clientes = leVeiculoCli(doc.txt_json_reg).clientes;
         } catch (const std::exception&) {
-            mostraFalha(QStringLiteral("ERRO AO ACESSAR API WEB"));
+            mostraFalha(QString::fromLatin1(kErroAcessoVeiculo));
             return;
         }
         clis_veic = clientes;
