@@ -55,13 +55,20 @@ public:
 class StepReporter : public SyncHost {
 public:
     void pauseAfterStep() override {}
+    // A run may go through two batches of steps (the resumed plan's, then a
+    // fresh plan's appended to it); each batch numbers its steps from 1.
+    void stepsStarting(int total) override { m_primeiro = ultimaSincronizacao().passos_sync.size() - total; }
     void stepStarting(int passo) override
     {
         const auto& passos = ultimaSincronizacao().passos_sync;
-        const bool recebimento = passo >= 1 && passo <= passos.size() && passos[passo - 1].OP_SENTIDO == 1;
+        const qsizetype i = m_primeiro + passo - 1;
+        const bool recebimento = i >= 0 && i < passos.size() && passos[i].OP_SENTIDO == 1;
         std::printf("passo %d %s\n", passo, recebimento ? "recebimento" : "envio");
         std::fflush(stdout);
     }
+
+private:
+    qsizetype m_primeiro = 0;
 };
 
 json control(int port, const char* method, const QString& path, const json& body = {})
