@@ -110,26 +110,41 @@ fb::ConnectParams TestDatabase::params() const
     return p;
 }
 
-void TestDatabase::exec(const QString& sql) const
+namespace {
+
+// One statement on an attachment and a transaction of its own.
+template <typename Work>
+auto onItsOwnAttachment(const fb::ConnectParams& params, const QString& sql, Work work)
 {
     fb::Attachment db;
-    db.setParams(params());
+    db.setParams(params);
     fb::Transaction tr(db);
     fb::Query q(db, tr);
     q.setSql(sql);
-    q.execSql();
-    tr.commit();
+    return work(q, tr);
+}
+
+} // namespace
+
+void TestDatabase::exec(const QString& sql) const
+{
+    onItsOwnAttachment(params(), sql, [](fb::Query& q, fb::Transaction& tr) {
+        q.execSql();
+        tr.commit();
+    });
 }
 
 QString TestDatabase::scalar(const QString& sql) const
 {
-    fb::Attachment db;
-    db.setParams(params());
-    fb::Transaction tr(db);
-    fb::Query q(db, tr);
-    q.setSql(sql);
-    q.open();
-    return q.eof() ? QString() : q.field(0).asString();
+    return onItsOwnAttachment(params(), sql, [](fb::Query& q, fb::Transaction&) {
+        q.open();
+        return q.eof() ? QString() : q.field(0).asString();
+    });
+}
+
+QString TestDatabase::plan(const QString& sql) const
+{
+    return onItsOwnAttachment(params(), sql, [](fb::Query& q, fb::Transaction&) { return q.plan(); });
 }
 
 void configureStation(const QString& iniPath, const TestDatabase& db)

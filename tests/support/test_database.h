@@ -30,6 +30,8 @@ public:
     // preparing rows the test needs or reading back what the program wrote.
     void exec(const QString& sql) const;
     QString scalar(const QString& sql) const;
+    // The plan the engine chooses for a statement, on an attachment of its own.
+    QString plan(const QString& sql) const;
 
 private:
     QTemporaryDir m_dir;

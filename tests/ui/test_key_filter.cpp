@@ -26,13 +26,6 @@ LineEditState allSelected(const QString& text)
     return {text, 0, static_cast<int>(text.size())};
 }
 
-LineEditState typeAll(const KeyPressFilter& filter, LineEditState state, const QString& keys)
-{
-    for (QChar key : keys)
-        state = typeKey(filter, state, key);
-    return state;
-}
-
 struct MaskCase {
     const char* name;
     KeyPressFilter filter;
@@ -51,7 +44,7 @@ class MaskTyping : public ::testing::TestWithParam<MaskCase> {};
 TEST_P(MaskTyping, LeavesTheEditAsTheOperatorSeesIt)
 {
     const MaskCase& c = GetParam();
-    EXPECT_EQ(typeAll(c.filter, c.start, c.keys), c.expected);
+    EXPECT_EQ(typeText(c.filter, c.start, c.keys), c.expected);
 }
 
 const QString fullCpf = QStringLiteral("123.456.789-01");

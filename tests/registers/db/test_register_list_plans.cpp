@@ -2,8 +2,6 @@
 // register: the default order and every column with an index of its own
 // walk that index, with the statistics a station has (those of the empty
 // tables the schema made), the filters on or off.
-#include "db/attachment.h"
-#include "db/query.h"
 #include "registers/paged_list.h"
 #include "support/test_database.h"
 
@@ -43,15 +41,7 @@ const OrderCase kCases[] = {
 
 class RegisterListPlans : public DatabaseTest {
 protected:
-    std::string plan(const QString& sql)
-    {
-        fb::Attachment conn;
-        conn.setParams(db->params());
-        fb::Transaction tr(conn);
-        fb::Query q(conn, tr);
-        q.setSql(sql);
-        return q.plan().toStdString();
-    }
+    std::string plan(const QString& sql) { return db->plan(sql).toStdString(); }
 };
 
 TEST_F(RegisterListPlans, EveryIndexedOrderWalksItsIndex)

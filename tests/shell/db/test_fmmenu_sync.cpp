@@ -124,8 +124,7 @@ TEST_F(MainWindowSync, TheWindowPaintsBetweenRequestsAndShowsTheStepsFinished)
 {
     StandIn::instance().seed(dayDataSeed(stateDays({QStringLiteral("2026-03-01"), QStringLiteral("2026-03-02")})));
     registerSyncEngine();
-    auto w = makeMainWindow();
-    w->refresha_tela_inicial();
+    auto w = loggedIn();
     w->setMouseTracking(true);
     showAndExpose(*w);
     ASSERT_TRUE(w->windowHandle()->isExposed());
@@ -193,8 +192,7 @@ TEST_F(MainWindowSync, F5BringsTheDayDataAndShowsTheOutcome)
     StandIn::instance().seed({{"dia_linhas", {{{"tipo", "CIDADES"}, {"dt_update", "2026-03-01 09:00:00"},
                                                {"linha", json::array({9901, 26, "Cidade Nova"}).dump()}}}}});
     registerSyncEngine();
-    auto w = makeMainWindow();
-    w->refresha_tela_inicial();
+    auto w = loggedIn();
     w->mnu_log_refresharClick();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_CIDADE FROM CIDADE WHERE ID_CIDADE = 9901")), QStringLiteral("Cidade Nova"));
     EXPECT_EQ(w->StatusBar1->panelText(4), QStringLiteral("Atualização concluída"));
@@ -212,8 +210,7 @@ TEST_F(MainWindowSync, OutdatedVersionOpensTheVersionWindowAfterTheRunWhenAccept
     registerSyncEngine();
     RegisteredTestWindow versao(QlxWindow::VersaoUpdate);
     RecordingPrompts prompts;
-    auto w = makeMainWindow();
-    w->refresha_tela_inicial();
+    auto w = loggedIn();
 
     prompts.answerYesNo(false);
     w->mnu_log_refresharClick();
@@ -252,8 +249,7 @@ TEST_F(MainWindowSync, TheOutdatedVersionQuestionIsAWarningWithoutTheHourglass)
     } prompts;
     StandIn::instance().seed({{"versoes", {{{"id_modulo", 4}, {"versao_atual", "99000000"}}}}});
     registerSyncEngine();
-    auto w = makeMainWindow();
-    w->refresha_tela_inicial();
+    auto w = loggedIn();
 
     w->mnu_log_refresharClick();
 

@@ -1,8 +1,6 @@
 // The yard panel's statements must walk indexes, whatever the length of the
 // history: the engine's plans for them with the statistics a station has
 // and with fresh ones, as a restore leaves them.
-#include "db/attachment.h"
-#include "db/query.h"
 #include "shell/fmmenu_yard.h"
 #include "support/busy_yard.h"
 #include "support/test_database.h"
@@ -49,15 +47,7 @@ protected:
         fillBusyYard(*db, BusyYardShape{200, 500, 5000});
     }
 
-    std::string plan(const PlanCase& c)
-    {
-        fb::Attachment conn;
-        conn.setParams(db->params());
-        fb::Transaction tr(conn);
-        fb::Query q(conn, tr);
-        q.setSql(c.sql());
-        return q.plan().toStdString();
-    }
+    std::string plan(const PlanCase& c) { return db->plan(c.sql()).toStdString(); }
 
     // What a restore does to the statistics of the tables the yard reads.
     void recomputeStatistics()

@@ -1,5 +1,7 @@
 #include "sync_fixture.h"
 
+#include "support/sync_day_data.h"
+
 void SyncTest::SetUp()
 {
     StationTest::SetUp();
@@ -45,7 +47,7 @@ QStringList SyncTest::steps() const
 
 QString SyncTest::lastLog() const
 {
-    QString text = db->scalar(QStringLiteral("SELECT FIRST 1 CAST(DS_LOGPROC AS VARCHAR(8000)) FROM LOGPROC ORDER BY ID_LOGPROC DESC"));
+    QString text = latestRunLog(*db);
     return text.replace(QLatin1Char('\r'), QLatin1Char('|'));
 }
 
