@@ -93,6 +93,7 @@ TEST_F(WebStandIn, VersionQueryAnswersAtFirstOfFirst)
 
 TEST_F(WebStandIn, SettingsUploadStoresItemsUnderStableIds)
 {
+    const size_t stored_before = standin().rows(QStringLiteral("parametros")).size();
     const ordered_json items = ordered_json::array(
         {{{"OP_OWNER", 0}, {"OP_PARAMETRO", "nmLic"}, {"DS_PARAMETRO", "Pátio Ação Ltda"}, {"OP_HAS_FILE", 0}},
          {{"OP_OWNER", 0}, {"OP_PARAMETRO", "Signat_Aterr"}, {"DS_PARAMETRO", "Signat_Aterr.jpg"}, {"OP_HAS_FILE", 1}},
@@ -114,7 +115,8 @@ TEST_F(WebStandIn, SettingsUploadStoresItemsUnderStableIds)
               jsonInt(stored, QStringLiteral("[0].ID_PARAMETRO")));
     EXPECT_EQ(jsonString(call(WsEndpoint::getPassUsr, {{"DS_EMAIL", "ana@patio.com.br"}}), QStringLiteral("DS_PASSWORD")),
               QStringLiteral("trocada"));
-    EXPECT_EQ(standin().rows(QStringLiteral("parametros")).size(), 3u);
+    // The firm name was already there; the image and the user's option are new. The password is no item.
+    EXPECT_EQ(standin().rows(QStringLiteral("parametros")).size(), stored_before + 2u);
 }
 
 TEST_F(WebStandIn, MalformedRequestIsRefusedNotCrashed)

@@ -20,6 +20,28 @@ CREATE TABLE IF NOT EXISTS parametros (
 
 OWNER_UNIT, OWNER_USER, OWNER_PASSWORD = 0, 1, 2
 
+DEMO_UNIT = 12
+
+
+def _firm(id_parametro, op_parametro, ds_parametro):
+    return {"id_parametro": id_parametro, "id_unidade": DEMO_UNIT, "op_owner": OWNER_UNIT, "id_usuario_unidade": 0,
+            "op_parametro": op_parametro, "ds_parametro": ds_parametro, "op_has_file": 0,
+            "dt_update": "2024-02-01 09:00:00"}
+
+
+# The demo unit's firm data under the ids db/demo.sql gives its rows: the
+# station mirrors a stored setting by the id of the reply, so a setting the
+# service numbered anew would overwrite another one's row. New settings are
+# numbered after these.
+DEFAULTS = {"parametros": [
+    _firm(1, "nmLic", "Vort Demo Gestão de Resíduos Ltda"),
+    _firm(2, "cnpjLic", "11.222.333/0001-81"),
+    _firm(3, "foneLic", "(19) 3232-4545"),
+    _firm(4, "end1Lic", "Rodovia Dom Pedro I, km 138 - Jardim Santa Mônica"),
+    _firm(5, "end2Lic", "13082-000"),
+    _firm(6, "end3Lic", "Campinas/SP"),
+]}
+
 _ITEM = (("OP_OWNER", int), ("OP_PARAMETRO", str), ("DS_PARAMETRO", str), ("OP_HAS_FILE", int))
 
 

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -472,6 +473,56 @@ TEST_F(ConfigQLX, FirmNameChangeSendsExactlyThatItem)
               QStringLiteral("1=Aterro Novo Ltda"));
     EXPECT_FALSE(anyItemChanged(window->itens()));
     EXPECT_FALSE(aplicarEnabled());
+}
+
+// The demo yard's firm settings, changed one at a time as its user would:
+// each change lands on its own row and leaves the others as they were, which
+// holds only while the service numbers the settings as the database does.
+TEST_F(ConfigQLX, EachDemoFirmSettingChangedInTurnKeepsTheOthers)
+{
+    auto firmRows = [&] {
+        std::map<QString, QString> rows;
+        fb::Attachment a;
+        a.setParams(db->params());
+        fb::Transaction tr(a);
+        fb::Query q(a, tr);
+        q.setSql(QStringLiteral("SELECT ID_PARAMETRO_UNI, OP_PARAMETRO_UNI, DS_PARAMETRO_UNI FROM PARAMETRO_UNI"));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString key = q.field(1).asString();
+            EXPECT_EQ(rows.count(key), 0u) << "two rows of " << key.toStdString();
+            rows[key] = QStringLiteral("%1=%2").arg(q.field(0).asInteger()).arg(q.field(2).asString());
+        }
+        return rows;
+    };
+    const std::map<QString, QString> before = firmRows();
+    ASSERT_EQ(before.size(), 6u);
+    for (const auto& row : standin().rows(QStringLiteral("parametros")))
+        EXPECT_EQ(QStringLiteral("%1=%2").arg(row["id_parametro"].get<int>()).arg(QString::fromStdString(row["ds_parametro"].get<std::string>())),
+                  before.at(QString::fromStdString(row["op_parametro"].get<std::string>())));
+
+    const struct {
+        const char* key;
+        QString value;
+    } changes[] = {
+        {"foneLic", QStringLiteral("(19) 3232-9999")},
+        {"nmLic", QStringLiteral("Vort Demo Reciclagem Ltda")},
+        {"end3Lic", QStringLiteral("Hortolândia/SP")},
+        {"cnpjLic", QStringLiteral("11.444.777/0001-61")},
+        {"end1Lic", QStringLiteral("Rua das Acácias, 50")},
+        {"end2Lic", QStringLiteral("13184-000")},
+    };
+    std::map<QString, QString> expected = before;
+    for (const auto& change : changes) {
+        const QString key = QString::fromLatin1(change.key);
+        open(TfConfigQLX::noDadosCadastrais);
+        child<QLineEdit>(("ed_" + std::string(change.key)).c_str())->setText(change.value);
+        aplicar();
+        ASSERT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO")) << change.key;
+        window.reset();
+        expected[key] = before.at(key).section(u'=', 0, 0) + u'=' + change.value;
+        EXPECT_EQ(firmRows(), expected) << "after changing " << change.key;
+    }
 }
 
 TEST_F(ConfigQLX, UntickingCasasDecimaisSendsModeTwo)
