@@ -11,25 +11,48 @@
 # operador@demo.vort / demo123. Later starts go straight to the login.
 #
 # Idempotent; run as root or with sudo. "--fresh" recreates the demo
-# database and forgets the station (first run again).
+# database, forgets the station (first run again) and empties the stand-in
+# service's store. While the demo's program runs, a second start changes
+# nothing and says so.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-run"
-demo="$root/.run/demo"
-standin_state="$root/.run/standin"
+# QLX_RUN_STATE moves what the demo writes elsewhere, and QLX_RUN_PROGRAM
+# runs a program already built instead of building one (the suite starts the
+# demo so, with the program of its own build).
+state="${QLX_RUN_STATE:-$root/.run}"
+program="${QLX_RUN_PROGRAM:-$build/src/vortqlx}"
+demo="$state/demo"
+standin_state="$state/standin"
 PY=/usr/bin/python3
 
 fresh=0
 if [ "${1:-}" = "--fresh" ]; then fresh=1; shift; fi
 
+# The program runs once per user on a machine (it holds a lock named after
+# itself); a second start of the demo would refuse to run only after it had
+# restarted the stand-ins and rewritten the station file under the running
+# copy. So nothing is touched while the program holds that lock.
+program_lock="${XDG_RUNTIME_DIR:-}"
+[ -n "$program_lock" ] && [ -d "$program_lock" ] || program_lock="${TMPDIR:-/tmp}"
+program_lock="$program_lock/vortqlx-$(id -u).lock"
+if [ -e "$program_lock" ] && ! flock -n "$program_lock" true 2>/dev/null; then
+  echo "O programa já está em execução (a demonstração já foi iniciada): nada foi alterado." >&2
+  exit 1
+fi
+
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+if [ -z "${QLX_RUN_PROGRAM:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQLX_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+fi
 
 mkdir -p "$demo"
 ini="$demo/vortqlx.ini"
-if [ "$fresh" = 1 ]; then rm -f "$ini"; fi
+# A fresh demo starts its stand-in service over too: the service and the
+# new database then agree on every row again.
+if [ "$fresh" = 1 ]; then rm -f "$ini" "$standin_state"/standin.sqlite*; fi
 if [ "$fresh" = 1 ] || [ ! -f "$demo/yard.fdb" ]; then
   "$root/scripts/create-db.sh" --force --demo "$demo/yard.fdb"
 fi
@@ -90,7 +113,7 @@ PY
 # .run/scale/answer.json says otherwise. A station without scale settings
 # weighs from it and previews its tickets; settings made in the program are
 # kept.
-scale_state="$root/.run/scale"
+scale_state="$state/scale"
 mkdir -p "$scale_state"
 rm -f "$scale_state/scale.env"
 "$PY" "$root/standin/scale.py" --state "$scale_state" --owner-pid $$ --weight 18750 >/dev/null 2>&1 &
@@ -107,7 +130,7 @@ fi
 # it accepts as .run/smtp/mail-N.eml. The station's e-mail settings point at
 # it at every start (its port changes); the other settings are filled once
 # and kept when changed in the program.
-smtp_state="$root/.run/smtp"
+smtp_state="$state/smtp"
 mkdir -p "$smtp_state"
 rm -f "$smtp_state/port.env"
 "$PY" "$root/standin/smtp_standin.py" --state "$smtp_state" --owner-pid $$ >"$smtp_state/port.env" 2>/dev/null &
@@ -157,4 +180,4 @@ fi
 # The program keeps its scale log (BalLog.txt) in its working folder: the
 # demo's folder, not the checkout.
 cd "$demo"
-exec "$build/src/vortqlx" --ini "$ini" "$@"
+exec "$program" --ini "$ini" "$@"
