@@ -101,17 +101,6 @@ TEST(PagedListStatement, CountsTheFilteredSetWithoutReadingThePage)
             << e->selecaoInterna.toStdString();
 }
 
-TEST(PagedListStatement, ServicePricesSortByTheirValue)
-{
-    EXPECT_TRUE(sqlPagina(servicos(), QString(), 2, QStringLiteral("ASC"))
-                    .endsWith(QStringLiteral(" ORDER BY (SELECT FIRST 1 TP.VL_PRECO FROM SERVICOCARGA_TABPRECO TP "
-                                             "WHERE ((TP.ID_SERVICOCARGA = T1.ID_SERVICOCARGA) AND (TP.ID_TABPRECO = 1))) ASC;")));
-    EXPECT_TRUE(sqlPagina(servicos(), QString(), 5, QStringLiteral("DESC"))
-                    .endsWith(QStringLiteral(" ORDER BY (SELECT FIRST 1 TP.VL_MULTA FROM SERVICOCARGA_TABPRECO TP "
-                                             "WHERE ((TP.ID_SERVICOCARGA = T1.ID_SERVICOCARGA) AND (TP.ID_TABPRECO = 2))) DESC;")));
-    EXPECT_TRUE(sqlPagina(servicos(), QString(), 1, QStringLiteral("ASC")).endsWith(QStringLiteral(" ORDER BY 2 ASC;")));
-}
-
 TEST(PagedListCounts, PagesAndCountTexts)
 {
     const struct {

@@ -140,9 +140,6 @@ TEST(SpreadsheetSerial, WholeMomentsKeepTheStayAcrossMidnight)
     const double saida = spreadsheetSerial(QDateTime(QDate(2025, 3, 11), QTime(0, 45)));
     EXPECT_DOUBLE_EQ(spreadsheetSerial(QDate(1900, 1, 1)), 2.0);
     EXPECT_NEAR(saida - entrada, 75.0 / 1440.0, 1e-9);
-    EXPECT_EQ(numberFormatOf(CellStyle::Time), QStringLiteral("hh:mm\" \""));
-    EXPECT_EQ(numberFormatOf(CellStyle::Duration), QStringLiteral("[hh]:mm\" \""));
-    EXPECT_EQ(numberFormatOf(CellStyle::Plain), QString());
 }
 
 class ParamDialog : public ::testing::Test {

@@ -27,9 +27,9 @@ QString maskReportingTool(const QString& folder, const QString& report)
     if (!script.open(QIODevice::WriteOnly))
         return QString();
     script.write(QStringLiteral("#!/usr/bin/env python3\n"
-                                "import os\n"
+                                "import os, sys\n"
                                 "mask = [l.split()[1] for l in open('/proc/self/status') if l.startswith('SigBlk:')][0]\n"
-                                "open('%1.tmp', 'w').write(mask)\n"
+                                "open('%1.tmp', 'w').write('\\n'.join([mask] + sys.argv[1:]))\n"
                                 "os.rename('%1.tmp', '%1')\n")
                      .arg(report)
                      .toUtf8());
@@ -46,8 +46,10 @@ ReportedMask reportedMask(const QString& report)
     ReportedMask mask;
     if (!file.open(QIODevice::ReadOnly))
         return mask;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     bool ok = false;
-    const qulonglong bits = QString::fromLatin1(file.readAll()).trimmed().toULongLong(&ok, 16);
+    const qulonglong bits = lines.first().trimmed().toULongLong(&ok, 16);
+    mask.arguments = lines.mid(1);
     mask.reported = ok;
     mask.term = bits & (1ull << (SIGTERM - 1));
     mask.interrupt = bits & (1ull << (SIGINT - 1));

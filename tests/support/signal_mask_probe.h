@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 
@@ -17,17 +18,20 @@ private:
     sigset_t m_before;
 };
 
-// Writes an executable script into folder that, whatever its arguments,
-// writes the signals blocked in its own process (the SigBlk line of
-// /proc/self/status, in hexadecimal) into report. Python, because a POSIX
-// shell may clear the mask it was started with. Returns the script's path.
+// Writes an executable script into folder that writes the signals blocked in
+// its own process (the SigBlk line of /proc/self/status, in hexadecimal),
+// then each argument it was given on a line of its own, into report. Python,
+// because a POSIX shell may clear the mask it was started with. Returns the
+// script's path.
 QString maskReportingTool(const QString& folder, const QString& report);
 
 // The mask the tool wrote, read as soon as it exists (bounded wait); which
-// of SIGTERM and SIGINT it blocks, or nothing when no report came.
+// of SIGTERM and SIGINT it blocks and the arguments it was started with, or
+// nothing when no report came.
 struct ReportedMask {
     bool reported = false;
     bool term = false;
     bool interrupt = false;
+    QStringList arguments;
 };
 ReportedMask reportedMask(const QString& report);

@@ -15,7 +15,13 @@ TEST(ReleaseHistoryStart, TheDesktopsOpenerGetsTheTerminationSignalsAndThePage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    setStationIniPath(dir.filePath(QStringLiteral("vortqlx.ini")));
+    const QString ini = dir.filePath(QStringLiteral("vortqlx.ini"));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[WebService]\nUrlBase=https://ws.patio.test:8443/ws/\n");
+    }
+    setStationIniPath(ini);
     const QString report = dir.filePath(QStringLiteral("mascara.txt"));
     ASSERT_TRUE(QFile::rename(maskReportingTool(dir.path(), report), dir.filePath(QStringLiteral("xdg-open"))));
     const QByteArray path = qgetenv("PATH");
@@ -32,4 +38,6 @@ TEST(ReleaseHistoryStart, TheDesktopsOpenerGetsTheTerminationSignalsAndThePage)
     ASSERT_TRUE(mask.reported) << "the desktop's opener was started";
     EXPECT_FALSE(mask.term);
     EXPECT_FALSE(mask.interrupt);
+    // The page at the root of the web service's host, nothing else.
+    EXPECT_EQ(mask.arguments, QStringList{QStringLiteral("https://ws.patio.test:8443/vhistory.php?md=4")});
 }

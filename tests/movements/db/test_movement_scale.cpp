@@ -184,7 +184,8 @@ TEST_P(MovementScale, NoWeightBelowZeroTypedOrRead)
 // Ctrl+E and Ctrl+S read the weights from whatever field has the focus:
 // the driver's edit, where the window opens, and every other one (a line
 // edit takes Ctrl+E as "end of line" with the X11 key bindings, which the
-// Xvfb run of this test has: xvfb.Movements.WeightKeys).
+// Xvfb run of this test has: xvfb.Movements.WeightKeys). Each key reaches the
+// scale: the weight it answers for that field is the one the window shows.
 TEST_P(MovementScale, WeightKeysWorkFromEveryField)
 {
     TfMovMod1& w = abre(idMovimento(*db, "BRA-2E19"));
@@ -211,10 +212,16 @@ TEST_P(MovementScale, WeightKeysWorkFromEveryField)
         ++campos;
         w.mnu_zera_peso_ent->trigger();
         w.mnu_zera_peso_sai->trigger();
+        const int entrada = 20000 + campos;
+        const int saida = 5000 + campos;
+        s_scale->answer(QStringLiteral(R"({"kind":"line","text":"ST,GS,+%1kg"})").arg(entrada, 7, 10, QLatin1Char('0')).toUtf8());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         EXPECT_EQ(entradas, campos);
+        EXPECT_EQ(w.peso_entrada, entrada);
+        s_scale->answer(QStringLiteral(R"({"kind":"line","text":"ST,GS,+%1kg"})").arg(saida, 7, 10, QLatin1Char('0')).toUtf8());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(saidas, campos);
+        EXPECT_EQ(w.peso_saida, saida);
     }
     EXPECT_GT(campos, 10);
     EXPECT_TRUE(w.ed_MOTORISTA->isVisible());

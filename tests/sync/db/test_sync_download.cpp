@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QTest>
+#include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +292,38 @@ TEST_F(SyncFiles, AParameterFileLandsInItsRowAndAFailedOneKeepsTheEarlier)
         db->exec(QStringLiteral("UPDATE SYNC_PATH SET OP_ATIVO = 0"));
     }
     standin().refuseFtpLogin(false);
+}
+
+// While a parameter file is fetched the windows paint, but a click that the
+// window system queued meanwhile waits for the end of the run: handled then,
+// it could start work on the attachment the day is being stored on.
+TEST_F(SyncFiles, AClickQueuedDuringTheFileWaitsForTheEndOfTheRun)
+{
+    struct Clicks : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            presses += e->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+    } clicks;
+    QWidget janela;
+    janela.resize(200, 100);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.installEventFilter(&clicks);
+
+    putFile(QStringLiteral("logo.png"), QByteArray("logo"));
+    offer("2026-03-01", "logo.png");
+    const QPointF at(10, 10);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        janela.windowHandle(), at, janela.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(clicks.presses, 0) << "the click was handled while the day was stored";
+    // Kept, not lost: handed on once the run is over (on a desktop the next
+    // event of the window system wakes the loop for it).
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    EXPECT_EQ(clicks.presses, 1) << "the click is handled after the run";
 }
 
 TEST_F(SyncFiles, NoCredentialReachesAnAddressTheLogOrLogproc)
