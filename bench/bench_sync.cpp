@@ -1,15 +1,19 @@
 // The day download against the work it cannot avoid: 10,000 movements of
-// another station, each with a class, a payment and a service row, taken
-// from the reply text and merged into the station's database in one
-// transaction (a step stores its day in one), against two baselines: the
+// another station, each with a class, a payment and a service row, and 200
+// users, taken from the reply text and merged into the station's database in
+// one transaction (a step stores its day in one), against two baselines: the
 // same rows upserted through src/db with values already converted, and the
 // physical one, the same rows inserted by isql-fb from a script in one
-// transaction.
+// transaction. The users are those the station already holds at the
+// version sent, their passwords as hashes (a day asked again, the rows at
+// the midnight two windows share): the download keeps each stored hash
+// without hashing or checking it again.
 
 #include "bench_support.h"
 #include "ratio_report.h"
 
 #include "core/dm_bracket.h"
+#include "core/password_hash.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
 #include "core/yard_locale.h"
@@ -32,16 +36,45 @@ const int kMovements = qEnvironmentVariableIntValue("QLX_BENCH_SYNC_MOVEMENTS") 
                            ? qEnvironmentVariableIntValue("QLX_BENCH_SYNC_MOVEMENTS")
                            : 10000;
 
+constexpr int kUsers = 200;
+constexpr int kFirstUser = 1001;
+constexpr char kUserChanged[] = "2026-03-01 08:00:00";
+
+// The users' one password as the station keeps it (made once: it is slow).
+const QString& storedPassword()
+{
+    static const QString hash = hashPassword(QStringLiteral("senha-da-bancada"));
+    return hash;
+}
+
+QString userEmail(int id)
+{
+    return QStringLiteral("usuario%1@bancada.vort").arg(id);
+}
+
 const QString& replyText()
 {
     static const QString text = [] {
         nlohmann::json movtocars = nlohmann::json::array();
         for (int i = 1; i <= kMovements; ++i)
             movtocars.push_back(dayMovement(i, QStringLiteral("2026-03-01")));
-        const nlohmann::json e = {{"ID_ERRO", 0}, {"DS_ERRO", ""}, {"MOVTOCARS", movtocars}};
+        nlohmann::json users = nlohmann::json::array();
+        for (int id = kFirstUser; id < kFirstUser + kUsers; ++id)
+            users.push_back({0, userEmail(id).toStdString(), "", "Usuario", "senha-da-bancada", "KEY", 1, kUserChanged,
+                             kUserChanged, id, {{"PERMS", nlohmann::json::array()}}});
+        const nlohmann::json e = {{"ID_ERRO", 0}, {"DS_ERRO", ""}, {"USERS", users}, {"MOVTOCARS", movtocars}};
         return QString::fromStdString(nlohmann::json::array({e}).dump());
     }();
     return text;
+}
+
+// The user columns every variant writes, and one user's values as SQL.
+const char kUserColumns[] = "ID_USUARIO_UNIDADE, DS_EMAIL, NM_USUARIO, DS_SENHA, CD_KEY, OP_STATUS, DT_ADD, DT_UPDATE";
+QString userValues(int id)
+{
+    return QStringLiteral("%1, '%2', 'Usuario', '%3', 'KEY', 1, '%4', '%4'")
+        .arg(id)
+        .arg(userEmail(id), storedPassword(), QLatin1String(kUserChanged));
 }
 
 void DayDownload(benchmark::State& state)
@@ -52,6 +85,10 @@ void DayDownload(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<TestDatabase>();
+        QString users;
+        for (int id = kFirstUser; id < kFirstUser + kUsers; ++id)
+            users += QStringLiteral("INSERT INTO USUARIO (%1) VALUES (%2);\n").arg(QLatin1String(kUserColumns), userValues(id));
+        runIsql(*db, users + QStringLiteral("COMMIT;\n"));
         QTemporaryDir iniDir;
         configureStation(iniDir.filePath(QStringLiteral("station.ini")), *db);
         auto tdm = std::make_unique<Tdm>();
@@ -65,8 +102,10 @@ void DayDownload(benchmark::State& state)
             gravaRetornoDoDia(run, *tdm, retorno_ws(root, ReplyAt::First), 12);
         }
         state.PauseTiming();
-        if (run.contadores_sync[23] != kMovements)
-            state.SkipWithError("not every movement was stored");
+        if (run.contadores_sync[23] != kMovements || run.contadores_sync[0] != kUsers)
+            state.SkipWithError("not every movement and user was stored");
+        else if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE DS_SENHA = '%1'").arg(storedPassword())).toInt() != kUsers)
+            state.SkipWithError("a user's stored password changed");
         dm = nullptr;
         tdm.reset();
         setStationIniPath(QString());
@@ -80,6 +119,11 @@ void BareUpsert(benchmark::State& state)
         return;
     const QDateTime at(QDate(2026, 3, 1), QTime(10, 0));
     runOnFreshDatabase(state, [&at](fb::Query& q, fb::Transaction& tr) {
+        for (int id = kFirstUser; id < kFirstUser + kUsers; ++id) {
+            q.setSql(QStringLiteral("UPDATE OR INSERT INTO USUARIO (%1) VALUES (%2) MATCHING (ID_USUARIO_UNIDADE);")
+                         .arg(QLatin1String(kUserColumns), userValues(id)));
+            q.execSql();
+        }
         for (int i = 1; i <= kMovements; ++i) {
             q.setSql(QStringLiteral(
                 "UPDATE OR INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, ID_MOVTOCAR_LPK, ID_MOVTOCAR_WPK, TP_MOVTOCAR, ID_CLIFOR, "
@@ -131,6 +175,8 @@ void IsqlScript(benchmark::State& state)
     if (serverMissing(state))
         return;
     runIsqlScriptOnFreshDatabase(state, [](QTextStream& out) {
+        for (int id = kFirstUser; id < kFirstUser + kUsers; ++id)
+            out << "INSERT INTO USUARIO (" << kUserColumns << ") VALUES (" << userValues(id) << ");\n";
         for (int i = 1; i <= kMovements; ++i) {
             const nlohmann::json m = dayMovement(i, QStringLiteral("2026-03-01"));
             const qint64 local = 1000000 + i;

@@ -3,7 +3,7 @@
 --
 -- Logins: operador@demo.vort / demo123 and gerente@demo.vort / demo123 (the
 -- manager may delete movements). The passwords are kept as typed, the form
--- an older database holds and the login still accepts.
+-- an older database holds; the program hashes them at its start.
 --
 -- Rows the web service owns keep explicit ids, as a download would leave
 -- them. Movements are born here, so the database numbers them; they are

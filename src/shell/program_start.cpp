@@ -1,5 +1,6 @@
 #include "shell/program_start.h"
 
+#include "core/password_upgrade.h"
 #include "core/program_end.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
@@ -22,6 +23,17 @@ ProgramStart startProgram(Tdm& dataModule)
         prompts().showError(currentExceptionText());
         start.exitCode = kStartFailed;
         return start;
+    }
+
+    // Before anyone can log in. A database that refuses it now keeps those
+    // passwords until the next start (or the user's login here hashes
+    // them): nothing an operator could act on, so nothing is shown.
+    if (estado_tela == 1 && !dataModule.terminationRequested()) {
+        HourglassGuard hourglass;
+        try {
+            hashPasswordsKeptAsTyped(dataModule);
+        } catch (const std::exception&) {
+        }
     }
 
     std::unique_ptr<TfMMenu> window;

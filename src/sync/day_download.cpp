@@ -1,6 +1,7 @@
 #include "sync/day_download.h"
 
 #include "core/dm_bracket.h"
+#include "core/password_hash.h"
 #include "sync/day_rows.h"
 #include "sync/movement_merge.h"
 #include "sync/param_files.h"
@@ -88,6 +89,37 @@ void gravaParametroUni(SyncRun& run, DayRows& rows, const TipoDado& tipo, const 
     rows.upsert(tipo.tabela, v, tipo.chave);
 }
 
+fb::Param& valorDe(Valores& v, const char* coluna)
+{
+    for (auto& [nome, valor] : v)
+        if (qstrcmp(nome, coluna) == 0)
+            return valor;
+    throw SyncValueError(QStringLiteral("No column %1").arg(QLatin1String(coluna)));
+}
+
+// A user's password is kept as the login keeps it, as its salted hash,
+// never as sent. Hashing, and checking a hash, are slow by design and a day
+// may bring many users: a row the station already holds at this version or
+// a later one (a day asked again, a row at the midnight two windows share)
+// keeps its stored hash untouched; a newer row keeps it while it still
+// matches the password sent; only a new or changed password is hashed.
+void guardaSenhaComoHash(DayRows& rows, Valores& v)
+{
+    fb::Param& senha = valorDe(v, "DS_SENHA");
+    fb::Query& q = rows.fixa(QStringLiteral("SELECT U.DS_SENHA, CASE WHEN U.DT_UPDATE >= :DT_UPDATE THEN 1 ELSE 0 END "
+                                            "FROM USUARIO U WHERE U.ID_USUARIO_UNIDADE = :IDUU;"));
+    q.paramByName(QStringLiteral("DT_UPDATE")) = valorDe(v, "DT_UPDATE");
+    q.paramByName(QStringLiteral("IDUU")) = valorDe(v, "ID_USUARIO_UNIDADE");
+    q.open();
+    const QString guardada = q.eof() ? QString() : q.field(0).asString();
+    const bool mesmaVersao = !q.eof() && q.field(1).asInteger() == 1;
+    const QString enviada = std::get<QString>(senha.value());
+    if (isPasswordHash(guardada) && (mesmaVersao || passwordMatches(guardada, enviada)))
+        senha.setText(guardada);
+    else
+        senha.setText(hashPassword(enviada));
+}
+
 void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade)
 {
     switch (tipo.especial) {
@@ -105,6 +137,8 @@ void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered
     Valores v;
     for (const Coluna& c : tipo.colunas)
         v.emplace_back(c.nome, valorDaColuna(linha, c));
+    if (tipo.especial == Especial::Usuario)
+        guardaSenhaComoHash(rows, v);
     // A row kept for being newer keeps its children and links as they are.
     if (!rows.upsert(tipo.tabela, v, tipo.chave))
         return;

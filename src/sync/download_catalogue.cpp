@@ -64,7 +64,8 @@ std::vector<TipoDado> monta()
                   {4, "DS_SENHA", V::Texto}, {5, "CD_KEY", V::Texto}, {6, "OP_STATUS", V::Inteiro},
                   {7, "DT_ADD", V::DataHora}, {8, "DT_UPDATE", V::DataHora}, {9, "ID_USUARIO_UNIDADE", V::Inteiro}},
                  11, "ID_USUARIO_UNIDADE",
-                 {{"PERMS", "USUARIO_PERMISSAO", "ID_USUARIO_PERMISSAO", {}, {}, ChaveFilho::ParTexto}}, 0});
+                 {{"PERMS", "USUARIO_PERMISSAO", "ID_USUARIO_PERMISSAO", {}, {}, ChaveFilho::ParTexto}}, 0,
+                 Especial::Usuario});
     c.push_back({"UFS", "ESTADO", "ID_ESTADO", 0,
                  {{0, "ID_ESTADO", V::Inteiro}, {1, "DS_ESTADO", V::Texto}, {2, "NR_SEQ", V::Inteiro}}, 0, nullptr, {}, 1});
     c.push_back({"CIDADES", "CIDADE", "ID_CIDADE", 0,

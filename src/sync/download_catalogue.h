@@ -53,6 +53,7 @@ enum class Especial {
     Colaborador,  // the user link COLAB_USUARIO after the row
     ParametroUni, // the parameter's file from the file server
     Movimento,    // the movement merge
+    Usuario,      // the password kept as its hash
 };
 
 struct TipoDado {

@@ -76,6 +76,18 @@ PlannedDay diaInteiro(const QString& day, int passada)
     return {day, day + QStringLiteral(" 00:00:01"), day + QStringLiteral(" 23:59:59"), passada};
 }
 
+// A download day asks for all of its day: from its midnight to the next one.
+// The service may compare both ends inclusively and keep fractions of a
+// second, so a window that stopped at 23:59:59 or began at 00:00:01 would
+// leave the rows changed at midnight, or after 23:59:59, out of every day.
+// A row at the shared midnight may come in both windows: its upsert makes
+// that harmless.
+PlannedDay diaDeDownload(const QString& day, int passada)
+{
+    const QString meiaNoite = QStringLiteral(" 00:00:00");
+    return {day, day + meiaNoite, syncDateText(syncDate(day).addDays(1)) + meiaNoite, passada};
+}
+
 // The request's answer, from step 10 on: any exception is the run's failure.
 void planejaDownload(SyncRun& run, Tdm& dm, SyncHost& host, const QString& reply, QList<int>& livres)
 {
@@ -118,7 +130,7 @@ void planejaDownload(SyncRun& run, Tdm& dm, SyncHost& host, const QString& reply
             if (!par.is_array() || par.size() < 2)
                 throw SyncValueError(QStringLiteral("DIAS_REFRESHAR: %1 is not a pair").arg(QString::fromStdString(par.dump())));
             const QString day = syncText(par[0]).trimmed();
-            PlannedDay dia = diaInteiro(day, static_cast<int>(strictInteger(par[1])));
+            PlannedDay dia = diaDeDownload(day, static_cast<int>(strictInteger(par[1])));
             if (day == perMin.left(10))
                 dia.from = perMin;
             if (day == perMax.left(10))

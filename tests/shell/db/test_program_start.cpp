@@ -1,5 +1,6 @@
 #include "core/program_end.h"
 #include "core/ini_keys.h"
+#include "core/password_hash.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
 #include "core/u_dm.h"
@@ -51,6 +52,19 @@ TEST_F(ProgramStartTest, AConfiguredStationGetsItsWindow)
     EXPECT_EQ(start.exitCode, 0);
     EXPECT_TRUE(shown.messages.isEmpty());
     EXPECT_EQ(estado_tela, 1);
+}
+
+// The passwords the database kept as typed are hashes before the login
+// panel shows.
+TEST_F(ProgramStartTest, PasswordsKeptAsTypedAreHashedBeforeTheLogin)
+{
+    ASSERT_EQ(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 1")), QStringLiteral("demo123"));
+    RecordingPrompts shown;
+    ProgramStart start = startProgram(*tdm);
+    ASSERT_TRUE(start.window);
+    const QString stored = db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 1"));
+    EXPECT_TRUE(isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(passwordMatches(stored, QStringLiteral("demo123")));
 }
 
 // The backup of the last exit ran after the program had ended and failed:

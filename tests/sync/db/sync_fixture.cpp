@@ -40,7 +40,8 @@ QStringList SyncTest::steps() const
     for (int i = 0; i < n; ++i)
         out.append(db->scalar(QStringLiteral(
             "SELECT OP_SENTIDO || ' ' || DT_MOVIMENTO || ' ' || SUBSTRING(CAST(HR_FROM AS VARCHAR(30)) FROM 12 FOR 8) "
-            "|| '..' || SUBSTRING(CAST(HR_TO AS VARCHAR(30)) FROM 12 FOR 8) || ' ' || OP_ATIVO || OP_EFETIVADO "
+            "|| '..' || CASE WHEN HR_TO = DATEADD(1 DAY TO CAST(DT_MOVIMENTO AS TIMESTAMP)) THEN '24:00:00' "
+            "ELSE SUBSTRING(CAST(HR_TO AS VARCHAR(30)) FROM 12 FOR 8) END || ' ' || OP_ATIVO || OP_EFETIVADO "
             "FROM SYNC_PATH ORDER BY ID_SYNC_PATH ROWS %1 TO %1").arg(i + 1)));
     return out;
 }

@@ -27,7 +27,8 @@ protected:
     // The station's latest run log, lines separated by "|".
     QString lastLog() const;
     QString parametro(const char* key) const;
-    // The station's steps as "sentido day from..to active done", in key order.
+    // The station's steps as "sentido day from..to active done", in key order;
+    // a window that ends at the next day's midnight ends at "24:00:00".
     QStringList steps() const;
     int count(const QString& sql) const { return db->scalar(sql).toInt(); }
 

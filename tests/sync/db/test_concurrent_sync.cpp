@@ -4,16 +4,23 @@
 #include "core/station_ini.h"
 #include "db/error.h"
 #include "support/isql.h"
+#include "sync/day_download.h"
 #include "sync/day_rows.h"
 #include "sync/movement_merge.h"
 #include "sync/write_retry.h"
 #include "sync_fixture.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 using nlohmann::json;
 
@@ -132,6 +139,59 @@ TEST_F(ConcurrentSync, TheWriterThatLosesARaceStoresItsRowOnTheNextAttempt)
     EXPECT_EQ(run.log_sync, QStringLiteral("\rConflito de gravação com outra estação; tentativa 2"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(NM_MOTORISTA) FROM MOVTOCAR WHERE ID_UNIDADE_DATABASE = 5 AND ID_MOVTOCAR_LPK = 77")),
               QStringLiteral("Desta estação"));
+}
+
+// Another writer holds a row the day writes and commits once the day's write
+// waits on it: the day's first attempt fails on that conflict, and its next
+// attempt stores the whole day. Two attachments of one process are enough
+// for it, on the embedded engine too.
+TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
+{
+    std::promise<void> segurando;
+    std::atomic<bool> esperou{false};
+    std::thread outroEscritor([&] {
+        fb::Attachment conexao;
+        conexao.setParams(db->params());
+        fb::Transaction escrita(conexao);
+        fb::Query q(conexao, escrita);
+        q.setSql(QStringLiteral("UPDATE ESTADO SET DS_ESTADO = 'OUTRO' WHERE ID_ESTADO = 12"));
+        q.execSql();
+        segurando.set_value();
+        // The day's statement on ESTADO is under way (and so waiting on the
+        // row) while the monitoring tables show it active; each look is a
+        // transaction of its own, which takes a fresh picture of them.
+        fb::Transaction olhar(conexao);
+        fb::Query m(conexao, olhar);
+        m.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                "AND S.MON$STATE = 1 AND S.MON$SQL_TEXT CONTAINING 'INTO ESTADO'"));
+        const QDeadlineTimer prazo(30000);
+        while (!esperou && !prazo.hasExpired()) {
+            m.open();
+            esperou = m.field(0).asInteger() > 0;
+            olhar.commit();
+            if (!esperou)
+                QThread::msleep(5);
+        }
+        escrita.commit();
+        conexao.disconnect();
+    });
+    segurando.get_future().wait();
+
+    SyncRun run;
+    const nlohmann::ordered_json e = {{"ID_ERRO", 0}, {"UFS", json::array({json::array({12, "AC", 1}), json::array({951, "NV", 2})})}};
+    {
+        DmBracket bracket(*tdm);
+        EXPECT_NO_THROW(gravaRetornoDoDia(run, *tdm, e, 12));
+    }
+    outroEscritor.join();
+
+    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(run.log_sync.contains(QStringLiteral("Conflito de gravação com outra estação; tentativa 2")))
+        << run.log_sync.toStdString();
+    EXPECT_EQ(run.contadores_sync[1], 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(DS_ESTADO, ' ') FROM (SELECT DS_ESTADO FROM ESTADO WHERE ID_ESTADO IN (12, 951) "
+                                        "ORDER BY ID_ESTADO)")),
+              QStringLiteral("AC NV"));
 }
 
 // The program of one station: the synchronisation tool of the build, run as

@@ -1,5 +1,8 @@
 #include "core/dm_bracket.h"
+#include "core/password_hash.h"
+#include "core/station_ini.h"
 #include "core/yard_locale.h"
+#include "shell/fmmenu_login.h"
 #include "sync/day_download.h"
 #include "sync/day_rows.h"
 #include "sync/download_catalogue.h"
@@ -31,6 +34,13 @@ json movimento(int lpk, const char* motorista, const json& filhos = nullptr, con
     if (!filhos.is_null())
         m.push_back(filhos);
     return m;
+}
+
+// A user row as the web service sends it, the password in clear.
+json usuario(int id, const char* senha, const char* nome, const char* versao)
+{
+    return json::array({0, "u" + std::to_string(id) + "@demo.vort", "", nome, senha, "KEY", 1, "2026-03-01 08:00:00", versao, id,
+                        {{"PERMS", json::array()}}});
 }
 
 class SyncDownload : public SyncTest {
@@ -339,6 +349,50 @@ TEST_F(SyncFiles, NoCredentialReachesAnAddressTheLogOrLogproc)
         EXPECT_EQ(r["query"], "");
         EXPECT_EQ(QString::fromStdString(r["path"].get<std::string>()).indexOf(unitKey), -1);
     }
+}
+
+// A downloaded password is kept as the login keeps it, as its hash, and the
+// user logs in here at once with the password sent, with no service to ask.
+// The row brought again (the same version, or a newer one with the same
+// password) keeps its stored hash; a changed password replaces it.
+TEST_F(SyncDownload, PasswordsAreKeptAsTheirHashes)
+{
+    // No service answers: a login has only what the download stored.
+    IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("UrlBase"), QStringLiteral("https://127.0.0.1:1/ws/"));
+    const auto senha = [this] { return db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 701")); };
+    const auto entra = [this](const char* typed) {
+        const LoginResult r = autentica_usuario(*tdm, QStringLiteral("u701@demo.vort"), QString::fromUtf8(typed));
+        return r.ok && r.idUsuario == 701 && r.aviso.isEmpty();
+    };
+    grava({{"ID_ERRO", 0},
+           {"USERS", json::array({usuario(701, "primeira", "Ana", "2026-03-01 09:00:00"),
+                                  usuario(702, "outra", "Bia", "2026-03-01 09:00:00")})}});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE ID_USUARIO_UNIDADE IN (701, 702)")), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(ID_USUARIO_UNIDADE) FROM USUARIO WHERE ID_USUARIO_UNIDADE IN (701, 702) "
+                                        "AND DS_SENHA NOT STARTING WITH '$argon2'")),
+              QString());
+    EXPECT_TRUE(entra("primeira"));
+
+    const struct {
+        const char* caso;
+        const char* senha;
+        const char* nome;
+        const char* versao;
+        bool mesmoHash;
+    } casos[] = {
+        {"the same row again", "primeira", "Ana", "2026-03-01 09:00:00", true},
+        {"a newer row, the same password", "primeira", "Ana Maria", "2026-03-02 09:00:00", true},
+        {"a newer row, a new password", "segunda", "Ana Maria", "2026-03-03 09:00:00", false},
+        {"an older row", "antiga", "Ana", "2026-03-01 08:00:00", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString antes = senha();
+        grava({{"ID_ERRO", 0}, {"USERS", json::array({usuario(701, c.senha, c.nome, c.versao)})}});
+        EXPECT_TRUE(isPasswordHash(senha())) << senha().toStdString();
+        EXPECT_EQ(senha() == antes, c.mesmoHash);
+    }
+    EXPECT_TRUE(entra("segunda"));
 }
 
 } // namespace

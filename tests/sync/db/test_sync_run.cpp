@@ -35,9 +35,9 @@ TEST_F(SyncRunTest, PlanOfThreeDownloadDaysAfterTwoUploadDays)
     EXPECT_EQ(steps(), (QStringList{
                            QStringLiteral("0 2026-02-10 00:00:01..23:59:59 11"),
                            QStringLiteral("0 2026-02-12 00:00:01..23:59:59 11"),
-                           QStringLiteral("1 2026-03-01 09:00:00..23:59:59 11"),
-                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 11"),
-                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 11"),
+                           QStringLiteral("1 2026-03-01 09:00:00..24:00:00 11"),
+                           QStringLiteral("1 2026-03-02 00:00:00..24:00:00 11"),
+                           QStringLiteral("1 2026-03-03 00:00:00..16:45:00 11"),
                        }));
     EXPECT_EQ(host.passos, (std::vector<int>{1, 2, 3, 4, 5}));
     // A clean run: the staged watermark moved into PARAMETRO.
@@ -59,6 +59,40 @@ TEST_F(SyncRunTest, PlanOfThreeDownloadDaysAfterTwoUploadDays)
     EXPECT_EQ(keys, (std::vector<std::string>{"ID_UNIDADE", "CD_KEY_UNIDADE", "ID_UNIDADE_ESTACAO", "CD_KEY_UNIDADE_ESTACAO",
                                               "ID_ESTACAO", "DT_LAST_UPDT", "ID_UE", "ID_UDB", "OP_FA", "NR_V_DSK"}));
     EXPECT_EQ(sent[0]["query"], "");
+}
+
+// The service keeps fractions of a second and compares a window's ends
+// inclusively, as the stand-in does: rows changed at midnight, in its first
+// second and after 23:59:59 of two whole days, and the last change, at
+// midnight (the new watermark), are each stored once; the next run has
+// nothing left to bring.
+TEST_F(SyncRunTest, RowsChangedAroundMidnightFallInADownloadDay)
+{
+    const QStringList instantes = {
+        QStringLiteral("2026-06-09 08:00:00"),   // the plan's first change
+        QStringLiteral("2026-06-10 00:00:00"),   QStringLiteral("2026-06-10 00:00:00.5"),
+        QStringLiteral("2026-06-10 23:59:59"),   QStringLiteral("2026-06-10 23:59:59.9"),
+        QStringLiteral("2026-06-11 00:00:00"),   QStringLiteral("2026-06-11 00:00:00.5"),
+        QStringLiteral("2026-06-11 23:59:59"),   QStringLiteral("2026-06-11 23:59:59.9"),
+        QStringLiteral("2026-06-12 00:00:00"),   // the last change: the watermark
+    };
+    for (int i = 0; i < instantes.size(); ++i)
+        seedRow("UFS", instantes[i], json::array({910 + i, "U" + std::to_string(i), i}));
+
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-06-09 08:00:00..24:00:00 11"),
+                                    QStringLiteral("1 2026-06-10 00:00:00..24:00:00 11"),
+                                    QStringLiteral("1 2026-06-11 00:00:00..24:00:00 11"),
+                                    QStringLiteral("1 2026-06-12 00:00:00..00:00:00 11")}));
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-06-12 00:00:00"));
+
+    standin().control("POST", QStringLiteral("/requests/clear"));
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Sem atualizações.|"))) << lastLog().toStdString();
+    EXPECT_TRUE(standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php")).empty());
+    for (int i = 0; i < instantes.size(); ++i)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = %1").arg(910 + i)), 1)
+            << instantes[i].toStdString();
 }
 
 TEST_F(SyncRunTest, AnUploadDayWithNothingLeftToSendIsDone)
@@ -89,9 +123,9 @@ TEST_F(SyncRunTest, ResumesFromTheFailedSecondStepWithoutPlanning)
     standin().script(QStringLiteral("/ws/refreshaDia_W2L.php"), json::array({{{"kind", "normal"}}, {{"kind", "empty"}}}));
 
     EXPECT_FALSE(runOnce().ok);
-    EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 11"),
-                                    QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
-                                    QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10")}));
+    EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-03-01 09:00:00..24:00:00 11"),
+                                    QStringLiteral("1 2026-03-02 00:00:00..24:00:00 10"),
+                                    QStringLiteral("1 2026-03-03 00:00:00..16:45:00 10")}));
     EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO API WEB (retorno nulo)|1 estado atualizado|Finalizado em : ")))
         << lastLog().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (901, 902, 903)")), 1);
@@ -119,9 +153,9 @@ TEST_F(SyncRunTest, AResumedPlanSendsTheUploadDaysChangedSinceBeforeItsFailingDo
     EXPECT_FALSE(runOnce().ok);
     // The finished movement went, although the first download day still fails.
     EXPECT_EQ(steps(),
-              (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 10"),
-                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
-                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10"),
+              (QStringList{QStringLiteral("1 2026-03-01 09:00:00..24:00:00 10"),
+                           QStringLiteral("1 2026-03-02 00:00:00..24:00:00 10"),
+                           QStringLiteral("1 2026-03-03 00:00:00..16:45:00 10"),
                            QStringLiteral("0 2026-03-05 00:00:01..23:59:59 11")}));
     const json enviados = standin().requests(QStringLiteral("/ws/refreshaDia_L2W.php"));
     ASSERT_EQ(enviados.size(), 1u);
@@ -183,9 +217,9 @@ TEST_F(SyncRunTest, AStopRequestEndsTheRunAtTheNextStepBoundary)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(stopping.passos, std::vector<int>{1});
     EXPECT_EQ(steps(),
-              (QStringList{QStringLiteral("1 2026-03-01 09:00:00..23:59:59 11"),
-                           QStringLiteral("1 2026-03-02 00:00:01..23:59:59 10"),
-                           QStringLiteral("1 2026-03-03 00:00:01..16:45:00 10")}));
+              (QStringList{QStringLiteral("1 2026-03-01 09:00:00..24:00:00 11"),
+                           QStringLiteral("1 2026-03-02 00:00:00..24:00:00 10"),
+                           QStringLiteral("1 2026-03-03 00:00:00..16:45:00 10")}));
     EXPECT_TRUE(lastLog().contains(QStringLiteral("|Interrompido: o programa foi encerrado.|1 estado atualizado|")))
         << lastLog().toStdString();
     EXPECT_EQ(standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php")).size(), 1u);

@@ -55,9 +55,9 @@ TEST_F(SummerTimeSync, PlanDownloadAndUploadOverTheClockChanges)
     EXPECT_EQ(steps(), (QStringList{
                            QStringLiteral("0 2018-02-17 00:00:01..23:59:59 11"),
                            QStringLiteral("0 2018-11-04 00:00:01..23:59:59 11"),
-                           QStringLiteral("1 2018-02-17 23:30:00..23:59:59 11"),
-                           QStringLiteral("1 2018-02-18 00:00:01..23:59:59 11"),
-                           QStringLiteral("1 2018-11-04 00:00:01..12:00:00 11"),
+                           QStringLiteral("1 2018-02-17 23:30:00..24:00:00 11"),
+                           QStringLiteral("1 2018-02-18 00:00:00..24:00:00 11"),
+                           QStringLiteral("1 2018-11-04 00:00:00..12:00:00 11"),
                        }));
     EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2018-11-04 12:00:00"));
 
