@@ -3,6 +3,7 @@
 #include "core/u_dm.h"
 #include "movements/entry_dialog_foot.h"
 #include "movements/u_fselcliforroot.h"
+#include "ui/access_keys.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
@@ -112,7 +113,7 @@ void TfconfCliente::load_info()
     clientes = NovaEntrada::clientesDoVeiculo(*dm, id_veiculo);
     int largura = 0;
     for (int i = 0; i < clientes.size(); ++i) {
-        auto* rb = new QRadioButton(clientes[i].nome, m_clientes);
+        auto* rb = new QRadioButton(literalCaption(clientes[i].nome), m_clientes);
         rb->setObjectName(QStringLiteral("rbcli_") + QString::number(i));
         rb->setToolTip(clientes[i].dica);
         rb->move(8, i * kAlturaBotao);

@@ -364,6 +364,9 @@ void TfMovMod1::montaPesagem(QWidget* area)
     ed_HoraSaida->setDisplayFormat(QStringLiteral("HH:mm"));
     ed_DataSaida->setFixedWidth(104);
     ed_HoraSaida->setFixedWidth(64);
+    for (QDateTimeEdit* e : {static_cast<QDateTimeEdit*>(ed_DataEntrada), static_cast<QDateTimeEdit*>(ed_HoraEntrada),
+             static_cast<QDateTimeEdit*>(ed_DataSaida), static_cast<QDateTimeEdit*>(ed_HoraSaida)})
+        installKeyFilter(e);
     btn_now = nomeado(new QPushButton(QStringLiteral("agora"), pn_Lanctos_Sai), "btn_now");
     btn_now->setAutoDefault(false);
     pn_peso_sai_m1 = pesoDigitado(pn_Lanctos_Sai, "pn_peso_sai_m1", "ed_QT_PESO_SAIDA", QStringLiteral("Peso saída:"),

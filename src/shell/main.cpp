@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("VORT QLX"));
     QApplication::setApplicationVersion(QStringLiteral(QLX_VERSION));
     Icons::useIconTheme();
-    installSingleLinePaste(&app);
+    installSingleLineInput(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -963,7 +963,7 @@ void TfMMenu::refresha_ti(int linha)
     auto botao = [&](QWidget* bar, const QString& name, const YardButton& b, int n, int icon) {
         auto* button = new QToolButton(bar);
         button->setObjectName(name);
-        button->setText(b.placa);
+        button->setText(literalCaption(b.placa));
         button->setProperty("tag", n);
         button->setIcon(Icons::yard(icon));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

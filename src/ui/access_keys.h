@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QKeySequence;
 class QWidget;
@@ -35,3 +36,8 @@ protected:
 private:
     QWidget* m_window;
 };
+
+// A stored text (a client's name, a plate) as the caption of a button, radio,
+// check box or menu item, shown as it stands: every "&" doubled, so that
+// none marks an access key ("Reformas & Cia").
+QString literalCaption(const QString& text);

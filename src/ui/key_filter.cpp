@@ -51,8 +51,8 @@ QString without(QString text, QStringView characters)
 }
 
 // The document-number masks rebuild the text from its digits, a separator
-// after every group the digits complete. The one exception is the first group:
-// when it is complete the separator is only appended to whatever the text was.
+// after every group the digits complete. Only the digits count, so a key the
+// mask refuses cannot add a second separator to the one already there.
 QString rebuildDocument(const QString& text, std::initializer_list<int> groups, QStringView separators)
 {
     const QString digits = without(text, u".-/");
@@ -63,8 +63,6 @@ QString rebuildDocument(const QString& text, std::initializer_list<int> groups, 
     const int first = *groups.begin();
     if (n < first || n > total)
         return text;
-    if (n == first)
-        return text + separators[0];
 
     QString rebuilt;
     int used = 0;
@@ -88,7 +86,7 @@ KeyFilterResult documentMask(const LineEditState& edit, QChar key, int maxLength
         return {edit, key};
     const bool refuse = !isDigit(key) || length(edit.text) >= maxLength;
     // The text is rebuilt and the caret sent to the end even when the key is
-    // refused; whatever was selected, the digit goes to the end.
+    // refused.
     return {caretAtEnd(rebuildDocument(edit.text, groups, separators)), refuse ? QChar() : key};
 }
 
@@ -143,10 +141,64 @@ LineEditState insertKey(const LineEditState& edit, QChar key)
     return out;
 }
 
-LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
+namespace {
+
+// The mask, then the edit's own handling of the key it let through.
+LineEditState maskKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
 {
     const KeyFilterResult result = filter(edit, key);
     return insertKey(result.edit, result.key);
+}
+
+bool isLetterOrDigit(QChar c)
+{
+    return isDigit(c) || isLetter(c);
+}
+
+int lettersAndDigits(QStringView text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(), isLetterOrDigit));
+}
+
+// The place after the n-th letter or digit of the text.
+int afterLettersAndDigits(const QString& text, int n)
+{
+    int position = 0;
+    for (; position < length(text) && n > 0; ++position) {
+        if (isLetterOrDigit(text[position]))
+            --n;
+    }
+    return position;
+}
+
+} // namespace
+
+LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit)
+{
+    LineEditState masked;
+    for (const QChar c : edit.text)
+        masked = maskKey(filter, masked, c);
+    masked.selLength = 0;
+    const int caret = std::clamp(edit.selStart + edit.selLength, 0, length(edit.text));
+    masked.selStart = caret == length(edit.text)
+        ? length(masked.text)
+        : afterLettersAndDigits(masked.text, lettersAndDigits(QStringView(edit.text).left(caret)));
+    return masked;
+}
+
+LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
+{
+    const bool atEnd = edit.selLength == 0 && edit.selStart >= length(edit.text);
+    const bool typesNothing = key != keyBackspace && key.unicode() < u' ';
+    if (atEnd || typesNothing)
+        return maskKey(filter, edit, key);
+    if (key != keyBackspace && !isLetterOrDigit(key))
+        return edit; // the separators are the mask's to put
+    const LineEditState typed = insertKey(edit, key);
+    const LineEditState masked = remask(filter, typed);
+    if (key != keyBackspace && lettersAndDigits(masked.text) < lettersAndDigits(typed.text))
+        return edit; // the mask has no room for it, or no place for such a key
+    return masked;
 }
 
 LineEditState typeText(const KeyPressFilter& filter, const LineEditState& edit, const QString& text)
@@ -265,6 +317,16 @@ KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& e
     return {LineEditState{text, std::max(caret, 0), 0}, QChar()};
 }
 
+LineEditState remaskMoney(MoneyTypingState& state, int modoValor, const LineEditState& edit)
+{
+    const QObject* field = state.edit;
+    state = MoneyTypingState();
+    state.edit = field;
+    if (modoValor == 1)
+        return remask([&state](const LineEditState& e, QChar k) { return kp_valor_centavos(state, e, k); }, edit);
+    return remask([&state](const LineEditState& e, QChar k) { return kp_valor_virgula(state, e, k); }, edit);
+}
+
 KeyFilterResult kp_data(const LineEditState& edit, QChar key)
 {
     if (key == keyBackspace)
@@ -297,6 +359,29 @@ LineEditState ku_data(const LineEditState& edit, int virtualKey)
         return edit; // an empty or unreadable date is not stepped
     const QString text = brDateText(date);
     return {text, 0, length(text)};
+}
+
+LineEditState overtypeDigit(const LineEditState& edit, QChar digit, const std::function<bool(const QString&)>& valid)
+{
+    if (!isDigit(digit))
+        return edit;
+    int at = std::clamp(edit.selStart, 0, length(edit.text));
+    while (at < length(edit.text) && !isDigit(edit.text[at]))
+        ++at;
+    if (at == length(edit.text))
+        return edit;
+    QString text = edit.text;
+    text[at] = digit;
+    if (!valid(text)) {
+        for (int i = at + 1; i < length(text) && isDigit(text[i]); ++i)
+            text[i] = u'0';
+        if (!valid(text))
+            return edit;
+    }
+    int caret = at + 1;
+    while (caret < length(text) && !isDigit(text[caret]))
+        ++caret;
+    return {text, caret, 0};
 }
 
 KeyFilterResult kp_cpf(const LineEditState& edit, QChar key)

@@ -17,8 +17,8 @@ class QObject;
 //
 // The behaviour is the one operators have known for years, quirks included:
 // the masks rebuild the text and move the caret to the end even for a key they
-// refuse, and the document-number masks append at the end whatever was
-// selected.
+// refuse. A key typed over a selection or inside the text does first what it
+// does in any edit, and the mask then applies to the result (typeKey).
 
 // What a one-line edit holds. A selection of length 0 is the caret at
 // selStart.
@@ -58,17 +58,27 @@ inline constexpr int OemMinus = 189; // the "-_" key
 // replaces the selection, control characters and null change nothing.
 LineEditState insertKey(const LineEditState& edit, QChar key);
 
-// A mask followed by the edit's own handling of the key it let through: the
-// state the user sees after the key.
 using KeyPressFilter = std::function<KeyFilterResult(const LineEditState&, QChar)>;
+
+// A text as the mask makes it: typed again from an empty edit, character by
+// character, through the mask. The caret keeps its place among the letters
+// and digits (the separators are the mask's); at the end it stays at the end.
+LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit);
+
+// The state the user sees after a key. With the caret at the end and nothing
+// selected the mask decides and the edit handles the key it let through.
+// Over a selection or inside the text the key does what it does in any edit
+// (replaces the selection, Backspace deletes it) and the mask then applies to
+// the result; a typed character the mask cannot keep, and one that is no
+// letter or digit (the separators are the mask's), changes nothing.
+// Not for the money masks, which own every key of their field.
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key);
 
-// A whole text going through a mask one character at a time, as if typed:
-// what a paste into a masked edit becomes, so pasted text meets the mask.
+// The characters typed one after the other with typeKey.
 LineEditState typeText(const KeyPressFilter& filter, const LineEditState& edit, const QString& text);
 
-// Text pasted into a one-line edit: each run of line breaks and tabs
-// becomes one blank, so a name copied over two lines stays on one.
+// Text entering a one-line edit: each run of line breaks and tabs becomes
+// one blank, so a name copied over two lines stays on one.
 QString singleLineText(const QString& text);
 
 // A plate as the register keeps it and compares it: trimmed, upper case.
@@ -98,6 +108,11 @@ KeyFilterResult kp_valor_centavos(MoneyTypingState& state, const LineEditState& 
 // Money typed with the comma (mode 2). Every key is consumed.
 KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& edit, QChar key);
 
+// A money text that did not come from the keys (pasted, dropped, part of it
+// deleted) as the mask of the mode makes it, typed from a new amount; `state`
+// is left as that typing leaves it, so further keys continue the amount.
+LineEditState remaskMoney(MoneyTypingState& state, int modoValor, const LineEditState& edit);
+
 // Date "dd/mm/yyyy": digits only, slashes put in by the mask.
 KeyFilterResult kp_data(const LineEditState& edit, QChar key);
 
@@ -105,6 +120,14 @@ KeyFilterResult kp_data(const LineEditState& edit, QChar key);
 // back on Down and the minus keys, then the whole text is selected. A text
 // that holds no date is left as it is.
 LineEditState ku_data(const LineEditState& edit, int virtualKey);
+
+// A digit typed into a date or a time of fixed layout ("dd/MM/yyyy",
+// "HH:mm"): it takes the place of the digit at the caret, or at the start of
+// a selection, a separator skipped, and the caret goes past it. When that
+// makes no date or time (`valid` tells), the digits after it in its field
+// become zeros ("2" over the 0 of "06:39" gives "20:39"); when still none,
+// or at the end of the text, the key changes nothing.
+LineEditState overtypeDigit(const LineEditState& edit, QChar digit, const std::function<bool(const QString&)>& valid);
 
 // CPF "###.###.###-##" and CNPJ "##.###.###/####-##".
 KeyFilterResult kp_cpf(const LineEditState& edit, QChar key);

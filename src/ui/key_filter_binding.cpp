@@ -2,19 +2,14 @@
 
 #include "ui/date_edit.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
+#include <QValidator>
 
-#include <memory>
 #include <utility>
 
 namespace {
@@ -23,6 +18,20 @@ const QString bindingName = QStringLiteral("qlx_key_filter");
 
 using ReleaseFilter = std::function<LineEditState(const LineEditState&, int)>;
 using EnterAction = std::function<LineEditState(const QLineEdit*, const LineEditState&)>;
+using Remask = std::function<LineEditState(const LineEditState&)>;
+
+// What a binding puts on its edit.
+struct Mask {
+    KeyPressFilter press;
+    ReleaseFilter release = {};
+    EnterAction enter = {};
+    // The mask over a text that did not come key by key; none: taken as it is.
+    Remask remask = {};
+    // The money masks type every key themselves, selection or not.
+    bool ownsEveryKey = false;
+    // After the operator changed the text by other means than the keys.
+    std::function<void(QLineEdit*)> edited = {};
+};
 
 LineEditState stateOf(const QLineEdit* edit)
 {
@@ -43,10 +52,49 @@ void apply(QLineEdit* edit, const LineEditState& state)
     }
 }
 
+// The one place every change the operator makes to a one-line edit passes,
+// whatever brought it: keys, a paste by keys or menu, the middle button's
+// paste of the X selection, a drop, undo. The text goes onto one line and,
+// on a masked edit, through its mask. The program's own texts (setText, and
+// what the masks write) leave the edit unmodified and are taken as they are.
+// The edit also asks about the text it already shows (on Enter, on leaving
+// it, also while its window is torn down): that text passed here before.
+class OneLineValidator : public QValidator {
+public:
+    OneLineValidator(QLineEdit* edit, QObject* owner, Remask remask = {})
+        : QValidator(owner)
+        , m_edit(edit)
+        , m_remask(std::move(remask))
+        , m_shown(edit->text())
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_shown = text; });
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (!m_edit->isModified() || input == m_shown)
+            return Acceptable;
+        LineEditState state{singleLineText(input), static_cast<int>(singleLineText(input.left(pos)).size()), 0};
+        if (m_remask)
+            state = m_remask(state);
+        input = state.text;
+        pos = state.selStart;
+        return Acceptable;
+    }
+
+private:
+    const QLineEdit* m_edit;
+    Remask m_remask;
+    QString m_shown;
+};
+
 // The character a key press types, as the masks expect it: Backspace, or one
-// printable character; null for keys that type nothing.
+// printable character; null for keys that type nothing, and for shortcuts
+// (Ctrl+A, Ctrl+V), whatever text the platform gives them.
 QChar typedCharacter(const QKeyEvent& event)
 {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
     if (event.key() == Qt::Key_Backspace)
         return keyBackspace;
     const QString text = event.text();
@@ -67,18 +115,16 @@ bool entersField(Qt::FocusReason reason)
 
 class KeyFilterBinding : public QObject {
 public:
-    // A paste: the text goes through the mask as if typed.
-    void typeText(const QString& text) { apply(m_edit, ::typeText(m_press, stateOf(m_edit), text)); }
-
-    KeyFilterBinding(QLineEdit* edit, KeyPressFilter press, ReleaseFilter release, EnterAction enter)
+    KeyFilterBinding(QLineEdit* edit, Mask mask)
         : QObject(edit)
         , m_edit(edit)
-        , m_press(std::move(press))
-        , m_release(std::move(release))
-        , m_enter(std::move(enter))
+        , m_mask(std::move(mask))
     {
         setObjectName(bindingName);
         edit->installEventFilter(this);
+        edit->setValidator(new OneLineValidator(edit, this, m_mask.remask));
+        if (m_mask.edited)
+            connect(edit, &QLineEdit::textEdited, this, [this] { m_mask.edited(m_edit); });
     }
 
 protected:
@@ -96,11 +142,11 @@ protected:
             keyRelease(static_cast<QKeyEvent*>(event));
             return false;
         case QEvent::FocusIn:
-            if (m_enter && entersField(static_cast<QFocusEvent*>(event)->reason()))
+            if (m_mask.enter && entersField(static_cast<QFocusEvent*>(event)->reason()))
                 return enterAfterEdit(event);
             return false;
         case QEvent::MouseButtonRelease:
-            if (m_enter && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            if (m_mask.enter && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 return enterAfterEdit(event);
             return false;
         default:
@@ -112,9 +158,16 @@ private:
     bool keyPress(QKeyEvent* event)
     {
         const QChar key = typedCharacter(*event);
-        if (key.isNull() || !m_press)
+        if (key.isNull() || !m_mask.press)
             return false;
-        const KeyFilterResult result = m_press(stateOf(m_edit), key);
+        const LineEditState before = stateOf(m_edit);
+        const bool atEnd = before.selLength == 0 && before.selStart == before.text.size();
+        if (!atEnd && !m_mask.ownsEveryKey) {
+            apply(m_edit, typeKey(m_mask.press, before, key));
+            event->accept();
+            return true;
+        }
+        const KeyFilterResult result = m_mask.press(before, key);
         apply(m_edit, result.edit);
         if (result.key == key)
             return false; // the edit types it itself, as it would without a mask
@@ -126,10 +179,10 @@ private:
 
     void keyRelease(QKeyEvent* event)
     {
-        if (!m_release || event->isAutoRepeat())
+        if (!m_mask.release || event->isAutoRepeat())
             return;
         const LineEditState before = stateOf(m_edit);
-        const LineEditState after = m_release(before, virtualKeyOf(*event));
+        const LineEditState after = m_mask.release(before, virtualKeyOf(*event));
         if (after != before)
             apply(m_edit, after);
     }
@@ -139,22 +192,52 @@ private:
     bool enterAfterEdit(QEvent* event)
     {
         static_cast<QObject*>(m_edit)->event(event);
-        apply(m_edit, m_enter(m_edit, stateOf(m_edit)));
+        apply(m_edit, m_mask.enter(m_edit, stateOf(m_edit)));
         return true;
     }
 
     QLineEdit* m_edit;
-    KeyPressFilter m_press;
-    ReleaseFilter m_release;
-    EnterAction m_enter;
+    Mask m_mask;
 };
 
-void bind(QLineEdit* edit, KeyPressFilter press, ReleaseFilter release = {}, EnterAction enter = {})
+void bind(QLineEdit* edit, Mask mask)
 {
     if (!edit)
         return;
     removeKeyFilter(edit);
-    new KeyFilterBinding(edit, std::move(press), std::move(release), std::move(enter));
+    new KeyFilterBinding(edit, std::move(mask));
+}
+
+// A mask of keys, and over any other text the same mask typed again.
+Mask keyMask(KeyPressFilter press, ReleaseFilter release = {})
+{
+    Remask again = [press](const LineEditState& state) { return remask(press, state); };
+    return {std::move(press), std::move(release), {}, std::move(again)};
+}
+
+Mask moneyMask(int modoValor)
+{
+    Mask mask;
+    if (modoValor == 1)
+        mask.press = [](const LineEditState& s, QChar k) { return kp_valor_centavos(moneyTypingState(), s, k); };
+    else
+        mask.press = [](const LineEditState& s, QChar k) { return kp_valor_virgula(moneyTypingState(), s, k); };
+    mask.enter = [](const QLineEdit* edit, const LineEditState& state) {
+        return oe_valor(moneyTypingState(), edit, state);
+    };
+    // Checking a text must not touch the typing of the field in use.
+    mask.remask = [modoValor](const LineEditState& state) {
+        MoneyTypingState aside;
+        return remaskMoney(aside, modoValor, state);
+    };
+    mask.ownsEveryKey = true;
+    // A pasted or dropped amount is the one the next keys continue.
+    mask.edited = [modoValor](QLineEdit* edit) {
+        MoneyTypingState& typing = moneyTypingState();
+        typing.edit = edit;
+        remaskMoney(typing, modoValor, stateOf(edit));
+    };
+    return mask;
 }
 
 KeyFilterBinding* bindingOf(const QLineEdit* edit)
@@ -167,80 +250,93 @@ KeyFilterBinding* bindingOf(const QLineEdit* edit)
     return nullptr;
 }
 
-// The clipboard's text into a one-line edit: on one line, and through the
-// edit's mask when it has one, exactly as if the operator had typed it.
-void pasteInto(QLineEdit* edit)
-{
-    const QString text = singleLineText(QGuiApplication::clipboard()->text());
-    if (KeyFilterBinding* binding = bindingOf(edit))
-        binding->typeText(text);
-    else
-        edit->insert(text);
-}
+// Digits typed over a date or time edit (overtypeDigit).
+class DateTimeTyping : public QObject {
+public:
+    explicit DateTimeTyping(QDateTimeEdit* edit)
+        : QObject(edit)
+        , m_edit(edit)
+    {
+        setObjectName(bindingName);
+        edit->installEventFilter(this);
+    }
 
-// Every paste into a one-line edit of the program, by the keys (Ctrl+V,
-// Shift+Insert) or by the edit's own context menu.
-class PasteFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit || event->type() != QEvent::KeyPress || !qobject_cast<QDateTimeEdit*>(watched)
+            || m_edit->isReadOnly() || !m_edit->isEnabled())
+            return false;
+        const QChar key = typedCharacter(*static_cast<QKeyEvent*>(event));
+        auto* line = m_edit->findChild<QLineEdit*>();
+        if (!line || key < u'0' || key > u'9')
+            return false;
+        // A selection inside one field is the edit's own business: it types
+        // that field anew, as the operator expects of it.
+        if (line->hasSelectedText() && fieldAt(line->selectionStart()) == fieldAt(line->selectionEnd() - 1))
+            return false;
+        const QString format = m_edit->displayFormat();
+        const LineEditState before = stateOf(line);
+        const LineEditState after = overtypeDigit(before, key, [this, &format](const QString& text) {
+            return readable(text, format);
+        });
+        if (after != before) {
+            const auto sections = m_edit->displayedSections();
+            if (sections & QDateTimeEdit::DateSections_Mask)
+                m_edit->setDate(QDate::fromString(after.text, format));
+            if (sections & QDateTimeEdit::TimeSections_Mask)
+                m_edit->setTime(QTime::fromString(after.text, format));
+            line->setCursorPosition(after.selStart);
+        }
+        event->accept();
+        return true;
+    }
+
+private:
+    bool readable(const QString& text, const QString& format) const
+    {
+        const auto sections = m_edit->displayedSections();
+        if (!(sections & QDateTimeEdit::TimeSections_Mask))
+            return QDate::fromString(text, format).isValid();
+        if (!(sections & QDateTimeEdit::DateSections_Mask))
+            return QTime::fromString(text, format).isValid();
+        return QDateTime::fromString(text, format).isValid();
+    }
+
+    // Which field of the text a place belongs to: the count of separators
+    // before it.
+    int fieldAt(int position) const
+    {
+        const QString text = m_edit->findChild<QLineEdit*>()->text();
+        int field = 0;
+        for (int i = 0; i < position && i < text.size(); ++i) {
+            if (!text[i].isDigit())
+                ++field;
+        }
+        return field;
+    }
+
+    QDateTimeEdit* m_edit;
+};
+
+// Gives every one-line edit of the program, when it is first polished, the
+// one-line rule; a masked edit has its mask's own, and an edit with a
+// validator of its own keeps it.
+class OneLineInput : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::ContextMenu)
-            return false;
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit || edit->isReadOnly() || !edit->isEnabled())
-            return false;
-        if (type == QEvent::KeyPress) {
-            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-                return false;
-            pasteInto(edit);
-            event->accept();
-            return true;
+        if (event->type() == QEvent::Polish) {
+            auto* edit = qobject_cast<QLineEdit*>(watched);
+            if (edit && !edit->validator())
+                edit->setValidator(new OneLineValidator(edit, edit));
         }
-        return contextMenu(edit, static_cast<QContextMenuEvent*>(event));
-    }
-
-private:
-    // The edit's own "Paste" item, found by the text the edit gives it
-    // (translated as the edit translates it, its shortcut after a tab).
-    static QAction* pasteAction(const QMenu& menu)
-    {
-        const QString text = QLineEdit::tr("&Paste");
-        const auto actions = menu.actions();
-        for (QAction* action : actions) {
-            if (action->objectName() == QLatin1String("edit-paste") || action->text().section(u'\t', 0, 0) == text)
-                return action;
-        }
-        return nullptr;
-    }
-
-    static bool contextMenu(QLineEdit* edit, QContextMenuEvent* event)
-    {
-        if (edit->contextMenuPolicy() != Qt::DefaultContextMenu)
-            return false;
-        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-        QAction* paste = pasteAction(*menu);
-        if (!paste)
-            return false; // the edit's own menu, unchanged
-        paste->disconnect(edit);
-        QPointer<QLineEdit> guarded(edit);
-        QObject::connect(paste, &QAction::triggered, edit, [guarded] {
-            if (guarded)
-                pasteInto(guarded);
-        });
-        menu->exec(event->globalPos());
-        event->accept();
-        return true;
+        return false;
     }
 };
-
-LineEditState enterMoneyField(const QLineEdit* edit, const LineEditState& state)
-{
-    return oe_valor(moneyTypingState(), edit, state);
-}
 
 } // namespace
 
@@ -248,33 +344,31 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask)
 {
     switch (mask) {
     case KeyMask::ValorCentavos:
-        bind(edit, [](const LineEditState& s, QChar k) { return kp_valor_centavos(moneyTypingState(), s, k); }, {},
-            enterMoneyField);
+        bind(edit, moneyMask(1));
         break;
     case KeyMask::ValorVirgula:
-        bind(edit, [](const LineEditState& s, QChar k) { return kp_valor_virgula(moneyTypingState(), s, k); }, {},
-            enterMoneyField);
+        bind(edit, moneyMask(2));
         break;
     case KeyMask::Data:
-        bind(edit, kp_data, ku_data);
+        bind(edit, keyMask(kp_data, ku_data));
         break;
     case KeyMask::Cpf:
-        bind(edit, kp_cpf);
+        bind(edit, keyMask(kp_cpf));
         break;
     case KeyMask::Cnpj:
-        bind(edit, kp_cnpj);
+        bind(edit, keyMask(kp_cnpj));
         break;
     case KeyMask::Telefone:
-        bind(edit, kp_telefone);
+        bind(edit, keyMask(kp_telefone));
         break;
     case KeyMask::Cep:
-        bind(edit, kp_cep);
+        bind(edit, keyMask(kp_cep));
         break;
     case KeyMask::Placa:
-        bind(edit, kp_placa);
+        bind(edit, keyMask(kp_placa));
         break;
     case KeyMask::PlacaBtn:
-        bind(edit, kp_placa_btn);
+        bind(edit, keyMask(kp_placa_btn));
         break;
     }
 }
@@ -285,9 +379,15 @@ void installKeyFilter(DateEdit* edit)
         installKeyFilter(edit->lineEdit(), KeyMask::Data);
 }
 
+void installKeyFilter(QDateTimeEdit* edit)
+{
+    if (edit && !edit->findChild<DateTimeTyping*>(bindingName, Qt::FindDirectChildrenOnly))
+        new DateTimeTyping(edit);
+}
+
 void installKeyFilter(QLineEdit* edit, KeyPressFilter filter)
 {
-    bind(edit, std::move(filter));
+    bind(edit, keyMask(std::move(filter)));
 }
 
 bool installMoneyFilter(QLineEdit* edit, int modoValor)
@@ -304,17 +404,21 @@ bool installMoneyFilter(QLineEdit* edit, int modoValor)
     return false;
 }
 
-void installSingleLinePaste(QCoreApplication* application)
+void installSingleLineInput(QCoreApplication* application)
 {
     if (application)
-        application->installEventFilter(new PasteFilter(application));
+        application->installEventFilter(new OneLineInput(application));
 }
 
 void removeKeyFilter(QLineEdit* edit)
 {
     // bind() removes an edit's binding before it makes one: there is one at most.
-    if (edit)
-        delete bindingOf(edit);
+    if (!edit)
+        return;
+    if (KeyFilterBinding* binding = bindingOf(edit)) {
+        delete binding; // and the mask's validator with it
+        edit->setValidator(new OneLineValidator(edit, edit));
+    }
 }
 
 int virtualKeyOf(const QKeyEvent& event)

@@ -3,6 +3,7 @@
 #include "ui/key_filter.h"
 
 class DateEdit;
+class QDateTimeEdit;
 class QCoreApplication;
 class QKeyEvent;
 class QLineEdit;
@@ -11,9 +12,13 @@ class QLineEdit;
 // binding lives as a child of the edit, watches its key presses (the mask
 // decides what the key does), its key releases (date stepping) and, for
 // money, its entry by focus and its clicks (oe_valor, once Qt has placed the
-// caret). Installing again replaces what was there. Keys that type no
-// character (Enter, Esc, Tab, arrows, Delete, Ctrl shortcuts) reach the edit
-// untouched, so default buttons, navigation and the clipboard keep working.
+// caret). Installing again replaces what was there. A key typed over a
+// selection or inside the text replaces the selection first and the mask
+// then applies to the result (typeKey), except on money, where the mask
+// owns every key. Keys that type no character (Enter, Esc, Tab, arrows,
+// Delete, Ctrl shortcuts) reach the edit untouched, so default buttons,
+// navigation and the clipboard keep working; what they change meets the
+// mask through the edit's validator (installSingleLineInput).
 // A read-only or disabled edit is left alone.
 
 enum class KeyMask {
@@ -33,6 +38,11 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask);
 // The date masks on the typing part of a date field.
 void installKeyFilter(DateEdit* edit);
 
+// Digits typed into a date or time edit take the place of the digits at the
+// caret (overtypeDigit), wherever a click or a selection put it; the edit's
+// own handling of a selected field and of the other keys stays.
+void installKeyFilter(QDateTimeEdit* edit);
+
 // A mask of the caller's own, consulted at every key (for example CPF or
 // CNPJ by the person/company switch of the moment).
 void installKeyFilter(QLineEdit* edit, KeyPressFilter filter);
@@ -44,12 +54,16 @@ bool installMoneyFilter(QLineEdit* edit, int modoValor);
 
 void removeKeyFilter(QLineEdit* edit);
 
-// Pastes into every one-line edit of the application, by Ctrl+V,
-// Shift+Insert or the edit's context menu: line breaks and tabs become
-// blanks (singleLineText), and an edit with a mask above receives the text
-// through its mask, character by character, as if typed. Installed once,
-// right after the application object is made.
-void installSingleLinePaste(QCoreApplication* application);
+// Text the operator puts into any one-line edit of the application other
+// than key by key (Ctrl+V, Shift+Insert, the context menu, the middle
+// button's paste of the X selection, a drop, undo) meets the same rules as
+// typed text: line breaks and tabs become blanks (singleLineText), and on an
+// edit with a mask above the whole text goes through the mask (remask). Both
+// are the edit's validator, which a masked edit gets from its binding and
+// every other edit, when first polished, from this; an edit with a validator
+// of its own keeps it. Installed once, right after the application object is
+// made.
+void installSingleLineInput(QCoreApplication* application);
 
 // The Windows virtual-key number of a Qt key event, as the date stepping
 // knows its keys (vk:: in key_filter.h); 0 for any other key.

@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The program's waits, short: a test waits on the event, never the clock.
     useShortTimings();
-    // Pastes into one-line edits behave as in the program.
-    installSingleLinePaste(&app);
+    // Text entering one-line edits meets the same rules as in the program.
+    installSingleLineInput(&app);
     // As the program does: the suites run on the yard's desktop locale.
     useYardLocale(app);
     ::testing::InitGoogleTest(&argc, argv);

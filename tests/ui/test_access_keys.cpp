@@ -108,3 +108,27 @@ TEST_F(AccessKeysWindow, AMenuSharingItsLetterOpensWithAltThenTheLetter)
 }
 
 } // namespace
+
+namespace {
+
+// A stored text on a caption keeps every "&" as a character.
+TEST(LiteralCaption, EveryAmpersandShownAsItIs)
+{
+    const struct {
+        QString stored;
+        QString caption;
+    } cases[] = {
+        {QStringLiteral("Reformas & Cia"), QStringLiteral("Reformas && Cia")},
+        {QStringLiteral("A&B&&C"), QStringLiteral("A&&B&&&&C")},
+        {QStringLiteral("&"), QStringLiteral("&&")},
+        {QStringLiteral("ABC-1D23"), QStringLiteral("ABC-1D23")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(literalCaption(c.stored), c.caption) << c.stored.toStdString();
+        QPushButton button(literalCaption(c.stored));
+        EXPECT_TRUE(QKeySequence::mnemonic(button.text()).isEmpty()) << c.stored.toStdString();
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "core/u_utils.h"
 #include "ui/key_filter.h"
 
+#include <QTime>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -55,9 +57,14 @@ INSTANTIATE_TEST_SUITE_P(Cpf, MaskTyping,
         MaskCase{"twelfth digit refused", kp_cpf, caretAtEnd(fullCpf), "2", caretAtEnd(fullCpf)},
         MaskCase{"letter refused but point added", kp_cpf, caretAtEnd("123"), "a", caretAtEnd("123.")},
         MaskCase{"separators typed are refused", kp_cpf, {}, "12.-/3", caretAtEnd("123")},
-        MaskCase{"digit goes to the end of a selection", kp_cpf, allSelected("123.4"), "9", caretAtEnd("123.49")},
-        MaskCase{"full number selected is not typed over", kp_cpf, allSelected(fullCpf), "5", caretAtEnd(fullCpf)},
-        MaskCase{"caret in the middle still appends", kp_cpf, {"123.45", 2, 0}, "6", caretAtEnd("123.456")},
+        MaskCase{"digit replaces a selection", kp_cpf, allSelected("123.4"), "9", caretAtEnd("9")},
+        MaskCase{"full number selected is typed over", kp_cpf, allSelected(fullCpf), "5", caretAtEnd("5")},
+        MaskCase{"digit typed in the middle goes there", kp_cpf, {"123.45", 2, 0}, "6", {"126.345", 3, 0}},
+        MaskCase{"digit in the middle of a full number refused", kp_cpf, {fullCpf, 2, 0}, "6", {fullCpf, 2, 0}},
+        MaskCase{"letters after three digits add one point", kp_cpf, {}, "123" + QString(19, u'a'),
+            caretAtEnd("123.")},
+        MaskCase{"letters after six digits add one point", kp_cpf, {}, "123456" + QString(12, u'x'),
+            caretAtEnd("123.456.")},
         MaskCase{"backspace passes untouched", kp_cpf, caretAtEnd("123.4"), QString(2, bs) + "4",
             caretAtEnd("123.4")},
         MaskCase{"backspace over a selection", kp_cpf, {"123.456.", 3, 5}, QString(1, bs), caretAtEnd("123")}),
@@ -70,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Cnpj, MaskTyping,
             caretAtEnd("11.222.333/0001-81")},
         MaskCase{"letter after one digit changes nothing", kp_cnpj, caretAtEnd("1"), "x", caretAtEnd("1")},
         MaskCase{"letter after two digits adds the point", kp_cnpj, caretAtEnd("12"), "x", caretAtEnd("12.")},
+        MaskCase{"letters after two digits add one point", kp_cnpj, {}, "12" + QString(21, u'x'), caretAtEnd("12.")},
+        MaskCase{"letters after eight digits add one slash", kp_cnpj, {}, "11222333" + QString(15, u'x'),
+            caretAtEnd("11.222.333/")},
         MaskCase{"eight digits end with the slash", kp_cnpj, {}, "11222333", caretAtEnd("11.222.333")},
         MaskCase{"ninth digit follows the slash", kp_cnpj, {}, "112223330", caretAtEnd("11.222.333/0")},
         MaskCase{"twelve digits then the hyphen", kp_cnpj, {}, "1122233300018", caretAtEnd("11.222.333/0001-8")}),
@@ -83,8 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Telefone, MaskTyping,
             caretAtEnd("(55) 12345-6789")},
         MaskCase{"backspace on eleven digits leaves ten", kp_telefone, caretAtEnd("(55) 12345-6789"),
             QString(1, bs), caretAtEnd("(55) 1234-5678")},
-        MaskCase{"backspace on eleven digits drops the eleventh wherever the caret is", kp_telefone,
-            {"(55) 12345-6789", 3, 0}, QString(1, bs), caretAtEnd("(55) 1234-5678")},
+        MaskCase{"backspace inside the text deletes there", kp_telefone, {"(55) 12345-6789", 3, 0},
+            QString(1, bs), {"(51) 2345-6789", 2, 0}},
+        MaskCase{"eleven digits selected and typed over", kp_telefone, allSelected("(55) 12345-6789"), "21",
+            caretAtEnd("(21")},
+        MaskCase{"backspace over the whole text", kp_telefone, allSelected("(55) 12345-6789"), QString(1, bs),
+            caretAtEnd("")},
         MaskCase{"backspace on ten digits passes", kp_telefone, caretAtEnd("(55) 1234-5678"), QString(1, bs),
             caretAtEnd("(55) 1234-567")},
         MaskCase{"letter refused but the area code closed", kp_telefone, caretAtEnd("(55"), "a",
@@ -118,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Placa, MaskTyping,
         MaskCase{"eight selected: a letter starts over", kp_placa, allSelected("ABC-1234"), "x", caretAtEnd("x")},
         MaskCase{"eight selected: a digit refused", kp_placa, allSelected("ABC-1234"), "5",
             allSelected("ABC-1234")},
-        MaskCase{"seven of eight selected: refused", kp_placa, {"ABC-1234", 1, 7}, "x", {"ABC-1234", 1, 7}},
-        MaskCase{"whole short plate selected: hyphen rule still at three", kp_placa, allSelected("abc"), "1",
-            caretAtEnd("ABC-1")}),
+        MaskCase{"seven of eight selected: typed over", kp_placa, {"ABC-1234", 1, 7}, "x", caretAtEnd("Ax")},
+        MaskCase{"whole short plate selected: no digit first", kp_placa, allSelected("abc"), "1",
+            allSelected("abc")}),
     [](const auto& info) { return std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(PlacaBtn, MaskTyping,
@@ -132,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(PlacaBtn, MaskTyping,
             allSelected("abc")},
         MaskCase{"whole short plate selected: a letter replaces it", kp_placa_btn, allSelected("abc"), "z",
             caretAtEnd("z")},
-        MaskCase{"part selected: the usual rules", kp_placa_btn, {"ABC-", 0, 2}, "x", {"ABC-", 0, 2}}),
+        MaskCase{"part selected: typed over, then the mask", kp_placa_btn, {"ABC-", 0, 2}, "x", {"xC", 1, 0}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 INSTANTIATE_TEST_SUITE_P(Data, MaskTyping,
@@ -143,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Data, MaskTyping,
         MaskCase{"slash and letters refused", kp_data, caretAtEnd("01"), "/a-", caretAtEnd("01")},
         MaskCase{"backspace passes", kp_data, caretAtEnd("01/"), QString(1, bs), caretAtEnd("01")},
         MaskCase{"digit after a day puts the slash", kp_data, caretAtEnd("01"), "1", caretAtEnd("01/1")},
-        MaskCase{"part selected refused", kp_data, {"01/05", 0, 2}, "9", {"01/05", 0, 2}}),
+        MaskCase{"part selected: typed over, then the mask", kp_data, {"01/05", 0, 2}, "9", {"90/5", 1, 0}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // A refused key reaches nothing, but the mask has already rebuilt the text.
@@ -182,6 +196,30 @@ TEST(KeyMasks, DateSteppingByKeyRelease)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ku_data(caretAtEnd(c.text), c.key), c.expected) << c.text.toStdString() << " key " << c.key;
+}
+
+TEST(KeyMasks, DigitTypedOverADateOrTime)
+{
+    const auto hora = [](const QString& t) { return QTime::fromString(t, QStringLiteral("HH:mm")).isValid(); };
+    struct Case {
+        LineEditState edit;
+        QChar digit;
+        LineEditState expected;
+    };
+    const Case cases[] = {
+        {{"06:39", 1, 0}, u'7', {"07:39", 3, 0}},     // the caret skips the colon
+        {{"06:39", 0, 5}, u'1', {"16:39", 1, 0}},     // a selection: from its start
+        {{"06:39", 2, 0}, u'5', {"06:59", 4, 0}},     // the colon skipped before it
+        {{"06:39", 0, 0}, u'2', {"20:39", 1, 0}},     // 26 is no hour: the field goes on in zeros
+        {{"06:39", 0, 0}, u'3', {"06:39", 0, 0}},     // 3 begins no hour
+        {{"06:39", 5, 0}, u'1', {"06:39", 5, 0}},     // the end: nothing to take the place of
+        {{"06:39", 4, 0}, u'a', {"06:39", 4, 0}},     // digits only
+        {{"06:39", 3, 0}, u'7', {"06:39", 3, 0}},     // 79, 70 are no minutes
+        {{"06:39", 0, 0}, u'0', {"06:39", 1, 0}},     // the same digit: the caret goes on
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(overtypeDigit(c.edit, c.digit, hora), c.expected) << c.edit.text.toStdString() << " at "
+                                                                     << c.edit.selStart << " " << c.digit.toLatin1();
 }
 
 TEST(KeyMasks, LimpaFone)

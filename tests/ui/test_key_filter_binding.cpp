@@ -8,13 +8,18 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,6 +63,15 @@ void click(QWidget* widget, QPoint at)
     QApplication::sendEvent(widget, &release);
 }
 
+// A click that puts the caret at a place of the text, where the edit shows it.
+void clickAt(QLineEdit* edit, int position)
+{
+    edit->setCursorPosition(position);
+    const QPoint onde = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    edit->end(false);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, onde);
+}
+
 class BoundEdits : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,8 +83,7 @@ protected:
         m_window.resize(320, 200);
         m_window.show();
         m_window.activateWindow();
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::activeWindow(), &m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
         m_start->setFocus(Qt::OtherFocusReason);
     }
 
@@ -303,8 +316,272 @@ TEST_F(BoundEdits, ContextMenuPasteMeetsTheMask)
     });
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), m_edit->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(m_edit, &menu);
-    EXPECT_TRUE(colou);
+    EXPECT_TRUE(QTest::qWaitFor([&colou] { return colou; }));
     EXPECT_EQ(m_edit->text(), "ABC-1234");
+    removeKeyFilter(m_edit);
+}
+
+// Every mask under the gestures that change more than the end of the text,
+// through the edit's own key, mouse and clipboard handling: what is typed or
+// pasted replaces the selection, then the mask applies, as in any edit.
+enum class Gesto { DigitaSobreSelecao, ColaSobreSelecao, TudoEApaga, DeleteNaSelecao, CliqueNoMeioEDigita };
+
+struct CasoSelecao {
+    const char* nome;
+    KeyMask mascara;
+    Gesto gesto;
+    QString inicio;
+    int selInicio; // the selection, or where the click puts the caret
+    int selTamanho;
+    QString entrada; // typed or pasted
+    QString esperado;
+};
+
+void PrintTo(const CasoSelecao& c, std::ostream* out)
+{
+    *out << c.nome;
+}
+
+class MaskedEditGestures : public BoundEdits, public ::testing::WithParamInterface<CasoSelecao> {};
+
+TEST_P(MaskedEditGestures, ReplaceTheSelectionThenTheMaskApplies)
+{
+    const CasoSelecao& c = GetParam();
+    QLineEdit* edit = c.mascara == KeyMask::Data ? m_date->lineEdit() : m_edit;
+    installKeyFilter(edit, c.mascara);
+    edit->setText(c.inicio);
+    edit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(edit->hasFocus());
+    const bool dinheiro = c.mascara == KeyMask::ValorCentavos || c.mascara == KeyMask::ValorVirgula;
+    switch (c.gesto) {
+    case Gesto::DigitaSobreSelecao:
+        edit->setSelection(c.selInicio, c.selTamanho);
+        QTest::keyClicks(edit, c.entrada);
+        break;
+    case Gesto::ColaSobreSelecao:
+        edit->setSelection(c.selInicio, c.selTamanho);
+        QApplication::clipboard()->setText(c.entrada);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Gesto::TudoEApaga:
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(edit->selectedText(), c.inicio);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        break;
+    case Gesto::DeleteNaSelecao:
+        edit->setSelection(c.selInicio, c.selTamanho);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        break;
+    case Gesto::CliqueNoMeioEDigita: {
+        clickAt(edit, c.selInicio);
+        if (!dinheiro) { // a money field entered by a click starts a new amount
+            ASSERT_EQ(edit->cursorPosition(), c.selInicio);
+        }
+        QTest::keyClicks(edit, c.entrada);
+        break;
+    }
+    }
+    EXPECT_EQ(edit->text(), c.esperado);
+    removeKeyFilter(edit);
+}
+
+using G = Gesto;
+INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
+    ::testing::Values(
+        CasoSelecao{"PlateTypedOver", KeyMask::Placa, G::DigitaSobreSelecao, "ABC-1234", 0, 8, "xyz9876", "XYZ-9876"},
+        CasoSelecao{"PlatePastedOver", KeyMask::Placa, G::ColaSobreSelecao, "ABC-1234", 0, 8, "def-4321", "DEF-4321"},
+        CasoSelecao{"PlateErased", KeyMask::Placa, G::TudoEApaga, "ABC-1234", 0, 0, "", ""},
+        CasoSelecao{"PlateDigitsDeleted", KeyMask::Placa, G::DeleteNaSelecao, "ABC-1D23", 5, 3, "", "ABC-1"},
+        CasoSelecao{"PlateClickedAndTyped", KeyMask::Placa, G::CliqueNoMeioEDigita, "ABC-12", 5, 0, "d", "ABC-1D2"},
+        CasoSelecao{"CpfTypedOver", KeyMask::Cpf, G::DigitaSobreSelecao, "123.456.789-01", 0, 14, "98765432100",
+            "987.654.321-00"},
+        CasoSelecao{"CpfPastedOver", KeyMask::Cpf, G::ColaSobreSelecao, "123.456.789-01", 0, 14, "111.222.333-44",
+            "111.222.333-44"},
+        CasoSelecao{"CpfErased", KeyMask::Cpf, G::TudoEApaga, "123.456.789-01", 0, 0, "", ""},
+        CasoSelecao{"CpfEndDeleted", KeyMask::Cpf, G::DeleteNaSelecao, "123.456.789-01", 8, 6, "", "123.456."},
+        CasoSelecao{"CpfClickedAndTyped", KeyMask::Cpf, G::CliqueNoMeioEDigita, "123.45", 2, 0, "9", "129.345"},
+        CasoSelecao{"CnpjTypedOver", KeyMask::Cnpj, G::DigitaSobreSelecao, "11.222.333/0001-81", 0, 18,
+            "12345678000195", "12.345.678/0001-95"},
+        CasoSelecao{"CnpjPastedOver", KeyMask::Cnpj, G::ColaSobreSelecao, "11.222.333/0001-81", 0, 18,
+            "12345678000195", "12.345.678/0001-95"},
+        CasoSelecao{"CnpjErased", KeyMask::Cnpj, G::TudoEApaga, "11.222.333/0001-81", 0, 0, "", ""},
+        CasoSelecao{"CnpjEndDeleted", KeyMask::Cnpj, G::DeleteNaSelecao, "11.222.333/0001-81", 10, 8, "",
+            "11.222.333"},
+        CasoSelecao{"CnpjClickedAndTyped", KeyMask::Cnpj, G::CliqueNoMeioEDigita, "11.222", 1, 0, "9", "19.122.2"},
+        CasoSelecao{"PhoneTypedOver", KeyMask::Telefone, G::DigitaSobreSelecao, "(19) 3232-1234", 0, 14, "21",
+            "(21"},
+        CasoSelecao{"ElevenDigitPhoneTypedOver", KeyMask::Telefone, G::DigitaSobreSelecao, "(19) 99876-5432", 0, 15,
+            "21987654321", "(21) 98765-4321"},
+        CasoSelecao{"PhonePastedOver", KeyMask::Telefone, G::ColaSobreSelecao, "(19) 3232-1234", 0, 14,
+            "19 99876 5432", "(19) 99876-5432"},
+        CasoSelecao{"PhoneErased", KeyMask::Telefone, G::TudoEApaga, "(19) 3232-1234", 0, 0, "", ""},
+        CasoSelecao{"ElevenDigitPhoneErased", KeyMask::Telefone, G::TudoEApaga, "(19) 99876-5432", 0, 0, "", ""},
+        CasoSelecao{"PhonePartDeleted", KeyMask::Telefone, G::DeleteNaSelecao, "(19) 3232-1234", 5, 5, "",
+            "(19) 1234"},
+        CasoSelecao{"PhoneClickedAndTyped", KeyMask::Telefone, G::CliqueNoMeioEDigita, "(19) 3232-123", 5, 0, "9",
+            "(19) 9323-2123"},
+        CasoSelecao{"PostalCodeTypedOver", KeyMask::Cep, G::DigitaSobreSelecao, "13015-000", 0, 9, "01310100",
+            "01310-100"},
+        CasoSelecao{"PostalCodePastedOver", KeyMask::Cep, G::ColaSobreSelecao, "13015-000", 0, 9, "01310-100",
+            "01310-100"},
+        CasoSelecao{"PostalCodeErased", KeyMask::Cep, G::TudoEApaga, "13015-000", 0, 0, "", ""},
+        CasoSelecao{"PostalCodeEndDeleted", KeyMask::Cep, G::DeleteNaSelecao, "13015-000", 5, 4, "", "13015"},
+        CasoSelecao{"PostalCodeClickedAndTyped", KeyMask::Cep, G::CliqueNoMeioEDigita, "1301", 0, 0, "9", "91301"},
+        CasoSelecao{"DateTypedOver", KeyMask::Data, G::DigitaSobreSelecao, "01/05/2024", 0, 10, "15062024",
+            "15/06/2024"},
+        CasoSelecao{"DatePastedOver", KeyMask::Data, G::ColaSobreSelecao, "01/05/2024", 0, 10, "15/06/2024",
+            "15/06/2024"},
+        CasoSelecao{"DateErased", KeyMask::Data, G::TudoEApaga, "01/05/2024", 0, 0, "", ""},
+        CasoSelecao{"DateYearDeleted", KeyMask::Data, G::DeleteNaSelecao, "01/05/2024", 5, 5, "", "01/05"},
+        CasoSelecao{"DateClickedAndTyped", KeyMask::Data, G::CliqueNoMeioEDigita, "01/0", 1, 0, "3", "03/10"},
+        // Money, and the quantity of the movement window, which has the same masks.
+        CasoSelecao{"CentsTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00", 0, 6, "275", "2,75"},
+        CasoSelecao{"CentsPastedOver", KeyMask::ValorCentavos, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,50",
+            "1.250,50"},
+        CasoSelecao{"CentsErased", KeyMask::ValorCentavos, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
+        CasoSelecao{"CentsPartDeleted", KeyMask::ValorCentavos, G::DeleteNaSelecao, "150,00", 2, 4, "", "0,15"},
+        CasoSelecao{"CentsClickedAndTyped", KeyMask::ValorCentavos, G::CliqueNoMeioEDigita, "150,00", 2, 0, "9",
+            "0,09"},
+        CasoSelecao{"CommaTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "150,00", 0, 6, "12,5", "12,50"},
+        CasoSelecao{"CommaPastedOver", KeyMask::ValorVirgula, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,5",
+            "1.250,50"},
+        CasoSelecao{"CommaErased", KeyMask::ValorVirgula, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
+        CasoSelecao{"CommaPartDeleted", KeyMask::ValorVirgula, G::DeleteNaSelecao, "150,00", 2, 4, "", "15,00"},
+        CasoSelecao{"CommaClickedAndTyped", KeyMask::ValorVirgula, G::CliqueNoMeioEDigita, "150,00", 2, 0, "7",
+            "7,00"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// A pasted amount is the one the next keys continue.
+TEST_F(BoundEdits, KeysContinueAPastedAmount)
+{
+    installMoneyFilter(m_edit, 1);
+    m_edit->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral("12,50"));
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->text(), "12,50");
+    QTest::keyClicks(m_edit, "3");
+    EXPECT_EQ(m_edit->text(), "125,03");
+    removeKeyFilter(m_edit);
+}
+
+// A text the program sets is shown as it is, mask or not.
+TEST_F(BoundEdits, TheProgramsOwnTextIsLeftAsItIs)
+{
+    installKeyFilter(m_edit, KeyMask::Cpf);
+    m_edit->setText(QStringLiteral("12345678901"));
+    EXPECT_EQ(m_edit->text(), "12345678901");
+    m_start->setText(QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_EQ(m_start->text(), "linha 1\nlinha 2");
+    removeKeyFilter(m_edit);
+}
+
+// The dates and times of the movement window: a digit typed after a click
+// anywhere, or over a selection across the fields, takes the place of the
+// digit there; a selected field is typed anew as the edit itself does it.
+TEST_F(BoundEdits, DateAndTimeTypedWhereTheCaretIs)
+{
+    struct Caso {
+        const char* nome;
+        bool hora;
+        int clique; // caret placed by a click; -1: the whole text selected
+        QString teclas;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"TimeClickedInTheHour", true, 1, "7", "07:39"},
+        {"TimeClickedBeforeTheMinutes", true, 3, "15", "06:15"},
+        {"TimeClickedAtTheStart", true, 0, "2", "20:39"},
+        {"TimeClickedAtTheStartNoHour", true, 0, "3", "06:39"},
+        {"TimeClickedTypesOnAcrossTheColon", true, 0, "0715", "07:15"},
+        {"TimeAllSelectedTypedOver", true, -1, "0715", "07:15"},
+        {"DateClickedInTheMonth", false, 4, "6", "13/06/2024"},
+        {"DateAllSelectedTypedOver", false, -1, "01012025", "01/01/2025"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDateTimeEdit* edit = c.hora ? static_cast<QDateTimeEdit*>(add(new QTimeEdit))
+                                     : static_cast<QDateTimeEdit*>(add(new QDateEdit));
+        edit->setDisplayFormat(c.hora ? QStringLiteral("HH:mm") : QStringLiteral("dd/MM/yyyy"));
+        if (c.hora)
+            edit->setTime(QTime(6, 39));
+        else
+            edit->setDate(QDate(2024, 5, 13));
+        installKeyFilter(edit);
+        edit->show();
+        auto* line = edit->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        edit->setFocus(Qt::TabFocusReason);
+        if (c.clique < 0) {
+            line->selectAll();
+        } else {
+            clickAt(line, c.clique);
+            ASSERT_EQ(line->cursorPosition(), c.clique);
+        }
+        QTest::keyClicks(edit, c.teclas);
+        EXPECT_EQ(edit->text(), c.esperado);
+        delete edit;
+    }
+}
+
+// On a real X display a middle click pastes the X selection and a drop
+// inserts the dragged text; both meet the same masks and the one-line rule
+// as typed or pasted text. Run under Xvfb (xvfb.Ui.*); elsewhere there is no
+// X selection, and the test is skipped.
+class XDisplayInput : public BoundEdits {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")
+            || !QApplication::clipboard()->supportsSelection())
+            GTEST_SKIP() << "needs an X display";
+        BoundEdits::SetUp();
+    }
+
+    static void drop(QLineEdit* edit, const QString& text)
+    {
+        QMimeData dados;
+        dados.setText(text);
+        const QPointF onde = edit->rect().center();
+        QDragEnterEvent entra(onde.toPoint(), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &entra);
+        QDragMoveEvent move(onde.toPoint(), Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &move);
+        QDropEvent solta(onde, Qt::CopyAction, &dados, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &solta);
+    }
+};
+
+TEST_F(XDisplayInput, MiddleClickAndDropMeetTheMaskAndStayOnOneLine)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QLineEdit*)> instala;
+        QString texto;
+        QString esperado;
+    };
+    const QList<Caso> casos{
+        {"Plate", [](QLineEdit* e) { installKeyFilter(e, KeyMask::Placa); }, "abc-\n1234", "ABC-1234"},
+        {"PlateSearch", [](QLineEdit* e) { installKeyFilter(e, KeyMask::PlacaBtn); }, "abc1d23x", "ABC-1D23"},
+        {"Phone", [](QLineEdit* e) { installKeyFilter(e, KeyMask::Telefone); }, "19 99876 5432", "(19) 99876-5432"},
+        {"Money", [](QLineEdit* e) { installMoneyFilter(e, 2); }, "1.250,5\n", "1.250,50"},
+        {"PlainEdit", [](QLineEdit*) {}, "Joao Carlos\nda Silva", "Joao Carlos da Silva"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool meio : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (meio ? " middle click" : " drop"));
+            removeKeyFilter(m_edit);
+            m_edit->clear();
+            c.instala(m_edit);
+            if (meio) {
+                QApplication::clipboard()->setText(c.texto, QClipboard::Selection);
+                ASSERT_EQ(QApplication::clipboard()->text(QClipboard::Selection), c.texto);
+                QTest::mouseClick(m_edit, Qt::MiddleButton, Qt::NoModifier, m_edit->rect().center());
+            } else {
+                drop(m_edit, c.texto);
+            }
+            EXPECT_EQ(m_edit->text(), c.esperado);
+        }
+    }
     removeKeyFilter(m_edit);
 }
 

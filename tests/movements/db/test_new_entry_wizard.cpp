@@ -9,10 +9,12 @@
 #include "support/recording_prompts.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
+#include "ui/access_keys.h"
 #include "wizard_hands.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -71,6 +73,19 @@ TEST_F(NewEntryWizard, KnownPlateWithOneClient)
                                         QStringLiteral("fSelProdServ"), QStringLiteral("fMovMod1")}));
     // Reformas & Cia (a company) with a "Toco" truck: service 2 at table 1's 320.
     EXPECT_EQ(ultimo(), QStringLiteral("6 6 0 2 200 320"));
+}
+
+// A client's name is shown on its radio button as it is stored: the "&" of
+// "Reformas & Cia" is no access key (it showed as "Reformas _Cia").
+TEST_F(NewEntryWizard, ClientNameWithAnAmpersandShownAsItIs)
+{
+    TfconfCliente escolha;
+    escolha.id_veiculo = 6; // RST-3C45, of Reformas & Cia
+    escolha.load_info();
+    auto* rb = escolha.findChild<QRadioButton*>(QStringLiteral("rbcli_0"));
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->text(), literalCaption(QStringLiteral("Reformas & Cia")));
+    EXPECT_TRUE(QKeySequence::mnemonic(rb->text()).isEmpty());
 }
 
 // Several clients: the second radio button's client is the entry's.

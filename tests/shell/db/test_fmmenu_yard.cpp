@@ -7,11 +7,13 @@
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "support/station_clock.h"
+#include "ui/access_keys.h"
 #include "ui/opener.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -105,6 +107,18 @@ TEST_F(Yard, ButtonsFollowTheQueriesOrder)
     EXPECT_EQ(captions(window->ToolBar4, QStringLiteral("btn_plt_out_")).join(u','), exits);
     EXPECT_EQ(captions(window->ToolBar3, QStringLiteral("btn_plt_")).size(), 3);
     EXPECT_EQ(window->ToolBar3->findChildren<QToolButton*>().size(), 3) << "the previous buttons are gone";
+}
+
+// A plate as the register holds it is the caption as it stands: an "&"
+// that came with it marks no access key.
+TEST_F(Yard, PlateButtonShowsTheStoredTextAsItIs)
+{
+    db->exec(QStringLiteral("UPDATE VEICULOCLI SET DS_PLACAS = 'A&C-1234' WHERE ID_VEICULOCLI = 1"));
+    window->refresha_ti(0);
+    auto* first = window->ToolBar3->findChild<QToolButton*>(QStringLiteral("btn_plt_0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), literalCaption(QStringLiteral("A&C-1234")));
+    EXPECT_TRUE(QKeySequence::mnemonic(first->text()).isEmpty());
 }
 
 TEST_F(Yard, LastTenGridWithGreyDeletedRowsAndTheUploadMark)
