@@ -467,6 +467,8 @@ void TfMovMod1::montaValores(QWidget* area)
     connect(cb_MULTA, &QCheckBox::clicked, this, [this] { runGuarded([this] { cb_MULTAClick(); }); });
     connect(btn_MULTA, &QToolButton::clicked, this, [this] { runGuarded([this] { btn_MULTAClick(); }); });
     connect(ed_VALOIRE, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
+    // However the service changes (arrows, list, wheel), its price and fine follow.
+    connect(cb_PRODSERV, &QComboBox::currentIndexChanged, this, &TfMovMod1::cb_PRODSERVChange);
 }
 
 void TfMovMod1::montaComposicao(QWidget* area)
@@ -564,7 +566,12 @@ void TfMovMod1::montaMenu()
     for (QAction* a : {mnu_ler_ent, mnu_lan_ent, mnu_ler_sai, mnu_lan_sai})
         a->setEnabled(false);
     opcoes->addSeparator();
-    mnu_fechar = item(QStringLiteral("Fecha&r"), "mnu_fechar", QKeySequence(Qt::Key_Escape));
+    // Esc closes the window as a dialog's own key, not as a shortcut: a
+    // shortcut would fire past an open drop-down list (a service, a receipt's
+    // form, a calendar) and close the window with the list. Only the keys
+    // that reach the window close it; the item just shows the key.
+    mnu_fechar = item(QStringLiteral("Fecha&r\t") + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText),
+                      "mnu_fechar", QKeySequence());
     connect(mnu_fechar, &QAction::triggered, this, &TfMovMod1::reject);
     // The weights are read and typed from any field: the driver's edit, where
     // the window opens, would take Ctrl+E as "end of line".
@@ -1118,6 +1125,16 @@ void TfMovMod1::cb_MULTAClick()
         cb_MULTA->setChecked(true);
         carregou = true;
     }
+}
+
+void TfMovMod1::cb_PRODSERVChange()
+{
+    const int i = cb_PRODSERV->currentIndex();
+    if (!carregou || i < 0 || i >= servicos.size())
+        return;
+    ed_VALOIRE->setText(formatMoney(servicos[i].preco));
+    if (cb_MULTA->isChecked())
+        aplicaMulta(formatMoney(servicos[i].multa), ds_multa);
 }
 
 void TfMovMod1::btn_MULTAClick()
