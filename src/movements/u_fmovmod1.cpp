@@ -1192,9 +1192,13 @@ void TfMovMod1::op_NaoLSChange()
 
 void TfMovMod1::btn_nowClick()
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    // Now to the second, never before the entry (a station's clock behind
+    // the one that stamped the entry): the minute shown, the second kept
+    // while that minute is left as it is.
+    const QDateTime agora = std::max(fb::timestampNow(), momento(ed_DataEntrada, ed_HoraEntrada, m_entradaGravada));
     ed_DataSaida->setDate(agora.date());
     ed_HoraSaida->setTime(QTime(agora.time().hour(), agora.time().minute()));
+    m_saidaGravada = agora;
 }
 
 void TfMovMod1::btn_AjudaClick()
@@ -1272,6 +1276,8 @@ bool TfMovMod1::grava_mov()
     const Conferencia c = confereMovimento(digitado());
     if (!c.ok()) {
         msg_erro = c.erro;
+        if (c.saidaAntesDaEntrada)
+            ed_DataSaida->setFocus();
         return false;
     }
     try {

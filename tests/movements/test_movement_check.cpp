@@ -273,6 +273,72 @@ TEST(Composicao, TotalTextAndShareText)
               10000);
 }
 
+struct CasoSaida {
+    const char* nome;
+    bool lancaSaida;
+    QDateTime entrada;
+    QDateTime saida;
+    QString erro;          // empty: accepted
+    QDateTime gravada;     // the exit stored, when accepted
+};
+
+class SaidaEntrada : public ::testing::TestWithParam<CasoSaida> { };
+
+// The exit is compared with the entry to the minute, as the window shows
+// both: an earlier minute is refused (with the exit date to mend); the
+// entry's own minute is accepted and never stored before the entry's second.
+TEST_P(SaidaEntrada, ExitNeverBeforeTheEntry)
+{
+    const CasoSaida& caso = GetParam();
+    MovimentoDigitado d = valido();
+    d.lancaSaida = caso.lancaSaida;
+    d.pesosCompletos = true;
+    d.pesoEntrada = 15000;
+    d.pesoSaida = 5000;
+    d.entrada = caso.entrada;
+    d.saida = caso.saida;
+    const Conferencia c = confereMovimento(d);
+    EXPECT_EQ(c.erro, caso.erro);
+    EXPECT_EQ(c.saidaAntesDaEntrada, !caso.erro.isEmpty());
+    if (c.ok() && caso.lancaSaida) {
+        EXPECT_EQ(c.movimento.saida, caso.gravada);
+    }
+}
+
+QDateTime quando(int dia, int hora, int minuto, int segundo = 0, int ms = 0)
+{
+    return QDateTime(QDate(2026, 12, dia), QTime(hora, minuto, segundo, ms), Qt::UTC);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaidaEntrada,
+    ::testing::Values(
+        CasoSaida{"DayBefore", true, quando(13, 6, 9, 12), quando(12, 6, 39),
+                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
+        CasoSaida{"MinuteBefore", true, quando(13, 6, 35, 7), quando(13, 6, 34, 59),
+                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
+        CasoSaida{"SameMinuteEarlierSecond", true, quando(13, 6, 35, 7, 642), quando(13, 6, 35), QString(),
+                  quando(13, 6, 35, 7, 642)},
+        CasoSaida{"SameMinuteLaterSecond", true, quando(13, 6, 35, 7), quando(13, 6, 35, 40), QString(),
+                  quando(13, 6, 35, 40)},
+        CasoSaida{"Later", true, quando(13, 6, 9), quando(13, 6, 39), QString(), quando(13, 6, 39)},
+        CasoSaida{"NotLaunchedIsNotCompared", false, quando(13, 6, 9), quando(12, 6, 39), QString(), {}}),
+    [](const ::testing::TestParamInfo<CasoSaida>& info) { return std::string(info.param.nome); });
+
+// The message of the exit is the last failing check's: it shows over the others.
+TEST(Conferencia, ExitBeforeTheEntryShowsOverTheOtherChecks)
+{
+    MovimentoDigitado d = valido();
+    d.lancaSaida = true;
+    d.pesosCompletos = true;
+    d.pesoEntrada = 15000;
+    d.pesoSaida = 5000;
+    d.entrada = quando(13, 6, 9);
+    d.saida = quando(12, 6, 39);
+    d.composicao = {{0, 1, QStringLiteral("90")}};
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"));
+}
+
 TEST(Gravacao, KeyListsAreWrittenFromIntegers)
 {
     EXPECT_EQ(listaDeChaves({3, 15, 42}), QStringLiteral("3, 15, 42"));
