@@ -36,9 +36,9 @@ TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const 
     return t;
 }
 
-int somaComposicao(const QList<QString>& percentuais)
+qint64 somaComposicao(const QList<QString>& percentuais)
 {
-    int soma = 0;
+    qint64 soma = 0;
     for (const QString& p : percentuais)
         soma += leCentesimos(p).value_or(0);
     return soma;
@@ -101,7 +101,7 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
 
     // 5. Composition: every share a number from 0 to 100, together exactly
     // 100, and every row naming a class.
-    int soma = 0;
+    qint64 soma = 0;
     bool composicaoValida = true;
     bool classesValidas = true;
     for (const ComposicaoDigitada& linha : d.composicao) {

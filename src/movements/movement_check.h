@@ -38,5 +38,6 @@ TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const 
 // for "Saída".
 double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida);
 
-// The composition total in hundredths of the shares that read as numbers.
-int somaComposicao(const QList<QString>& percentuais);
+// The composition total in hundredths of the shares that read as numbers;
+// summed in 64 bits, so no count of rows of any typed size overflows it.
+qint64 somaComposicao(const QList<QString>& percentuais);

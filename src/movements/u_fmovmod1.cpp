@@ -702,6 +702,7 @@ TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
     l.edit->setObjectName(QStringLiteral("ed_pc_") + QString::number(n));
     l.edit->setText(QStringLiteral("0"));
     l.edit->setToolTip(QStringLiteral(" % de composição para esta classificação "));
+    installKeyFilter(l.edit, kp_percentual);
     l.combo->setEditable(true);
     l.combo->setInsertPolicy(QComboBox::NoInsert);
     l.combo->completer()->setCompletionMode(QCompleter::InlineCompletion);

@@ -273,6 +273,60 @@ TEST(Composicao, TotalTextAndShareText)
               10000);
 }
 
+// Shares typed beyond any bound (the edits had no mask) are summed in 64
+// bits: three rows of ten million percent make thirty million, neither a
+// wrapped negative total nor an overflow.
+TEST(Composicao, HugeSharesNeverOverflowTheTotalOrTheCheck)
+{
+    const QList<QString> enormes(3, QStringLiteral("10000000"));
+    EXPECT_EQ(somaComposicao(enormes), 3'000'000'000LL);
+    EXPECT_EQ(textoTotalComposicao(somaComposicao(enormes)), QStringLiteral("30000000"));
+    MovimentoDigitado d = valido();
+    d.composicao.clear();
+    for (const QString& p : enormes)
+        d.composicao.append({0, 1, p});
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("COMPOSIÇÃO INVÁLIDA"));
+}
+
+struct CasoParte {
+    const char* nome;
+    LineEditState antes;
+    QString digitado; // typed, or pasted: the mask takes it one character at a time
+    QString depois;
+};
+
+class MascaraParte : public ::testing::TestWithParam<CasoParte> { };
+
+// A share's edit takes 0 to 100 with two decimals: what would make more, or
+// no share at all, is refused key by key, so a paste is cut where it stops
+// being one.
+TEST_P(MascaraParte, SharesStayFromZeroToHundredWithTwoDecimals)
+{
+    const CasoParte& caso = GetParam();
+    EXPECT_EQ(typeText(kp_percentual, caso.antes, caso.digitado).text, caso.depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MascaraParte,
+    ::testing::Values(
+        CasoParte{"Hundred", {}, QStringLiteral("100"), QStringLiteral("100")},
+        CasoParte{"TenMillionCutAtHundred", {}, QStringLiteral("10000000"), QStringLiteral("100")},
+        CasoParte{"OverHundredLosesTheDigitThatPassesIt", {}, QStringLiteral("150"), QStringLiteral("15")},
+        CasoParte{"TwoDecimalsOnly", {}, QStringLiteral("33,333"), QStringLiteral("33,33")},
+        CasoParte{"HundredTakesNoFraction", {}, QStringLiteral("100,5"), QStringLiteral("100,")},
+        CasoParte{"HundredWithZeroDecimals", {}, QStringLiteral("100,00"), QStringLiteral("100,00")},
+        CasoParte{"NoSignLetterOrPoint", {}, QStringLiteral("-2a.5"), QStringLiteral("25")},
+        CasoParte{"OneComma", {}, QStringLiteral("1,,5"), QStringLiteral("1,5")},
+        CasoParte{"AfterTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("100"), QStringLiteral("0100")},
+        CasoParte{"OverASelection", {QStringLiteral("50"), 0, 2}, QStringLiteral("75"), QStringLiteral("75")},
+        CasoParte{"OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"),
+                  QStringLiteral("50")},
+        CasoParte{"BackspaceThatWouldPassHundred", {QStringLiteral("10,55"), 3, 0}, QString(keyBackspace),
+                  QStringLiteral("10,55")},
+        CasoParte{"BackspaceWithinBounds", {QStringLiteral("10,55"), 5, 0}, QString(keyBackspace),
+                  QStringLiteral("10,5")}),
+    [](const ::testing::TestParamInfo<CasoParte>& info) { return std::string(info.param.nome); });
+
 struct CasoSaida {
     const char* nome;
     bool lancaSaida;

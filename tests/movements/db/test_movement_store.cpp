@@ -479,6 +479,36 @@ TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
     }
 }
 
+// A share's edit takes 0 to 100 with two decimals, typed or pasted; shares
+// that reach the rows by other means still make a total and a refusal,
+// never a wrapped sum.
+TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
+{
+    TfMovMod1& w = abre(idMovimento(*db, "ABC-1234"));
+    w.show();
+    QLineEdit* parte = edit("ed_pc_", 0);
+    struct Caso {
+        const char* texto;
+        bool cola;
+        const char* fica;
+    };
+    for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "25"},
+                          Caso{"99,999", false, "99,99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100,"}}) {
+        SCOPED_TRACE(std::string(c.texto) + (c.cola ? " pasted" : " typed"));
+        digitaSobreTudo(parte, QString::fromLatin1(c.texto), c.cola);
+        EXPECT_EQ(parte->text(), QString::fromLatin1(c.fica));
+    }
+
+    w.add_novacls();
+    w.add_novacls();
+    for (int n = 0; n < 3; ++n)
+        edit("ed_pc_", n)->setText(QStringLiteral("10000000"));
+    w.Timer3Timer();
+    EXPECT_EQ(w.lbl_pctotal->text(), QStringLiteral("30000000"));
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("COMPOSIÇÃO INVÁLIDA"));
+}
+
 } // namespace
 
 // Another station's synchronisation removed a child row while the window
