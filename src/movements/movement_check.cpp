@@ -9,7 +9,17 @@ QString semBrancos(const QString& texto)
 
 constexpr int kCemPorCento = 10000; // in hundredths of a percent
 
+QDateTime aoMinuto(const QDateTime& t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()), t.timeSpec());
+}
+
 } // namespace
+
+bool saidaAntesDaEntrada(const QDateTime& entrada, const QDateTime& saida)
+{
+    return aoMinuto(saida) < aoMinuto(entrada);
+}
 
 double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida)
 {
@@ -26,9 +36,9 @@ TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const 
     return t;
 }
 
-int somaComposicao(const QList<QString>& percentuais)
+qint64 somaComposicao(const QList<QString>& percentuais)
 {
-    int soma = 0;
+    qint64 soma = 0;
     for (const QString& p : percentuais)
         soma += leCentesimos(p).value_or(0);
     return soma;
@@ -91,7 +101,7 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
 
     // 5. Composition: every share a number from 0 to 100, together exactly
     // 100, and every row naming a class.
-    int soma = 0;
+    qint64 soma = 0;
     bool composicaoValida = true;
     bool classesValidas = true;
     for (const ComposicaoDigitada& linha : d.composicao) {
@@ -128,5 +138,17 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
     // 7. A service chosen.
     if (d.idServico == 0)
         c.erro = QStringLiteral("SERVIÇO INVÁLIDO");
+
+    // 8. The exit no earlier than the entry. Typed to the minute, an exit in
+    // the entry's minute may still read a few seconds before it; it is
+    // stored at the entry's time then.
+    if (d.lancaSaida) {
+        if (saidaAntesDaEntrada(d.entrada, d.saida)) {
+            c.erro = QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA");
+            c.saidaAntesDaEntrada = true;
+        } else if (m.saida < m.entrada) {
+            m.saida = m.entrada;
+        }
+    }
     return c;
 }

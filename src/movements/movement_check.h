@@ -3,6 +3,7 @@
 #include "movements/movement_money.h"
 #include "movements/movement_types.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -11,13 +12,21 @@
 // failing one overwrites the message, so the text is that of the last
 // failing check, in this order: the weights (only when the exit is
 // launched), the change, the quantity, the value, the composition, the
-// classes, the receipts, their payment forms and the service. Nothing is
-// written unless all pass.
+// classes, the receipts, their payment forms, the service and the exit's
+// time (only when the exit is launched). Nothing is written unless all pass.
 struct Conferencia {
     QString erro; // empty: every check passed
     MovimentoGravavel movimento;
+    // The exit lies before the entry: the exit date is the field to mend.
+    bool saidaAntesDaEntrada = false;
     bool ok() const { return erro.isEmpty(); }
 };
+
+// The exit compared with the entry at the precision the window shows them,
+// the minute: an exit in an earlier minute comes before the entry. An exit
+// in the entry's own minute is no earlier; it is stored no earlier than
+// the entry's second.
+bool saidaAntesDaEntrada(const QDateTime& entrada, const QDateTime& saida);
 
 Conferencia confereMovimento(const MovimentoDigitado& digitado);
 
@@ -29,5 +38,6 @@ TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const 
 // for "Saída".
 double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida);
 
-// The composition total in hundredths of the shares that read as numbers.
-int somaComposicao(const QList<QString>& percentuais);
+// The composition total in hundredths of the shares that read as numbers;
+// summed in 64 bits, so no count of rows of any typed size overflows it.
+qint64 somaComposicao(const QList<QString>& percentuais);

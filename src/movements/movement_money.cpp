@@ -3,6 +3,8 @@
 #include "core/br_number.h"
 #include "core/u_utils.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 qint64 centavos(double valor)
@@ -65,6 +67,33 @@ std::optional<int> leCentesimos(const QString& texto)
     return static_cast<int>(std::llround(arredonda(static_cast<long double>(valor), 2) * 100.0L));
 }
 
+namespace {
+
+constexpr int kCemPorCentoEmCentesimos = 10000;
+
+// A share or the start of one: digits, then a comma and at most two
+// decimals, no more than 100 in all. Leading zeros are no digits of the
+// number ("060" is 60).
+bool comecoDePercentual(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^0*([0-9]{0,3})(?:,([0-9]{0,2}))?$"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch())
+        return false;
+    const int inteiro = m.captured(1).toInt();
+    const int decimais = m.captured(2).leftJustified(2, u'0').toInt();
+    return inteiro * 100 + decimais <= kCemPorCentoEmCentesimos;
+}
+
+} // namespace
+
+KeyFilterResult kp_percentual(const LineEditState& edit, QChar key)
+{
+    if (!comecoDePercentual(insertKey(edit, key).text))
+        return {edit, QChar()};
+    return {edit, key};
+}
+
 QString textoReais(qint64 c)
 {
     return QStringLiteral("R$ ") + formatMoney(deCentavos(c));
@@ -77,9 +106,9 @@ QString textoPercentual(int centesimos)
     return formatNumberBr(centesimos / 100.0, 2);
 }
 
-QString textoTotalComposicao(int centesimos)
+QString textoTotalComposicao(qint64 centesimos)
 {
-    const int inteiro = centesimos / 100;
+    const qint64 inteiro = centesimos / 100;
     QString texto = QStringLiteral("%1").arg(std::abs(inteiro), 3, 10, QLatin1Char('0'));
     if (centesimos < 0)
         texto.prepend(u'-');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/key_filter.h"
+
 #include <QString>
 
 #include <optional>
@@ -33,13 +35,20 @@ std::optional<qint64> lePesoDigitado(const QString& texto);
 // does not read as a number; a "." is not accepted.
 std::optional<int> leCentesimos(const QString& texto);
 
+// The mask of a composition share's edit: a percentage from 0 to 100 with
+// at most two decimals after the comma ("100", "33,33", "0,5"). A key,
+// Backspace included, reaches the edit only when the text it leaves is
+// still such a share or the start of one; a paste meets the mask one
+// character at a time, so "150" pasted leaves "15".
+KeyFilterResult kp_percentual(const LineEditState& edit, QChar key);
+
 // "R$ " + "#,##0.00".
 QString textoReais(qint64 centavos);
 // A share in hundredths as the window shows it: whole percentages as plain
 // digits ("60"), others with the decimal comma ("33,33").
 QString textoPercentual(int centesimos);
 // The composition total as "000", with ",dd" when it is not whole ("099,99").
-QString textoTotalComposicao(int centesimos);
+QString textoTotalComposicao(qint64 centesimos);
 
 // The totals of the values area: to receive (service value + fine),
 // received (the receipts) and the change (received - to receive).

@@ -470,6 +470,8 @@ void TfMovMod1::montaValores(QWidget* area)
     connect(cb_MULTA, &QCheckBox::clicked, this, [this] { runGuarded([this] { cb_MULTAClick(); }); });
     connect(btn_MULTA, &QToolButton::clicked, this, [this] { runGuarded([this] { btn_MULTAClick(); }); });
     connect(ed_VALOIRE, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
+    // However the service changes (arrows, list, wheel), its price and fine follow.
+    connect(cb_PRODSERV, &QComboBox::currentIndexChanged, this, &TfMovMod1::cb_PRODSERVChange);
 }
 
 void TfMovMod1::montaComposicao(QWidget* area)
@@ -567,7 +569,12 @@ void TfMovMod1::montaMenu()
     for (QAction* a : {mnu_ler_ent, mnu_lan_ent, mnu_ler_sai, mnu_lan_sai})
         a->setEnabled(false);
     opcoes->addSeparator();
-    mnu_fechar = item(QStringLiteral("Fecha&r"), "mnu_fechar", QKeySequence(Qt::Key_Escape));
+    // Esc closes the window as a dialog's own key, not as a shortcut: a
+    // shortcut would fire past an open drop-down list (a service, a receipt's
+    // form, a calendar) and close the window with the list. Only the keys
+    // that reach the window close it; the item just shows the key.
+    mnu_fechar = item(QStringLiteral("Fecha&r\t") + QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText),
+                      "mnu_fechar", QKeySequence());
     connect(mnu_fechar, &QAction::triggered, this, &TfMovMod1::reject);
     // The weights are read and typed from any field: the driver's edit, where
     // the window opens, would take Ctrl+E as "end of line".
@@ -698,6 +705,7 @@ TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
     l.edit->setObjectName(QStringLiteral("ed_pc_") + QString::number(n));
     l.edit->setText(QStringLiteral("0"));
     l.edit->setToolTip(QStringLiteral(" % de composição para esta classificação "));
+    installKeyFilter(l.edit, kp_percentual);
     l.combo->setEditable(true);
     l.combo->setInsertPolicy(QComboBox::NoInsert);
     l.combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
@@ -1123,6 +1131,16 @@ void TfMovMod1::cb_MULTAClick()
     }
 }
 
+void TfMovMod1::cb_PRODSERVChange()
+{
+    const int i = cb_PRODSERV->currentIndex();
+    if (!carregou || i < 0 || i >= servicos.size())
+        return;
+    ed_VALOIRE->setText(formatMoney(servicos[i].preco));
+    if (cb_MULTA->isChecked())
+        aplicaMulta(formatMoney(servicos[i].multa), ds_multa);
+}
+
 void TfMovMod1::btn_MULTAClick()
 {
     const auto resposta = pedeMulta(QStringLiteral("DEFINIR MULTA"), vl_multa);
@@ -1178,9 +1196,13 @@ void TfMovMod1::op_NaoLSChange()
 
 void TfMovMod1::btn_nowClick()
 {
-    const QDateTime agora = QDateTime::currentDateTime();
+    // Now to the second, never before the entry (a station's clock behind
+    // the one that stamped the entry): the minute shown, the second kept
+    // while that minute is left as it is.
+    const QDateTime agora = std::max(fb::timestampNow(), momento(ed_DataEntrada, ed_HoraEntrada, m_entradaGravada));
     ed_DataSaida->setDate(agora.date());
     ed_HoraSaida->setTime(QTime(agora.time().hour(), agora.time().minute()));
+    m_saidaGravada = agora;
 }
 
 void TfMovMod1::btn_AjudaClick()
@@ -1258,6 +1280,8 @@ bool TfMovMod1::grava_mov()
     const Conferencia c = confereMovimento(digitado());
     if (!c.ok()) {
         msg_erro = c.erro;
+        if (c.saidaAntesDaEntrada)
+            ed_DataSaida->setFocus();
         return false;
     }
     try {

@@ -100,6 +100,9 @@ public:
     void aperta_del_cls(int n);
     void somaPurca();
     void Timer3Timer();
+    // The service chosen: the value becomes its price and an applied fine
+    // its fine.
+    void cb_PRODSERVChange();
     void cb_MULTAClick();
     void btn_MULTAClick();
 
@@ -275,8 +278,9 @@ private:
     QLabel* m_tituloComposicao = nullptr;
     MessageLine* m_msg = nullptr;
     QString m_falhaCarga;
-    // The stored entry and exit to the second: written back as they were
-    // when the operator left the minute shown unchanged.
+    // The stored entry and exit to the second (the exit also as "agora"
+    // took it): written back as they were when the operator left the minute
+    // shown unchanged.
     QDateTime m_entradaGravada;
     QDateTime m_saidaGravada;
     // The stored weights and the texts the typed-weight edits showed for

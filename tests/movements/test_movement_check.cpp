@@ -273,6 +273,126 @@ TEST(Composicao, TotalTextAndShareText)
               10000);
 }
 
+// Shares typed beyond any bound (the edits had no mask) are summed in 64
+// bits: three rows of ten million percent make thirty million, neither a
+// wrapped negative total nor an overflow.
+TEST(Composicao, HugeSharesNeverOverflowTheTotalOrTheCheck)
+{
+    const QList<QString> enormes(3, QStringLiteral("10000000"));
+    EXPECT_EQ(somaComposicao(enormes), 3'000'000'000LL);
+    EXPECT_EQ(textoTotalComposicao(somaComposicao(enormes)), QStringLiteral("30000000"));
+    MovimentoDigitado d = valido();
+    d.composicao.clear();
+    for (const QString& p : enormes)
+        d.composicao.append({0, 1, p});
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("COMPOSIÇÃO INVÁLIDA"));
+}
+
+struct CasoParte {
+    const char* nome;
+    LineEditState antes;
+    QString digitado; // typed, or pasted: the mask takes it one character at a time
+    QString depois;
+};
+
+class MascaraParte : public ::testing::TestWithParam<CasoParte> { };
+
+// A share's edit takes 0 to 100 with two decimals: what would make more, or
+// no share at all, is refused key by key, so a paste is cut where it stops
+// being one.
+TEST_P(MascaraParte, SharesStayFromZeroToHundredWithTwoDecimals)
+{
+    const CasoParte& caso = GetParam();
+    EXPECT_EQ(typeText(kp_percentual, caso.antes, caso.digitado).text, caso.depois);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MascaraParte,
+    ::testing::Values(
+        CasoParte{"Hundred", {}, QStringLiteral("100"), QStringLiteral("100")},
+        CasoParte{"TenMillionCutAtHundred", {}, QStringLiteral("10000000"), QStringLiteral("100")},
+        CasoParte{"OverHundredLosesTheDigitThatPassesIt", {}, QStringLiteral("150"), QStringLiteral("15")},
+        CasoParte{"TwoDecimalsOnly", {}, QStringLiteral("33,333"), QStringLiteral("33,33")},
+        CasoParte{"HundredTakesNoFraction", {}, QStringLiteral("100,5"), QStringLiteral("100,")},
+        CasoParte{"HundredWithZeroDecimals", {}, QStringLiteral("100,00"), QStringLiteral("100,00")},
+        CasoParte{"NoSignLetterOrPoint", {}, QStringLiteral("-2a.5"), QStringLiteral("25")},
+        CasoParte{"OneComma", {}, QStringLiteral("1,,5"), QStringLiteral("1,5")},
+        CasoParte{"AfterTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("100"), QStringLiteral("0100")},
+        CasoParte{"OverASelection", {QStringLiteral("50"), 0, 2}, QStringLiteral("75"), QStringLiteral("75")},
+        CasoParte{"OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"),
+                  QStringLiteral("50")},
+        CasoParte{"BackspaceThatWouldPassHundred", {QStringLiteral("10,55"), 3, 0}, QString(keyBackspace),
+                  QStringLiteral("10,55")},
+        CasoParte{"BackspaceWithinBounds", {QStringLiteral("10,55"), 5, 0}, QString(keyBackspace),
+                  QStringLiteral("10,5")}),
+    [](const ::testing::TestParamInfo<CasoParte>& info) { return std::string(info.param.nome); });
+
+struct CasoSaida {
+    const char* nome;
+    bool lancaSaida;
+    QDateTime entrada;
+    QDateTime saida;
+    QString erro;          // empty: accepted
+    QDateTime gravada;     // the exit stored, when accepted
+};
+
+class SaidaEntrada : public ::testing::TestWithParam<CasoSaida> { };
+
+// The exit is compared with the entry to the minute, as the window shows
+// both: an earlier minute is refused (with the exit date to mend); the
+// entry's own minute is accepted and never stored before the entry's second.
+TEST_P(SaidaEntrada, ExitNeverBeforeTheEntry)
+{
+    const CasoSaida& caso = GetParam();
+    MovimentoDigitado d = valido();
+    d.lancaSaida = caso.lancaSaida;
+    d.pesosCompletos = true;
+    d.pesoEntrada = 15000;
+    d.pesoSaida = 5000;
+    d.entrada = caso.entrada;
+    d.saida = caso.saida;
+    const Conferencia c = confereMovimento(d);
+    EXPECT_EQ(c.erro, caso.erro);
+    EXPECT_EQ(c.saidaAntesDaEntrada, !caso.erro.isEmpty());
+    if (c.ok() && caso.lancaSaida) {
+        EXPECT_EQ(c.movimento.saida, caso.gravada);
+    }
+}
+
+QDateTime quando(int dia, int hora, int minuto, int segundo = 0, int ms = 0)
+{
+    return QDateTime(QDate(2026, 12, dia), QTime(hora, minuto, segundo, ms), Qt::UTC);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaidaEntrada,
+    ::testing::Values(
+        CasoSaida{"DayBefore", true, quando(13, 6, 9, 12), quando(12, 6, 39),
+                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
+        CasoSaida{"MinuteBefore", true, quando(13, 6, 35, 7), quando(13, 6, 34, 59),
+                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
+        CasoSaida{"SameMinuteEarlierSecond", true, quando(13, 6, 35, 7, 642), quando(13, 6, 35), QString(),
+                  quando(13, 6, 35, 7, 642)},
+        CasoSaida{"SameMinuteLaterSecond", true, quando(13, 6, 35, 7), quando(13, 6, 35, 40), QString(),
+                  quando(13, 6, 35, 40)},
+        CasoSaida{"Later", true, quando(13, 6, 9), quando(13, 6, 39), QString(), quando(13, 6, 39)},
+        CasoSaida{"NotLaunchedIsNotCompared", false, quando(13, 6, 9), quando(12, 6, 39), QString(), {}}),
+    [](const ::testing::TestParamInfo<CasoSaida>& info) { return std::string(info.param.nome); });
+
+// The message of the exit is the last failing check's: it shows over the others.
+TEST(Conferencia, ExitBeforeTheEntryShowsOverTheOtherChecks)
+{
+    MovimentoDigitado d = valido();
+    d.lancaSaida = true;
+    d.pesosCompletos = true;
+    d.pesoEntrada = 15000;
+    d.pesoSaida = 5000;
+    d.entrada = quando(13, 6, 9);
+    d.saida = quando(12, 6, 39);
+    d.composicao = {{0, 1, QStringLiteral("90")}};
+    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"));
+}
+
 TEST(Gravacao, KeyListsAreWrittenFromIntegers)
 {
     EXPECT_EQ(listaDeChaves({3, 15, 42}), QStringLiteral("3, 15, 42"));

@@ -1,15 +1,21 @@
 // The movement window's controls under a user's hands: the combos that
-// change only on purpose, the message line that moves nothing, and the
-// composition combo that shows its class names whole.
+// change only on purpose (keys, wheel, Esc on an open list), the message
+// line that moves nothing, and the composition combo that shows its class
+// names whole.
+#include "core/u_utils.h"
 #include "movement_support.h"
+#include "movements/movement_money.h"
 #include "support/button_places.h"
 #include "support/main_window_support.h"
 #include "ui/message_line.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 
 namespace {
 
@@ -60,6 +66,171 @@ TEST_F(MovementControls, ServiceAndFirstReceiptChangeOnlyByTheArrows)
     segundo->setEditText(QString());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Che"));
     EXPECT_TRUE(segundo->currentText().startsWith(QStringLiteral("Che"))) << segundo->currentText().toStdString();
+}
+
+// The wheel turned over a widget, one event a notch, down (negative: up),
+// as the mouse delivers it: from the window system (so Qt may give the focus
+// by the wheel and hands what is left on to the parents), to the child under
+// the pointer.
+void roda(QWidget* w, int entalhes)
+{
+    const QPoint centro = w->rect().center();
+    QWidget* alvo = w->childAt(centro) ? w->childAt(centro) : w;
+    const QPointF local = alvo->mapFrom(w, QPointF(centro));
+    for (int i = 0; i < std::abs(entalhes); ++i) {
+        QWheelEvent e(local, alvo->mapToGlobal(local), QPoint(), QPoint(0, entalhes > 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(alvo, &e);
+    }
+}
+
+// Counts the wheel events that reach a widget.
+class ContaRodas : public QObject {
+public:
+    explicit ContaRodas(QWidget* w)
+        : QObject(w)
+    {
+        w->installEventFilter(this);
+    }
+    int vezes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            ++vezes;
+        return false;
+    }
+};
+
+// The wheel over a combo the operator is not in changes nothing and goes on
+// to what holds it (a receipt row's scroll area scrolls); in the combo that
+// has the focus it steps the item. The wheel gives no focus either.
+TEST_F(MovementControls, WheelChangesOnlyTheComboInUse)
+{
+    TfMovMod1& w = mostra("MNO-9012");
+    w.add_novorec();
+    w.add_novacls();
+    for (QComboBox* cb : {w.cb_PRODSERV, combo("cb_rec_", 0), combo("cb_rec_", 1), combo("cb_cls_", 0),
+                          combo("cb_cls_", 1)}) {
+        SCOPED_TRACE(cb->objectName().toStdString());
+        ASSERT_GT(cb->count(), 3);
+        cb->setCurrentIndex(1);
+        w.ed_MOTORISTA->setFocus();
+        ASSERT_TRUE(w.ed_MOTORISTA->hasFocus());
+        auto* pai = new ContaRodas(cb->parentWidget());
+        roda(cb, 2);
+        roda(cb, -1);
+        EXPECT_EQ(cb->currentIndex(), 1);
+        EXPECT_EQ(pai->vezes, 3) << "the wheel goes on to the combo's parent";
+        EXPECT_TRUE(w.ed_MOTORISTA->hasFocus());
+        delete pai;
+
+        cb->setFocus();
+        roda(cb, 2);
+        EXPECT_EQ(cb->currentIndex(), 3);
+        roda(cb, -1);
+        EXPECT_EQ(cb->currentIndex(), 2);
+    }
+}
+
+// However the service changes (the arrows, the list, the wheel in it), the
+// value becomes its price and an applied fine its fine, as the store and
+// the ticket then read them.
+TEST_F(MovementControls, ValueAndFineFollowTheServiceHoweverItChanges)
+{
+    TfMovMod1& w = mostra("MNO-9012");
+    w.setPedeMulta([](const QString&, const QString& valor, const QString& descricao) {
+        return std::make_optional(std::make_pair(valor, descricao));
+    });
+    QComboBox* cb = w.cb_PRODSERV;
+    ASSERT_GT(cb->count(), 4);
+    const auto confere = [&](const char* como) {
+        SCOPED_TRACE(como);
+        const int i = cb->currentIndex();
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(w.ed_VALOIRE->text(), formatMoney(w.servicos[i].preco));
+        if (w.cb_MULTA->isChecked()) {
+            EXPECT_EQ(w.btn_MULTA->text(), textoReais(centavos(w.servicos[i].multa)));
+        }
+        w.refresha_valoires();
+        EXPECT_EQ(w.vl_receber, centavos(w.servicos[i].preco) + (w.cb_MULTA->isChecked() ? w.vl_multa : 0));
+    };
+    cb->setCurrentIndex(0);
+    cb->setFocus();
+    QTest::keyClick(cb, Qt::Key_Down);
+    EXPECT_EQ(cb->currentIndex(), 1);
+    confere("arrow");
+    roda(cb, 1);
+    EXPECT_EQ(cb->currentIndex(), 2);
+    confere("wheel");
+    if (!w.cb_MULTA->isChecked())
+        w.cb_MULTA->click();
+    ASSERT_TRUE(w.cb_MULTA->isChecked());
+    roda(cb, 1);
+    confere("wheel with a fine");
+    cb->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_EQ(cb->currentIndex(), 4);
+    confere("list");
+}
+
+// Esc on an open drop-down list (a combo's list, a date's calendar) closes
+// the list and nothing more: the window stays with what was typed. Esc with
+// no list open closes the window, from any field; the menu item shows it.
+TEST_F(MovementControls, EscOnAnOpenListClosesOnlyTheList)
+{
+    TfMovMod1& w = mostra("MNO-9012");
+    w.add_novorec();
+    w.ed_MOTORISTA->setText(QStringLiteral("Motorista digitado"));
+    EXPECT_TRUE(w.mnu_fechar->text().endsWith(QStringLiteral("\tEsc"))) << w.mnu_fechar->text().toStdString();
+    const auto abreCombo = [](QComboBox* cb) {
+        return [cb] {
+            cb->setFocus();
+            cb->showPopup();
+        };
+    };
+    const auto abreCalendario = [](QDateEdit* data) {
+        return [data] {
+            data->setFocus();
+            // A click on its arrow, at the right end.
+            QTest::mouseClick(data, Qt::LeftButton, Qt::NoModifier, QPoint(data->width() - 6, data->height() / 2));
+        };
+    };
+    const QList<std::pair<QString, std::function<void()>>> listas{
+        {QStringLiteral("cb_PRODSERV"), abreCombo(w.cb_PRODSERV)},
+        {QStringLiteral("cb_rec_0"), abreCombo(combo("cb_rec_", 0))},
+        {QStringLiteral("cb_rec_1"), abreCombo(combo("cb_rec_", 1))},
+        {QStringLiteral("cb_cls_0"), abreCombo(combo("cb_cls_", 0))},
+        {QStringLiteral("ed_DataEntrada"), abreCalendario(w.ed_DataEntrada)},
+    };
+    for (const auto& [nome, abre] : listas) {
+        SCOPED_TRACE(nome.toStdString());
+        abre();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget* lista = QApplication::activePopupWidget();
+        QTest::keyClick(lista->windowHandle(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !lista->isVisible(); }));
+        QApplication::processEvents();
+        ASSERT_TRUE(w.isVisible()) << "one Esc closed the window";
+        EXPECT_EQ(w.ed_MOTORISTA->text(), QStringLiteral("Motorista digitado"));
+    }
+    for (QWidget* campo : {static_cast<QWidget*>(w.ed_MOTORISTA), static_cast<QWidget*>(w.cb_PRODSERV),
+                           static_cast<QWidget*>(w.ed_DataEntrada), static_cast<QWidget*>(w.txt_DS_NOTAS),
+                           static_cast<QWidget*>(edit("ed_pc_", 0))}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        campo->setFocus();
+        QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
 }
 
 // A message comes and goes on the message line; no button moves or changes

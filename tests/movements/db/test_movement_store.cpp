@@ -1,6 +1,7 @@
 #include "core/timings.h"
 #include "core/br_number.h"
 #include "core/u_dm.h"
+#include "db/timestamp.h"
 #include "movement_support.h"
 #include "ui/message_line.h"
 
@@ -39,6 +40,19 @@ QList<double> numeros(const TestDatabase& db, const QString& sql, qint64 id)
         for (int i = 0; i < q.fieldCount(); ++i)
             lidos.append(q.field(i).asFloat());
     return lidos;
+}
+
+// A text typed, or pasted by Ctrl+V, over everything an edit holds.
+void digitaSobreTudo(QLineEdit* edit, const QString& texto, bool cola)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (cola) {
+        QApplication::clipboard()->setText(texto);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(edit, texto);
+    }
 }
 
 TEST_F(MovementStore, ChangedServiceAndQuantityAreStored)
@@ -419,6 +433,82 @@ TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
     EXPECT_TRUE(w.gravou);
 }
 
+// An exit before the entry is refused with a message of its own, the focus
+// on the exit date and nothing written; "agora" never gives an exit before
+// the entry: not in the entry's own minute (the entry keeps its seconds),
+// nor when the entry was stamped by a clock ahead of the station's.
+TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012");
+    const auto lancaSaida = [&]() -> TfMovMod1& {
+        TfMovMod1& w = abre(id);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.op_SimLS->setChecked(true);
+        w.ed_QT_PESO_SAIDA->setText(QStringLiteral("6000"));
+        return w;
+    };
+    {
+        TfMovMod1& w = lancaSaida();
+        w.ed_DataSaida->setDate(w.ed_DataEntrada->date().addDays(-1));
+        w.ed_MOTORISTA->setFocus();
+        const QStringList antes = retrato(*db, id, true);
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"));
+        EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
+        EXPECT_TRUE(w.ed_DataSaida->hasFocus());
+        EXPECT_FALSE(w.gravou);
+        EXPECT_EQ(retrato(*db, id, true), antes);
+    }
+    for (const int adiante : {0, 120}) {
+        SCOPED_TRACE(adiante);
+        const QDateTime entrada = fb::timestampNow().addSecs(adiante);
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_ENTRADA = '%1' WHERE ID_MOVTOCAR_L = %2")
+                     .arg(entrada.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                     .arg(id));
+        TfMovMod1& w = lancaSaida();
+        w.btn_now->click();
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+        EXPECT_EQ(valor(*db,
+                        QStringLiteral("SELECT IIF(DT_SAIDA >= DT_ENTRADA, 'depois', 'antes') FROM MOVTOCAR "
+                                       "WHERE ID_MOVTOCAR_L = %1"),
+                        id),
+                  QStringLiteral("depois"));
+    }
+}
+
+// A share's edit takes 0 to 100 with two decimals, typed or pasted; shares
+// that reach the rows by other means still make a total and a refusal,
+// never a wrapped sum.
+TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
+{
+    TfMovMod1& w = abre(idMovimento(*db, "ABC-1234"));
+    w.show();
+    QLineEdit* parte = edit("ed_pc_", 0);
+    struct Caso {
+        const char* texto;
+        bool cola;
+        const char* fica;
+    };
+    for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "25"},
+                          Caso{"99,999", false, "99,99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100,"}}) {
+        SCOPED_TRACE(std::string(c.texto) + (c.cola ? " pasted" : " typed"));
+        digitaSobreTudo(parte, QString::fromLatin1(c.texto), c.cola);
+        EXPECT_EQ(parte->text(), QString::fromLatin1(c.fica));
+    }
+
+    w.add_novacls();
+    w.add_novacls();
+    for (int n = 0; n < 3; ++n)
+        edit("ed_pc_", n)->setText(QStringLiteral("10000000"));
+    w.Timer3Timer();
+    EXPECT_EQ(w.lbl_pctotal->text(), QStringLiteral("30000000"));
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("COMPOSIÇÃO INVÁLIDA"));
+}
+
 } // namespace
 
 // Another station's synchronisation removed a child row while the window
@@ -491,14 +581,7 @@ TEST_F(MovementStore, NumbersTypedOrPastedReadAsShownOrAreRefused)
         TfMovMod1& w = abre(id);
         w.show();
         auto* edit = achado<QLineEdit>(QString::fromLatin1(c.campo));
-        edit->setFocus();
-        edit->selectAll();
-        if (c.cola) {
-            QApplication::clipboard()->setText(QString::fromLatin1(c.texto));
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QTest::keyClicks(edit, QString::fromLatin1(c.texto));
-        }
+        digitaSobreTudo(edit, QString::fromLatin1(c.texto), c.cola);
         ASSERT_EQ(edit->text(), QString::fromLatin1(c.texto));
         w.refresha_valoires();
         const QStringList antes = retrato(*db, id, true);
