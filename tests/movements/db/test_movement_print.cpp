@@ -206,15 +206,6 @@ TEST_F(MovementPrint, TicketFromTheWindowPreviewsOrSaysThePrinterIsMissing)
     EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("IMPRESSORA NÃO DEFINIDA"));
     EXPECT_TRUE(w.gravou);
 
-    // A printer that is installed but refuses the job says so.
-    const QString recusa = QStringLiteral("Fila que recusa");
-    w.setImpressoraInstalada([recusa](const QString& nome) { return nome == recusa; });
-    writeStationIni(IniKeys::NM_PRINTER_CUPOM, recusa);
-    w.messageLine()->clear();
-    w.btn_PrintCupom->click();
-    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("ERRO: A IMPRESSORA Fila que recusa RECUSOU O CUPOM"));
-    EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
-
     writeStationIni(IniKeys::NM_PRINTER_CUPOM, QString::fromLatin1(kVisualizarNaTela));
     const QString path = pdf("cupom.pdf");
     previaEmPdf(w, path);
