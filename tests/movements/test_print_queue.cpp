@@ -1,3 +1,4 @@
+#include "movements/print_queue.h"
 #include "support/cups_standin.h"
 
 #include <QPainter>
@@ -47,6 +48,61 @@ TEST_F(PrintQueueTest, QtPrintsThroughTheSuitesOwnServer)
     const QList<CupsStandIn::Job> jobs = cups->jobs(kAceita);
     ASSERT_FALSE(jobs.isEmpty());
     EXPECT_EQ(jobs.last().title, titulo);
+}
+
+struct Caso {
+    const char* nome;
+    bool aberta;        // the queue accepts jobs when it is asked
+    bool pausada;       // it holds the jobs it takes
+    bool fechaAntes;    // it refuses jobs from the print on
+    bool cancelaDepois; // the job is cancelled after the print
+    bool aceita;        // the queue's word before the print
+    bool recebeu;       // the print system's word on the job after it
+};
+
+// Whatever the painter says (it ends well on a refusing queue), the queue's
+// word before the print and the job's state after it tell whether the ticket
+// reached the queue. An older job of the same title never passes for it.
+TEST_F(PrintQueueTest, TheQueueAndTheJobSayWhetherThePrintWasTaken)
+{
+    const QString titulo = QStringLiteral("Nº 000123");
+    const QList<Caso> casos{
+        {"Accepting", true, false, false, false, true, true},
+        {"Refusing", false, false, false, false, false, false},
+        {"RefusingFromTheSubmissionOn", true, false, true, false, true, false},
+        {"HeldOnAPausedQueue", true, true, false, false, true, true},
+        {"CancelledAfterTheSubmission", true, true, false, true, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // The queue took a job of the same title before.
+        ASSERT_TRUE(cups->setAccepting(kRecusa, true));
+        ASSERT_TRUE(imprime(kRecusa, titulo));
+        ASSERT_TRUE(cups->setAccepting(kRecusa, c.aberta));
+        ASSERT_TRUE(cups->setPaused(kRecusa, c.pausada));
+
+        const PrintQueue fila(QString::fromLatin1(kRecusa));
+        EXPECT_EQ(fila.aceitaTrabalhos(), c.aceita);
+        if (c.fechaAntes) {
+            ASSERT_TRUE(cups->setAccepting(kRecusa, false));
+        }
+        // Qt's painter ends well whether the queue took the job or not.
+        EXPECT_TRUE(imprime(kRecusa, titulo));
+        if (c.cancelaDepois) {
+            ASSERT_TRUE(cups->cancel(kRecusa, cups->jobs(kRecusa).last().id));
+        }
+        EXPECT_EQ(fila.trabalhoAceito(titulo), c.recebeu);
+
+        ASSERT_TRUE(cups->setAccepting(kRecusa, false));
+        ASSERT_TRUE(cups->setPaused(kRecusa, false));
+    }
+}
+
+TEST_F(PrintQueueTest, AQueueThatIsNotThereTakesNothing)
+{
+    const PrintQueue fila(QStringLiteral("fila-que-nao-existe"));
+    EXPECT_FALSE(fila.aceitaTrabalhos());
+    EXPECT_FALSE(fila.trabalhoAceito(QStringLiteral("Nº 000123")));
 }
 
 } // namespace
