@@ -21,6 +21,7 @@ packages=(
   libspreadsheet-writeexcel-perl fonts-liberation
   python3-xlrd python3-openpyxl poppler-utils
   qt6-serialport-dev socat
+  libcups2-dev cups-daemon
   qt6-translations-l10n locales tzdata
 )
 

@@ -23,16 +23,13 @@ usage() {
   exit 2
 }
 
+# shellcheck source=scripts/recorded-process.sh
+. "$here/recorded-process.sh"
+
 # The pid in STATE_DIR/standin.pid when that process is our stand-in on that
-# directory (a pid left by a dead run may since belong to someone else).
+# directory.
 running_pid() {
-  local dir=$1 pid
-  pid=$(cat "$dir/standin.pid" 2>/dev/null || true)
-  [ -n "$pid" ] || return 1
-  [ -r "/proc/$pid/cmdline" ] || return 1
-  tr '\0' '\n' <"/proc/$pid/cmdline" | grep -qxF -- "$dir" || return 1
-  tr '\0' '\n' <"/proc/$pid/cmdline" | grep -q 'standin/standin.py$' || return 1
-  echo "$pid"
+  recorded_pid "$1/standin.pid" "$1" "$root/standin/standin.py"
 }
 
 make_certificates() {
@@ -93,20 +90,11 @@ start() {
 }
 
 stop() {
-  local dir=$1 pid
+  local dir=$1
   [ -d "$dir" ] || return 0
   dir=$(cd "$dir" && pwd)
-  if pid=$(running_pid "$dir"); then
-    kill "$pid" 2>/dev/null || true
-    # A process that has ended but is not yet reaped has no command line any
-    # more, so running_pid stops finding it.
-    for _ in $(seq 1 100); do
-      running_pid "$dir" >/dev/null || break
-      sleep 0.02
-    done
-    if running_pid "$dir" >/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
-  fi
-  rm -f "$dir/standin.pid" "$dir/ports.env"
+  stop_recorded "$dir/standin.pid" TERM "$dir" "$root/standin/standin.py"
+  rm -f "$dir/ports.env"
 }
 
 [ $# -eq 2 ] || usage

@@ -147,7 +147,8 @@ bool imprimeCupom(QPrinter& printer, const CupomDados& c)
     using PrintPage::fonte;
     using PrintPage::texto;
     QPainter p;
-    // A printer may refuse the job (a queue that rejects it, a device gone).
+    // A device gone or a file that cannot be written; a queue that refuses
+    // the job still begins and ends well (see print_queue).
     if (!p.begin(&printer))
         return false;
     const QRectF area = PrintPage::prepara(p, printer);

@@ -57,8 +57,9 @@ struct CupomDados {
 // Reads the movement and the yard firm in one bracket and fills the ticket.
 CupomDados montaCupom(Tdm& dm, qint64 idMovimento, const CupomJanela& janela);
 
-// Lays the ticket out on the printer's page (80 × 400 mm). False when the
-// printer refused the job (its painter would not begin) or the job failed.
+// Lays the ticket out on the printer's page (80 × 400 mm). False when its
+// painter would not begin or end; whether a queue took the job is the print
+// system's to say (PrintQueue).
 bool imprimeCupom(QPrinter& printer, const CupomDados& cupom);
 void configuraPaginaCupom(QPrinter& printer);
 bool gravaCupomPdf(const CupomDados& cupom, const QString& path);

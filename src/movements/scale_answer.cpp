@@ -64,17 +64,20 @@ QString Converte(const QByteArray& resposta)
 
 LeituraBalanca interpretaResposta(const QByteArray& resposta)
 {
+    if (resposta.isEmpty())
+        return {LeituraBalanca::Estado::Erro, 0, QString::fromUtf8(kBalancaMuda)};
     const QString s = Converte(resposta);
     // Grams after STX, cut to whole kilograms; only the byte 2 itself starts
-    // this form ("#2 "), never a code such as 20 or 200.
-    if (s.startsWith(QLatin1String("#2 ")))
+    // this form ("#2 "), never a code such as 20 or 200. A frame without its
+    // ETX was cut short by the time-out: its digits are not the weight.
+    if (s.startsWith(QLatin1String("#2 ")) && resposta.contains('\x03'))
         return inteiro(s.mid(2, 11), 1000);
     if (s.startsWith(QLatin1Char('S'))) {
         const QStringList partes = s.split(QLatin1Char(','));
         if (partes.size() == 3 && partes[2].contains(QLatin1Char('k')))
             return inteiro(partes[2].left(partes[2].indexOf(QLatin1Char('k'))), 1);
     }
-    return {};
+    return {LeituraBalanca::Estado::Erro, 0, QString::fromUtf8(kRespostaInvalida)};
 }
 
 QString portaBalanca(const QString& idModule, const QString& idPort)

@@ -5,7 +5,8 @@
 
 // What the movement window makes of the scale's raw answer. The scale
 // answers in one of two forms: STX, five digits (grams) and ETX, or a line
-// of three fields "S…,…,±digits kg". Anything else reads as no weight.
+// of three fields "S…,…,±digits kg". No answer, a frame cut short or anything
+// else fails the reading, so that the operator hears of it and reads again.
 
 // The raw answer as printable text: each printable byte followed by a blank,
 // every other byte (control bytes, '"', '\'', '`', 127 and up) as "#" and
@@ -14,14 +15,17 @@ QString Converte(const QByteArray& resposta);
 
 struct LeituraBalanca {
     enum class Estado {
-        Peso,     // a weight was read (0 when the answer has neither form)
+        Peso,     // a weight was read
         Recusada, // a negative weight: nothing is taken
-        Erro,     // the answer does not parse: nothing is taken
+        Erro,     // no answer, or one that does not parse: nothing is taken
     };
     Estado estado = Estado::Peso;
     qint64 peso = 0;
     QString mensagem; // for Recusada and Erro, as the message line shows it
 };
+
+inline constexpr char kBalancaMuda[] = "ERRO: A BALANÇA NÃO RESPONDEU";
+inline constexpr char kRespostaInvalida[] = "ERRO: RESPOSTA INVÁLIDA DA BALANÇA";
 
 LeituraBalanca interpretaResposta(const QByteArray& resposta);
 

@@ -44,6 +44,9 @@ bool ScalePort::Ativar()
         socket->connectToHost(host, porta);
         if (!socket->waitForConnected(timings().scaleConnectMs)) {
             grava(QStringLiteral("Ativar %1: %2").arg(Porta, socket->errorString()));
+            m_falha = socket->error() == QAbstractSocket::ConnectionRefusedError ? Falha::ConexaoRecusada
+                : socket->error() == QAbstractSocket::SocketTimeoutError         ? Falha::Silencio
+                                                                                 : Falha::PortaIndisponivel;
             return false;
         }
         m_dev = std::move(socket);
@@ -57,11 +60,13 @@ bool ScalePort::Ativar()
         serial->setFlowControl(QSerialPort::NoFlowControl);
         if (!serial->open(QIODevice::ReadWrite)) {
             grava(QStringLiteral("Ativar %1: %2").arg(Porta, serial->errorString()));
+            m_falha = Falha::PortaIndisponivel;
             return false;
         }
         m_dev = std::move(serial);
     }
     grava(QStringLiteral("Ativar %1 modelo %2").arg(Porta).arg(Modelo));
+    m_falha = Falha::Nenhuma;
     return true;
 }
 
@@ -95,6 +100,7 @@ QByteArray ScalePort::LePeso(int timeoutMs)
         resposta += m_dev->read(kMaxResposta - resposta.size());
     }
     grava(QStringLiteral("RX: ") + Converte(resposta));
+    m_falha = resposta.isEmpty() ? Falha::Silencio : Falha::Nenhuma;
     // A connection the scale closed is opened again by the next read.
     if (auto* socket = qobject_cast<QTcpSocket*>(m_dev.get());
         socket && socket->state() != QAbstractSocket::ConnectedState) {

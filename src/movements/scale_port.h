@@ -41,8 +41,18 @@ public:
     // A port that failed is opened again by the next read.
     QByteArray LePeso(int timeoutMs);
 
+    // Why the last Ativar or LePeso got nothing from the scale.
+    enum class Falha {
+        Nenhuma,
+        Silencio,          // no answer in time (a network scale: nor to connecting)
+        ConexaoRecusada,   // nothing listens at the network scale's address
+        PortaIndisponivel, // any other port that would not open
+    };
+    Falha falha() const { return m_falha; }
+
 private:
     void grava(const QString& linha) const;
 
     std::unique_ptr<QIODevice> m_dev;
+    Falha m_falha = Falha::Nenhuma;
 };

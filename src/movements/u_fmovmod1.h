@@ -128,10 +128,6 @@ public:
     // the modal preview. The drawing routine paints on the printer it is given.
     using MostraPrevia = std::function<void(QPrinter& printer, const std::function<void(QPrinter*)>& desenha)>;
     void setMostraPrevia(MostraPrevia mostra) { m_mostraPrevia = std::move(mostra); }
-    // Whether the ticket printer named in the INI file is installed; a test
-    // may name a printer of its own.
-    using ImpressoraInstalada = std::function<bool(const QString& nome)>;
-    void setImpressoraInstalada(ImpressoraInstalada instalada) { m_impressoraInstalada = std::move(instalada); }
 
     // The fine dialog as the window opens it; a test may put its own answer
     // in place of the modal dialog. Answers the typed value and description,
@@ -295,5 +291,4 @@ private:
     PedeMulta m_pedeMulta;
     std::unique_ptr<ScalePort> ACBrBAL1;
     MostraPrevia m_mostraPrevia;
-    ImpressoraInstalada m_impressoraInstalada;
 };

@@ -8,6 +8,7 @@
 #include "core/u_utils.h"
 #include "movements/movement_mtr.h"
 #include "movements/movement_ticket.h"
+#include "movements/print_queue.h"
 #include "movements/u_fmovmod1.h"
 #include "ui/hourglass.h"
 #include "ui/message_line.h"
@@ -24,7 +25,6 @@
 
 void TfMovMod1::montaImpressao()
 {
-    m_impressoraInstalada = impressoraInstalada;
     connect(btn_PrintCupom, &QPushButton::clicked, this, &TfMovMod1::btn_PrintCupomClick);
     connect(mnu_print_cupom, &QAction::triggered, this, &TfMovMod1::btn_PrintCupomClick);
     connect(btn_PrintMTR, &QPushButton::clicked, this, &TfMovMod1::btn_PrintMTRClick);
@@ -77,9 +77,12 @@ void TfMovMod1::btn_PrintCupomClick()
         printer.setCreator(QStringLiteral("VORT QLX"));
         if (impressora == QLatin1String(kVisualizarNaTela)) {
             mostraPrevia(printer, [&cupom](QPrinter* p) { imprimeCupom(*p, cupom); });
-        } else if (m_impressoraInstalada(impressora)) {
+        } else if (impressoraInstalada(impressora)) {
             printer.setPrinterName(impressora);
-            if (!imprimeCupom(printer, cupom))
+            // The painter ends well on a queue that refuses the job: the
+            // print system says whether the queue took it.
+            const PrintQueue fila(impressora);
+            if (!fila.aceitaTrabalhos() || !imprimeCupom(printer, cupom) || !fila.trabalhoAceito(printer.docName()))
                 m_msg->showError(QStringLiteral("ERRO: A IMPRESSORA %1 RECUSOU O CUPOM").arg(impressora));
         } else {
             m_msg->showError(QStringLiteral("IMPRESSORA NÃO DEFINIDA"));

@@ -28,6 +28,21 @@ QString pesoTexto(double peso)
     return QString::number(peso, 'g', 15);
 }
 
+// A port that did not open, said apart from a scale that did not answer.
+QString portaFechada(ScalePort::Falha falha)
+{
+    switch (falha) {
+    case ScalePort::Falha::ConexaoRecusada:
+        return QStringLiteral("ERRO: CONEXÃO RECUSADA PELA BALANÇA");
+    case ScalePort::Falha::PortaIndisponivel:
+        return QStringLiteral("ERRO: A PORTA DA BALANÇA NÃO ABRIU");
+    case ScalePort::Falha::Nenhuma:
+    case ScalePort::Falha::Silencio:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 void TfMovMod1::montaPopupsPeso()
@@ -103,7 +118,12 @@ void TfMovMod1::lePeso(bool saida)
     lado_peso = saida ? 1 : 0;
     if (!ACBrBAL1)
         InicializarBalanca(true);
-    ACBrBAL1LePeso(ACBrBAL1->LePeso(timings().scaleReadMs));
+    const QByteArray resposta = ACBrBAL1->LePeso(timings().scaleReadMs);
+    if (const QString porta = portaFechada(ACBrBAL1->falha()); resposta.isEmpty() && !porta.isEmpty()) {
+        messageLine()->showError(porta);
+        return;
+    }
+    ACBrBAL1LePeso(resposta);
 }
 
 void TfMovMod1::ACBrBAL1LePeso(const QByteArray& resposta)

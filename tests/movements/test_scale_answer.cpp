@@ -59,26 +59,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{"FirstByte20IsNoStx",
                            QByteArray("\x14"
                                       "012345\x03"),
-                           Estado::Peso, 0},
+                           Estado::Erro, 0},
                       Caso{"FirstByte200IsNoStx",
                            QByteArray("\xc8"
                                       "012345\x03"),
-                           Estado::Peso, 0},
+                           Estado::Erro, 0},
                       Caso{"FirstByte29IsNoStx",
                            QByteArray("\x1d"
                                       "012345\x03"),
-                           Estado::Peso, 0},
-                      Caso{"TwoFields", QByteArray("ST,+0012345kg\r\n"), Estado::Peso, 0},
-                      Caso{"ThirdFieldWithoutK", QByteArray("ST,GS,+0012345\r\n"), Estado::Peso, 0},
-                      Caso{"Garbage", QByteArray("\x7f\x80zz'?\r\n"), Estado::Peso, 0},
-                      Caso{"Empty", QByteArray(), Estado::Peso, 0},
+                           Estado::Erro, 0},
+                      Caso{"TwoFields", QByteArray("ST,+0012345kg\r\n"), Estado::Erro, 0},
+                      Caso{"ThirdFieldWithoutK", QByteArray("ST,GS,+0012345\r\n"), Estado::Erro, 0},
+                      Caso{"Garbage", QByteArray("\x7f\x80zz'?\r\n"), Estado::Erro, 0},
+                      Caso{"Empty", QByteArray(), Estado::Erro, 0},
                       Caso{"PartialFrame",
                            QByteArray("\x02"
                                       "012"),
-                           Estado::Peso, 0},
+                           Estado::Erro, 0},
                       Caso{"StxWithoutDigits", QByteArray("\x02\x03"), Estado::Erro, 0},
                       Caso{"LettersInTheLine", QByteArray("ST,GS,+00x2345kg\r\n"), Estado::Erro, 0}),
     [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.nome); });
+
+// A reading that gets no weight says why, never a silent 0.
+TEST(ScaleAnswer, NoAnswerAndAnAnswerInNeitherFormSaySo)
+{
+    EXPECT_EQ(interpretaResposta(QByteArray()).mensagem, QStringLiteral("ERRO: A BALANÇA NÃO RESPONDEU"));
+    for (const QByteArray& r : {QByteArray("\x7f\x80zz'?\r\n"),
+                                QByteArray("\x02"
+                                           "012"),
+                                QByteArray("ST,+0012345kg\r\n")})
+        EXPECT_EQ(interpretaResposta(r).mensagem, QStringLiteral("ERRO: RESPOSTA INVÁLIDA DA BALANÇA"))
+            << Converte(r).toStdString();
+}
 
 TEST(ScaleAnswer, ErrorNamesTheTextThatDidNotParse)
 {

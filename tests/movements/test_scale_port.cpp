@@ -1,5 +1,6 @@
 #include "movements/scale_answer.h"
 #include "movements/scale_port.h"
+#include "support/loopback.h"
 #include "support/scale_standin.h"
 
 #include <QFile>
@@ -54,7 +55,7 @@ TEST_P(ScalePortTest, AnswersEachFormAndMisbehaviour)
                   E::Peso, 1},
              Caso{R"({"kind":"line","text":"ST,GS,+0012345kg"})", QByteArray("ST,GS,+0012345kg\r\n"), E::Peso, 12345},
              Caso{R"({"kind":"line","text":"ST,GS,-0000800kg"})", QByteArray("ST,GS,-0000800kg\r\n"), E::Recusada, 0},
-             Caso{R"({"kind":"garbage"})", QByteArray("\x7f\x80zz'?\r\n"), E::Peso, 0},
+             Caso{R"({"kind":"garbage"})", QByteArray("\x7f\x80zz'?\r\n"), E::Erro, 0},
              Caso{R"({"kind":"stx","digits":"15000"})",
                   QByteArray("\x02"
                              "15000\x03"),
@@ -77,11 +78,13 @@ TEST_P(ScalePortTest, PartialFrameAndSilenceEndAtTheTimeOutAndTheNextReadWorks)
                          "012"));
     s_scale->answer(R"({"kind":"silent"})");
     EXPECT_EQ(port.LePeso(kPrazoSilencio), QByteArray());
+    EXPECT_EQ(port.falha(), ScalePort::Falha::Silencio);
     EXPECT_EQ(interpretaResposta(QByteArray()).peso, 0);
     s_scale->answer(R"({"kind":"stx","digits":"07000"})");
     EXPECT_EQ(port.LePeso(kPrazo),
               QByteArray("\x02"
                          "07000\x03"));
+    EXPECT_EQ(port.falha(), ScalePort::Falha::Nenhuma);
 }
 
 TEST_P(ScalePortTest, AFloodIsCapped)
@@ -116,9 +119,24 @@ TEST(ScalePort, APortThatCannotOpenReadsNothingAndSaysWhyInTheLog)
     port.Porta = dir.filePath(QStringLiteral("no-such-tty"));
     EXPECT_FALSE(port.Ativar());
     EXPECT_EQ(port.LePeso(100), QByteArray());
+    EXPECT_EQ(port.falha(), ScalePort::Falha::PortaIndisponivel);
     QFile f(port.ArqLOG);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("Ativar "));
+}
+
+// A network scale's address where nothing listens refuses the connection,
+// which the port tells apart from a scale that does not answer.
+TEST(ScalePort, ANetworkScaleThatRefusesTheConnectionSaysSo)
+{
+    QTemporaryDir dir;
+    ScalePort port;
+    port.ArqLOG = dir.filePath(QStringLiteral("BalLog.txt"));
+    port.Porta = QStringLiteral("TCP:127.0.0.1:%1").arg(unusedPort());
+    EXPECT_FALSE(port.Ativar());
+    EXPECT_EQ(port.falha(), ScalePort::Falha::ConexaoRecusada);
+    EXPECT_EQ(port.LePeso(100), QByteArray());
+    EXPECT_EQ(port.falha(), ScalePort::Falha::ConexaoRecusada);
 }
 
 // The demo starts its scale with a loaded truck's weight (scripts/run.sh):

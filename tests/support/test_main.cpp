@@ -3,6 +3,7 @@
 #include "core/timings.h"
 #include "ui/key_filter_binding.h"
 #include "core/yard_locale.h"
+#include "support/cups_standin.h"
 
 #include <QApplication>
 
@@ -33,6 +34,10 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
+    // The suites' own print system, before anything asks for a printer: a
+    // test that prints never reaches the machine's queues, and a process
+    // that does not start its server sees no printer at all.
+    CupsStandIn::nameInEnvironment();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     // The program's waits, short: a test waits on the event, never the clock.

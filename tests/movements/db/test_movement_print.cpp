@@ -6,6 +6,7 @@
 #include "movements/movement_mtr.h"
 #include "movements/movement_ticket.h"
 #include "movements/print_page.h"
+#include "support/cups_standin.h"
 #include "support/screenshots.h"
 #include "ui/message_line.h"
 
@@ -206,15 +207,6 @@ TEST_F(MovementPrint, TicketFromTheWindowPreviewsOrSaysThePrinterIsMissing)
     EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("IMPRESSORA NÃO DEFINIDA"));
     EXPECT_TRUE(w.gravou);
 
-    // A printer that is installed but refuses the job says so.
-    const QString recusa = QStringLiteral("Fila que recusa");
-    w.setImpressoraInstalada([recusa](const QString& nome) { return nome == recusa; });
-    writeStationIni(IniKeys::NM_PRINTER_CUPOM, recusa);
-    w.messageLine()->clear();
-    w.btn_PrintCupom->click();
-    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("ERRO: A IMPRESSORA Fila que recusa RECUSOU O CUPOM"));
-    EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
-
     writeStationIni(IniKeys::NM_PRINTER_CUPOM, QString::fromLatin1(kVisualizarNaTela));
     const QString path = pdf("cupom.pdf");
     previaEmPdf(w, path);
@@ -230,6 +222,47 @@ TEST_F(MovementPrint, TicketFromTheWindowPreviewsOrSaysThePrinterIsMissing)
               0);
     // The window stays open: the store's close timer is not started.
     EXPECT_FALSE(w.Timer2->isActive());
+}
+
+// The ticket goes to the queue the station names, on the suite's own print
+// server. A queue that refuses it is named on the message line; a printer
+// that is not installed prints nothing, not even on the default queue.
+TEST_F(MovementPrint, TicketOnItsQueueOrSaysWhyNot)
+{
+    CupsStandIn& cups = CupsStandIn::shared();
+    ASSERT_TRUE(cups.failure().isEmpty()) << cups.failure().toStdString();
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    const QString numero = QStringLiteral("Nº %1").arg(id, 6, 10, QLatin1Char('0'));
+    TfMovMod1& w = abre(id);
+    struct Caso {
+        QString impressora;
+        QString mensagem; // empty: printed
+    };
+    const QList<Caso> casos{
+        {QString::fromLatin1(CupsStandIn::kRecusa),
+         QStringLiteral("ERRO: A IMPRESSORA cupom-recusa RECUSOU O CUPOM")},
+        {QStringLiteral("Impressora que não existe"), QStringLiteral("IMPRESSORA NÃO DEFINIDA")},
+        {QString::fromLatin1(CupsStandIn::kAceita), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.impressora.toStdString());
+        const qsizetype aceitos = cups.jobs(CupsStandIn::kAceita).size();
+        writeStationIni(IniKeys::NM_PRINTER_CUPOM, c.impressora);
+        w.messageLine()->clear();
+        w.btn_PrintCupom->click();
+        EXPECT_TRUE(w.gravou);
+        EXPECT_TRUE(cups.jobs(CupsStandIn::kRecusa).isEmpty());
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(w.lbl_msg->text().isEmpty()) << w.lbl_msg->text().toStdString();
+            const QList<CupsStandIn::Job> jobs = cups.jobs(CupsStandIn::kAceita);
+            ASSERT_EQ(jobs.size(), aceitos + 1);
+            EXPECT_EQ(jobs.last().title, numero);
+        } else {
+            EXPECT_EQ(w.lbl_msg->text(), c.mensagem);
+            EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
+            EXPECT_EQ(cups.jobs(CupsStandIn::kAceita).size(), aceitos);
+        }
+    }
 }
 
 TEST_F(MovementPrint, ManifestHasItsBoxesAndNineteenRows)

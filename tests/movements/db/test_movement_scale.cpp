@@ -2,7 +2,9 @@
 #include "core/station_settings.h"
 #include "movement_support.h"
 #include "movements/scale_port.h"
+#include "support/loopback.h"
 #include "support/scale_standin.h"
+#include "ui/message_line.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,18 @@ protected:
     {
         MovementTest::TearDown();
         QDir::setCurrent(m_pasta);
+    }
+
+    // The window on BRA-2E19 with "Lançar saída" set, shown and active, as
+    // its keys need it.
+    TfMovMod1& abreAtiva()
+    {
+        TfMovMod1& w = abre(idMovimento(*db, "BRA-2E19"));
+        w.op_SimLS->setChecked(true);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
     }
 
     ScaleStandIn* s_scale = &ScaleStandIn::shared();
@@ -105,11 +119,11 @@ TEST_P(MovementScale, WeighsReadsAgainOnlyAfterZeroingAndStores)
     EXPECT_EQ(w.peso_saida, 0);
     EXPECT_EQ(w.btn_ler_sai->text(), QStringLiteral("Ler"));
 
-    // Silence gives no weight; the button reads again.
+    // Silence gives no weight and says so; the button reads again.
     s_scale->answer(R"({"kind":"silent"})");
     w.btn_ler_sai->click();
     EXPECT_EQ(w.peso_saida, 0);
-    EXPECT_FALSE(w.mnu_ler_sai->isEnabled());
+    EXPECT_EQ(w.lbl_msg->text(), QStringLiteral("ERRO: A BALANÇA NÃO RESPONDEU"));
     s_scale->answer(R"({"kind":"line","text":"ST,GS,+0005000kg"})");
     w.btn_ler_sai->click();
     EXPECT_EQ(w.peso_saida, 5000);
@@ -188,11 +202,8 @@ TEST_P(MovementScale, NoWeightBelowZeroTypedOrRead)
 // scale: the weight it answers for that field is the one the window shows.
 TEST_P(MovementScale, WeightKeysWorkFromEveryField)
 {
-    TfMovMod1& w = abre(idMovimento(*db, "BRA-2E19"));
-    w.op_SimLS->setChecked(true);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TfMovMod1& w = abreAtiva();
+    ASSERT_TRUE(w.isActiveWindow());
     int entradas = 0;
     int saidas = 0;
     QObject::connect(w.mnu_ler_ent, &QAction::triggered, [&] { ++entradas; });
@@ -225,6 +236,60 @@ TEST_P(MovementScale, WeightKeysWorkFromEveryField)
     }
     EXPECT_GT(campos, 10);
     EXPECT_TRUE(w.ed_MOTORISTA->isVisible());
+}
+
+// A reading that fails says why on the message line, takes no weight and
+// leaves the read keys working: once the scale answers, Ctrl+E and Ctrl+S
+// read it.
+TEST_P(MovementScale, AFailedReadSaysWhyAndTheKeysReadAgain)
+{
+    TfMovMod1& w = abreAtiva();
+    ASSERT_TRUE(w.isActiveWindow());
+    const QString porta = w.balanca()->Porta;
+    struct Caso {
+        const char* nome;
+        const char* resposta; // what the scale answers, when the port opens
+        QString porta;        // the scale's port for this case
+        QString mensagem;
+    };
+    const QList<Caso> casos{
+        {"Silent", R"({"kind":"silent"})", porta, QStringLiteral("ERRO: A BALANÇA NÃO RESPONDEU")},
+        {"Garbage", R"({"kind":"garbage"})", porta, QStringLiteral("ERRO: RESPOSTA INVÁLIDA DA BALANÇA")},
+        {"CutShort", R"({"kind":"partial"})", porta, QStringLiteral("ERRO: RESPOSTA INVÁLIDA DA BALANÇA")},
+        {"Refused", "{}", QStringLiteral("TCP:127.0.0.1:%1").arg(unusedPort()),
+         QStringLiteral("ERRO: CONEXÃO RECUSADA PELA BALANÇA")},
+        {"NoDevice", "{}", m_dir.filePath(QStringLiteral("ttyNenhuma")),
+         QStringLiteral("ERRO: A PORTA DA BALANÇA NÃO ABRIU")},
+    };
+    for (const bool saida : {false, true}) {
+        const Qt::Key tecla = saida ? Qt::Key_S : Qt::Key_E;
+        const double& peso = saida ? w.peso_saida : w.peso_entrada;
+        (saida ? w.mnu_zera_peso_sai : w.mnu_zera_peso_ent)->trigger();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (saida ? " exit" : " entry"));
+            s_scale->answer(c.resposta);
+            w.balanca()->Desativar();
+            w.balanca()->Porta = c.porta;
+            w.messageLine()->clear();
+            QTest::keyClick(QApplication::focusWidget(), tecla, Qt::ControlModifier);
+            EXPECT_EQ(w.lbl_msg->text(), c.mensagem);
+            EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
+            EXPECT_EQ(peso, 0);
+            EXPECT_EQ((saida ? w.btn_ler_sai : w.btn_ler_ent)->text(), QStringLiteral("Ler"));
+            EXPECT_TRUE((saida ? w.mnu_ler_sai : w.mnu_ler_ent)->isEnabled());
+            EXPECT_TRUE((saida ? w.mnu_lan_sai : w.mnu_lan_ent)->isEnabled());
+        }
+        // The scale back: the same key reads it.
+        w.balanca()->Desativar();
+        w.balanca()->Porta = porta;
+        s_scale->answer(saida ? R"({"kind":"line","text":"ST,GS,+0005000kg"})"
+                              : R"({"kind":"line","text":"ST,GS,+0015000kg"})");
+        QTest::keyClick(QApplication::focusWidget(), tecla, Qt::ControlModifier);
+        EXPECT_EQ(peso, saida ? 5000 : 15000);
+    }
+    QFile log(m_dir.filePath(QStringLiteral("BalLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Ativar TCP:127.0.0.1:"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MovementScale, ::testing::Values(false, true),
