@@ -2,6 +2,7 @@
 // windows can be created and driven without a display.
 #include "core/timings.h"
 #include "ui/key_filter_binding.h"
+#include "ui/window_title.h"
 #include "core/yard_locale.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     useShortTimings();
     // Pastes into one-line edits behave as in the program.
     installSingleLinePaste(&app);
+    // Windows as wide as their captions, as in the program.
+    installTitleFit(&app);
     // As the program does: the suites run on the yard's desktop locale.
     useYardLocale(app);
     ::testing::InitGoogleTest(&argc, argv);
