@@ -4,6 +4,7 @@
 // window is pictured into screenshots/whole_texts/.
 #include "movements/db/wizard_hands.h"
 #include "movements/new_entry_wizard.h"
+#include "movements/u_fmovmod1.h"
 #include "movements/u_fselcliforroot.h"
 #include "registers/db/register_web_test.h"
 #include "registers/u_fcadveiculocli.h"
@@ -15,6 +16,7 @@
 #include "shell/window_registry.h"
 #include "support/screenshots.h"
 #include "support/whole_texts.h"
+#include "ui/widget_prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -163,9 +165,11 @@ TEST_F(WholeTexts, TheClientPickerAndItsFullList)
     expectWhole({"picker_drop_down", "picker_full_list"});
 }
 
-// The new-entry wizard's dialogs, on to the movement window.
+// The new-entry wizard's dialogs, on to the movement window and its box for
+// a weight typed by hand (the program's own box, not the test's).
 TEST_F(WholeTexts, TheNewEntryDialogs)
 {
+    setPrompts(&widgetPrompts());
     auto medeE = [this](const char* picture, std::function<void(QWidget*)> passo) {
         return [this, picture, passo](QWidget* w) {
             measure(w, QString::fromLatin1(picture));
@@ -176,10 +180,18 @@ TEST_F(WholeTexts, TheNewEntryDialogs)
                      {QStringLiteral("fconfCliente"), medeE("entry_client", [](QWidget* w) { cliente(w, 0); })},
                      {QStringLiteral("fQuantMod1"), medeE("entry_quantity", [](QWidget* w) { quantidade(w, "150"); })},
                      {QStringLiteral("fSelProdServ"), medeE("entry_service", [](QWidget* w) { servico(w, 0); })},
-                     {QStringLiteral("fMovMod1"), medeE("movement", fecha)}});
+                     {QStringLiteral("fMovMod1"), medeE("movement",
+                                                        [](QWidget* w) {
+                                                            QTimer::singleShot(0, w, [w] {
+                                                                static_cast<TfMovMod1*>(w)->mnu_lan_entClick();
+                                                                w->close();
+                                                            });
+                                                        })},
+                     {QString(), measureAndClose(QStringLiteral("manual_weight"))}});
     AssistenteNovaEntrada assistente(nullptr);
     assistente.exec();
-    expectWhole({"entry_plate", "entry_client", "entry_quantity", "entry_service", "movement"});
+    setPrompts(&prompts);
+    expectWhole({"entry_plate", "entry_client", "entry_quantity", "entry_service", "movement", "manual_weight"});
 }
 
 // The export's period dialog and the e-mail's recipients with their refusal.
@@ -189,7 +201,8 @@ TEST_F(WholeTexts, TheExportAndMailDialogs)
     askReportParameters(nullptr, QStringLiteral("EXPORTAR MOVIMENTO DO PERÍODO"));
 
     // As the catalogue opens it.
-    TfSelDestMail destinos;
+    QWidget catalogo;
+    TfSelDestMail destinos(&catalogo);
     destinos.resize(destinos.width(), 258);
     destinos.setWindowTitle(QStringLiteral("ENVIAR MOVIMENTAÇÃO POR EMAIL"));
     destinos.setRecipients(QStringLiteral("financeiro.obras@construtorahorizonteazul.demo.vort"),
