@@ -25,8 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kEsperaBuscaMs = 60;
@@ -164,17 +162,12 @@ void TfSelCliForRoot::FormCreate()
 }
 
 // The form's widths (262 and 96) were drawn for another platform's fonts:
-// each column grows to show the names and phones found whole; the drop-down
-// scrolls sideways when they need more than its width.
+// the phones show whole and the names take the room the drop-down has left,
+// ending in "…" and whole in their tooltips when it is short.
 void TfSelCliForRoot::ajustaColunas()
 {
-    QStringList nomes, fones;
-    for (const SeletorCliente::dadosSgCliFor& d : resultados) {
-        nomes.append(d.nome);
-        fones.append(d.fone);
-    }
-    sgCliFor->setColumnWidth(0, std::max(kLarguraNome, columnWidthFor(*sgCliFor, nomes)));
-    sgCliFor->setColumnWidth(1, std::max(kLarguraFone, columnWidthFor(*sgCliFor, fones)));
+    pnChooseCliFor->layout()->activate();
+    fitColumns(*sgCliFor, {kLarguraNome, kLarguraFone}, 0);
 }
 
 void TfSelCliForRoot::limpaEscolha()
@@ -220,10 +213,10 @@ void TfSelCliForRoot::tmr_cliforTimer()
         fone->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sgCliFor->setItem(r, 1, fone);
     }
-    ajustaColunas();
     if (!resultados.isEmpty())
         sgCliFor->selectRow(0);
     pnChooseCliFor->setVisible(true);
+    ajustaColunas();
 }
 
 bool TfSelCliForRoot::kdCliFor(int key, Qt::KeyboardModifiers modifiers)
@@ -280,7 +273,6 @@ void TfSelCliForRoot::abreListaCompleta()
         lista.limpaLinhas();
         for (const SeletorCliente::LinhaLista& l : SeletorCliente::listaCompleta(*dm, modo))
             lista.adicionaLinha(l.id, {l.nome, l.documento, l.fone});
-        lista.alargaColunas();
         lista.ligaFiltro();
         lista.confirmou = false;
         lista.id_selecionado = 0;

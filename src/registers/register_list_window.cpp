@@ -4,6 +4,7 @@
 #include "core/u_dm.h"
 #include "core/u_utils.h"
 #include "registers/record_editor.h"
+#include "ui/column_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
@@ -184,13 +185,11 @@ void RegisterListWindow::buildLayout()
     sg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sg1->setAlternatingRowColors(true);
     sg1->setShowGrid(true);
-    // The columns keep their designed widths: a small font, and texts cut
-    // at the cell's edge rather than shortened with an ellipsis.
+    // A small font; the columns are fitted to each page (mostraPagina).
     QFont fonteGrade = sg1->font();
     fonteGrade.setPointSize(8);
     sg1->setFont(fonteGrade);
     sg1->setWordWrap(false);
-    sg1->setTextElideMode(Qt::ElideNone);
     if (m_spec.soNaoPadraoEPapeis)
         sg1->setItemDelegate(new IconesClienteDelegate(sg1));
     for (int c = 0; c < m_spec.colunas.size(); ++c) {
@@ -377,6 +376,8 @@ void RegisterListWindow::FormCreate()
     // Fixed size: the designed client area below the menu bar.
     const int menu = layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0;
     setFixedSize(m_spec.tamanho.width(), m_spec.tamanho.height() + menu);
+    // The grid has its width before the first page is fitted to it.
+    layout()->activate();
     const bool editor = temEditor();
     btn_add->setEnabled(editor);
     mnu_arq_add->setEnabled(editor);
@@ -467,8 +468,27 @@ void RegisterListWindow::mostraPagina(const PagedList::Pagina& p, int id_sel, in
         sg1->setCurrentCell(alvo, 0);
         sg1->selectRow(alvo);
     }
+    ajustaColunas();
     ajustaPaginador();
     ajustaMarcasOrdem();
+}
+
+// Every number of the page whole in its column; the widest text column of
+// the design gives up the room they need, its texts ending in "…" and whole
+// in their tooltips. The window keeps its designed size.
+void RegisterListWindow::ajustaColunas()
+{
+    QList<int> larguras;
+    int colunaTexto = -1;
+    for (int c = 0; c < m_spec.colunas.size(); ++c) {
+        const PagedList::Coluna& coluna = m_spec.colunas[c];
+        larguras.append(coluna.largura);
+        const bool texto = coluna.celula == PagedList::Celula::Texto || coluna.celula == PagedList::Celula::NomeIcones
+                           || coluna.celula == PagedList::Celula::TextoRecuado;
+        if (texto && (colunaTexto < 0 || coluna.largura > m_spec.colunas[colunaTexto].largura))
+            colunaTexto = c;
+    }
+    fitColumns(*sg1, larguras, colunaTexto);
 }
 
 void RegisterListWindow::ajustaPaginador()

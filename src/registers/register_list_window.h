@@ -165,6 +165,7 @@ private:
     QWidget* barraInferior();
     void buildMenus();
     void mostraPagina(const PagedList::Pagina& pagina, int id_sel, int linha);
+    void ajustaColunas();
     void ajustaPaginador();
     void ajustaMarcasOrdem();
     void ajustaImagensAlternancia();

@@ -8,6 +8,7 @@
 #include "registers/veiculo_cli.h"
 #include "registers/veiculo_cli_links.h"
 #include "registers/veiculo_cli_store.h"
+#include "ui/column_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter.h"
@@ -434,6 +435,8 @@ void TfCadVeiculoCli::refresha_clis(int id_sel)
     }
     if (sgC->rowCount() > 0)
         sgC->setCurrentCell(selecionar, 0);
+    // A name longer than the panel ends in "…" and is whole in its tooltip.
+    fitColumns(*sgC, {}, 0);
 }
 
 void TfCadVeiculoCli::sgCKeyDown(int key)

@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -84,6 +83,7 @@ TfSelect::TfSelect(QWidget* owner)
     lv1->header()->setStretchLastSection(false);
     lv1->setColumnWidth(0, 55);
     lv1->setColumnWidth(1, 233);
+    m_larguras = {55, 233};
     // The selection stays visible when the list loses the focus.
     QPalette palette = lv1->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
@@ -165,6 +165,9 @@ void TfSelect::setColuna(int indice, const QString& titulo, int largura)
         lv1->setColumnCount(indice + 1);
     lv1->headerItem()->setText(indice, titulo);
     lv1->setColumnWidth(indice, largura);
+    if (indice >= m_larguras.size())
+        m_larguras.resize(indice + 1);
+    m_larguras[indice] = largura;
 }
 
 void TfSelect::adicionaColuna(const QString& titulo, int largura)
@@ -193,17 +196,25 @@ void TfSelect::adicionaLinha(int chave, const QStringList& textos)
 void TfSelect::ligaFiltro()
 {
     m_filtroLigado = true;
+    ajustaColunas();
     filtra();
 }
 
-void TfSelect::alargaColunas()
+void TfSelect::ajustaColunas()
 {
-    for (int c = 0; c < lv1->columnCount(); ++c) {
-        QStringList textos{lv1->headerItem()->text(c)};
-        for (int r = 0; r < lv1->topLevelItemCount(); ++r)
-            textos.append(lv1->topLevelItem(r)->text(c));
-        lv1->setColumnWidth(c, std::max(lv1->columnWidth(c), columnWidthFor(*lv1, textos)));
-    }
+    fitColumns(*lv1, m_larguras, 1);
+}
+
+void TfSelect::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ajustaColunas();
+}
+
+void TfSelect::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    ajustaColunas();
 }
 
 void TfSelect::ofereceNovo(bool oferece)

@@ -47,9 +47,6 @@ public:
     void limpaLinhas();
     void adicionaLinha(int chave, const QStringList& textos);
     void ligaFiltro();
-    // Widths drawn for another platform's fonts: each column grows to show
-    // its title and every text of the rows whole.
-    void alargaColunas();
     // "New" is offered while the right panel shows (as designed); hiding it
     // also hides the menu entry and its separator.
     void ofereceNovo(bool oferece);
@@ -88,12 +85,23 @@ public:
 
     MessageLine* messageLine() const { return m_msg; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void FormCreate();
     void filtra();
+    // The widths were drawn for another platform's fonts: every number of
+    // the rows shows whole, and the name column (column 1) takes the room
+    // the list has left, its names ending in "…" and whole in their
+    // tooltips when the room is short. Done whenever the rows or the
+    // list's width change.
+    void ajustaColunas();
 
     MessageLine* m_msg = nullptr;
     bool m_filtroLigado = true;
+    QList<int> m_larguras; // as the opener set them
 };
 
 // What an opener shows in the dialog.

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kListaComCopia = 129;
 constexpr int kListaSemCopia = 144;
+const QString kContaInvalida = QStringLiteral("CONTA DE EMAIL INVÁLIDA");
+const QString kSelecioneEndereco = QStringLiteral("SELECIONE AO MENOS UM ENDEREÇO DE EMAIL");
 
 } // namespace
 
@@ -82,6 +84,8 @@ TfSelDestMail::TfSelDestMail(QWidget* owner)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     m_msg = new MessageLine(lbl_msg, Timer1, this);
+    // Beside its two buttons: the window is wide enough for its own messages.
+    m_msg->keepRoomFor({kContaInvalida, kSelecioneEndereco});
     btn_Confirmar = new QPushButton(Icons::general(16), QStringLiteral("Confirm&ar"), this);
     btn_Confirmar->setObjectName(QStringLiteral("btn_Confirmar"));
     btn_Confirmar->setAutoDefault(false);
@@ -158,7 +162,7 @@ void TfSelDestMail::btn_incMailClick()
     const QString endereco = ed_NovoMail->currentText().trimmed();
     // An address the table cannot keep is no address this window can use.
     if (!valida_email(endereco) || !recipientFitsTheTable(endereco)) {
-        m_msg->showError(QStringLiteral("CONTA DE EMAIL INVÁLIDA"));
+        m_msg->showError(kContaInvalida);
         ed_NovoMail->setFocus();
         return;
     }
@@ -178,7 +182,7 @@ void TfSelDestMail::btn_incMailClick()
 void TfSelDestMail::btn_ConfirmarClick()
 {
     if (tickedAddresses().isEmpty()) {
-        m_msg->showError(QStringLiteral("SELECIONE AO MENOS UM ENDEREÇO DE EMAIL"));
+        m_msg->showError(kSelecioneEndereco);
         return;
     }
     confirmou = true;

@@ -334,6 +334,9 @@ QWidget* TfConfigQLX::bottomBar()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     m_msg = new MessageLine(lbl_msg, Timer1, this);
+    // A refusal names the field and says that nothing was stored: longer
+    // than the line beside the buttons, it is read over two lines.
+    m_msg->wrapOver(2);
     connect(m_msg, &MessageLine::expired, this, &TfConfigQLX::Timer1Timer);
     btn_Ajuda = named(new QPushButton(QStringLiteral("?")), "btn_Ajuda");
     btn_Ok = named(new QPushButton(QStringLiteral("Ok")), "btn_Ok");

@@ -10,6 +10,7 @@
 #include "shell/window_registry.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
+#include "ui/window_title.h"
 #include "ui/opener.h"
 #include "ui/widget_prompts.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(QLX_VERSION));
     Icons::useIconTheme();
     installSingleLineInput(&app);
+    installTitleFit(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QStringList>
 #include <QStringView>
 
@@ -18,3 +19,17 @@ int columnWidthFor(const QAbstractItemView& view, const QStringList& texts);
 // The widest of the characters in that font, for the widest text a fixed
 // format can take ("000000" with the widest figure, say).
 QChar widestCharacter(const QFontMetrics& metrics, QStringView characters);
+
+// Whether a cell text is a number as people read it: figures with the marks
+// that belong to them (a key "000123", a CPF or CNPJ, a phone, a date, an
+// amount). A number cut at a column's edge reads as another number.
+bool isNumberText(QStringView text);
+
+// Fits the columns of a table or tree view to the view's width. A column
+// whose texts are all numbers grows to show its widest number whole. The
+// text column `textColumn` takes what is left: its designed width when the
+// view has room for it, more while its texts need more and the view has
+// room, less when the numbers need the room. A text a column cannot show
+// whole ends in "…" and is whole in its cell's tooltip. `designed` gives
+// the columns' widths as designed (a column beyond it keeps its width).
+void fitColumns(QAbstractItemView& view, const QList<int>& designed, int textColumn);

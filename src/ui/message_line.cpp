@@ -3,8 +3,12 @@
 
 #include "ui/hourglass.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 MessageLine::MessageLine(QLabel* label, QTimer* timer, QObject* parent)
     : QObject(parent)
@@ -25,6 +29,26 @@ MessageLine::MessageLine(QLabel* label, QTimer* timer, QObject* parent)
     m_timer->setInterval(timings().messageLineMs);
     m_timer->stop();
     connect(m_timer, &QTimer::timeout, this, &MessageLine::onTimeout);
+}
+
+void MessageLine::keepRoomFor(const QStringList& messages)
+{
+    // Measured in the line's own font as a message sets it (never bold).
+    QFont font = m_label->font();
+    font.setBold(false);
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString& message : messages)
+        widest = std::max(widest, metrics.horizontalAdvance(message));
+    const int margins = m_label->contentsMargins().left() + m_label->contentsMargins().right() + 2 * m_label->margin();
+    m_label->setMinimumWidth(std::max(m_label->minimumWidth(), static_cast<int>(std::ceil(widest)) + margins));
+}
+
+void MessageLine::wrapOver(int lines)
+{
+    m_label->setWordWrap(true);
+    const int margins = m_label->contentsMargins().top() + m_label->contentsMargins().bottom() + 2 * m_label->margin();
+    m_label->setMinimumHeight(lines * QFontMetrics(m_label->font()).lineSpacing() + margins);
 }
 
 void MessageLine::apply(const QString& text, const QColor& color)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,14 @@ public:
     // Empties and hides the line now (or shows the standing notice), as the
     // timer does when it fires.
     void clear();
+
+    // The line is at least as wide as the widest of the window's own
+    // messages, and so is the window: each is read whole on one line.
+    void keepRoomFor(const QStringList& messages);
+    // The line wraps a message longer than itself over up to `lines` lines
+    // and keeps the height of those lines whether it shows one or not, so
+    // that a long message is read whole and nothing around it moves.
+    void wrapOver(int lines);
 
     void setStandingNotice(const QString& text, const QColor& color);
     void clearStandingNotice();

@@ -2,6 +2,7 @@
 // windows can be created and driven without a display.
 #include "core/timings.h"
 #include "ui/key_filter_binding.h"
+#include "ui/window_title.h"
 #include "core/yard_locale.h"
 #include "support/cups_standin.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     useShortTimings();
     // Text entering one-line edits meets the same rules as in the program.
     installSingleLineInput(&app);
+    // Windows as wide as their captions, as in the program.
+    installTitleFit(&app);
     // As the program does: the suites run on the yard's desktop locale.
     useYardLocale(app);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a user cannot read whole in a window, measured with the fonts the
+// window's widgets use: one line per fault, naming the window and the widget.
+//
+// - The window is as wide as its caption needs in the desktop's title bar.
+// - In every list and grid (table, tree and list views, and the lists of the
+//   combo boxes, opened for the check) every column lies inside the view's
+//   width; every number (figures with their marks: keys, CPF/CNPJ, phones,
+//   dates, amounts) fits its cell; a text its cell cannot hold is drawn
+//   ending in "…" and is whole in its cell's tooltip.
+// - A message on the window's message line (lbl_msg) lies inside the
+//   window, is covered by none of its neighbours and is read whole: on one
+//   line, or wrapped over lines the label has room for.
+QStringList cutTexts(QWidget* window);
+
+// The faults of cutTexts joined for a test's failure message.
+QString describe(const QStringList& faults);
