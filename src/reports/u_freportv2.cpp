@@ -312,9 +312,7 @@ bool TfReportV2::criarep1pdf(const ClientIds& clients, const QString& fileName, 
 {
     try {
         const PeriodReportData dados = loadPeriodReport(*dm, period, clients);
-        PeriodReportLook aspecto;
-        aspecto.weightsFormatted = false;
-        return writePeriodReportPdf(fileName, dados, aspecto);
+        return writePeriodReportPdf(fileName, dados);
     } catch (...) {
         return false;
     }
