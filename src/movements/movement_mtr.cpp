@@ -2,11 +2,14 @@
 
 #include "core/br_number.h"
 #include "core/dm_bracket.h"
+#include "core/free_file_names.h"
 #include "core/u_dm.h"
 #include "core/u_utils.h"
 #include "movements/print_page.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -79,6 +82,14 @@ QString nomeArquivoMtr(qint64 idMovimento, const QString& cliente)
         if ((c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char('-'))
             seguro += c;
     return QStringLiteral("MTR_%1_").arg(idMovimento, 6, 10, QLatin1Char('0')) + seguro;
+}
+
+QString nomeDocumentoMtr(const QString& arquivoPdf)
+{
+    const QString casa = QDir::homePath();
+    const QString atual = QDir::currentPath();
+    const QString pasta = atual.startsWith(casa + QLatin1Char('/')) ? atual : casa;
+    return QFileInfo(freeFileName(pasta, arquivoPdf + QStringLiteral(".pdf"))).completeBaseName();
 }
 
 MtrDados montaMtr(Tdm& dm, qint64 idMovimento)

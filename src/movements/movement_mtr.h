@@ -33,6 +33,12 @@ MtrDados montaMtr(Tdm& dm, qint64 idMovimento);
 // keeping only letters, digits, "_" and "-".
 QString nomeArquivoMtr(qint64 idMovimento, const QString& cliente);
 
+// The name to give the printed document. The print dialog proposes it, with
+// ".pdf", as the PDF file in the working folder when that lies in the home
+// folder, else in the home folder; a manifest printed to a file before keeps
+// its file, this one gets the next free name (freeFileName).
+QString nomeDocumentoMtr(const QString& arquivoPdf);
+
 void configuraPaginaMtr(QPrinter& printer);
 void imprimeMtr(QPrinter& printer, const MtrDados& mtr);
 bool gravaMtrPdf(const MtrDados& mtr, const QString& path);

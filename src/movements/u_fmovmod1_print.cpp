@@ -105,7 +105,7 @@ void TfMovMod1::btn_PrintMTRClick()
         QPrinter printer(QPrinter::HighResolution);
         configuraPaginaMtr(printer);
         // The print dialog proposes the document's name for a PDF file.
-        printer.setDocName(mtr.arquivoPdf);
+        printer.setDocName(nomeDocumentoMtr(mtr.arquivoPdf));
         printer.setCreator(QStringLiteral("VORT QLX"));
         mostraPrevia(printer, [&mtr](QPrinter* p) { imprimeMtr(*p, mtr); });
     } catch (...) {

@@ -35,10 +35,9 @@ QFont fonte(double pixels, bool negrito = false)
 
 class ReportPainter {
 public:
-    ReportPainter(QPagedPaintDevice& device, QPainter& painter, const PeriodReportLook& look)
+    ReportPainter(QPagedPaintDevice& device, QPainter& painter)
         : m_device(device)
         , m_p(painter)
-        , m_look(look)
     {
         const double escala = device.logicalDpiX() / kDpi;
         m_p.scale(escala, escala);
@@ -114,7 +113,7 @@ private:
     void numbers(double qt, double peso, double valor)
     {
         number(formatNumberBr(qt, 3), kDocFim, kQtFim);
-        number(m_look.weightsFormatted ? formatWeight(peso) : QString::number(peso, 'g', 15), kQtFim, kPesoFim);
+        number(formatWeight(peso), kQtFim, kPesoFim);
         number(formatMoney(valor), kPesoFim, m_largura);
     }
 
@@ -151,7 +150,6 @@ private:
 
     QPagedPaintDevice& m_device;
     QPainter& m_p;
-    PeriodReportLook m_look;
     double m_largura = 0;
     double m_fundo = 0;
     double m_y = 0;
@@ -184,12 +182,12 @@ void groups(ReportPainter& r, const QString& titulo, const QList<ReportGroup>& g
 
 } // namespace
 
-int paintPeriodReport(QPagedPaintDevice& device, const PeriodReportData& data, const PeriodReportLook& look)
+int paintPeriodReport(QPagedPaintDevice& device, const PeriodReportData& data)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
-    ReportPainter r(device, painter, look);
+    ReportPainter r(device, painter);
     r.title(data);
     r.columnHeader();
     summary(r, QStringLiteral("Resumo - Clientes"), data.clientes, true);
@@ -203,7 +201,7 @@ int paintPeriodReport(QPagedPaintDevice& device, const PeriodReportData& data, c
     return paginas;
 }
 
-bool writePeriodReportPdf(const QString& fileName, const PeriodReportData& data, const PeriodReportLook& look)
+bool writePeriodReportPdf(const QString& fileName, const PeriodReportData& data)
 {
     {
         QPdfWriter pdf(fileName);
@@ -211,7 +209,7 @@ bool writePeriodReportPdf(const QString& fileName, const PeriodReportData& data,
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(300);
         pdf.setTitle(QStringLiteral("Relatório de Movimentações"));
-        if (paintPeriodReport(pdf, data, look) == 0)
+        if (paintPeriodReport(pdf, data) == 0)
             return false;
     }
     return QFile(fileName).size() > 0;

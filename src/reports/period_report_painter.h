@@ -8,14 +8,11 @@ class QPagedPaintDevice;
 // printer, a PDF writer), A4 page after page: title band on the first page,
 // the column headers on every page, the five summaries with their title,
 // detail and summary bands, "Página n" centred in each page's footer.
-// Liberation Sans stands in for Arial. Without weightsFormatted the weights
-// print as plain numbers, as the PDF for the e-mail has them.
-struct PeriodReportLook {
-    bool weightsFormatted = true;
-};
+// Liberation Sans stands in for Arial. The numbers read as on the screen,
+// on paper and in the PDF for the e-mail alike.
 
 // Returns the number of pages drawn; 0 when the device could not be painted on.
-int paintPeriodReport(QPagedPaintDevice& device, const PeriodReportData& data, const PeriodReportLook& look = {});
+int paintPeriodReport(QPagedPaintDevice& device, const PeriodReportData& data);
 
 // The report's pages to a PDF file; whether the file was written.
-bool writePeriodReportPdf(const QString& fileName, const PeriodReportData& data, const PeriodReportLook& look = {});
+bool writePeriodReportPdf(const QString& fileName, const PeriodReportData& data);

@@ -13,8 +13,8 @@ class WorkbookSink;
 // raise on failure (the database's error or WorkbookError); the catalogue
 // decides what the user is told.
 
-// "Cad_clientes_yyyymmddhhnn.xls" and the like: names by the minute, so two
-// exports of one minute write the same file and the second overwrites.
+// "Cad_clientes_yyyymmddhhnn.xls" and the like: names by the minute; the
+// catalogue makes a name already taken free (freeFileName) before writing.
 QString clientListFileName(const QDateTime& now);
 QString vehicleListFileName(const QDateTime& now);
 QString periodWorkbookFileName(const ReportPeriod& period, const QDateTime& now);

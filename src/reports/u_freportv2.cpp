@@ -1,6 +1,7 @@
 #include "reports/u_freportv2.h"
 #include "core/timings.h"
 
+#include "core/free_file_names.h"
 #include "core/prompts.h"
 #include "core/u_dm.h"
 #include "reports/file_reveal.h"
@@ -39,9 +40,19 @@ namespace {
 
 constexpr int kLarguraColuna = 474;
 
+// Where the files of one command go in the folder, none of them over a file
+// the user already has there.
+QStringList caminhosNaPasta(const QString& pasta, const QStringList& nomes)
+{
+    QStringList caminhos = freeFileNames(pasta, nomes);
+    for (QString& c : caminhos)
+        c = QDir::toNativeSeparators(c);
+    return caminhos;
+}
+
 QString caminhoNaPasta(const QString& pasta, const QString& nome)
 {
-    return QDir::toNativeSeparators(QDir(pasta).filePath(nome));
+    return caminhosNaPasta(pasta, {nome}).first();
 }
 
 // The row images of the list by the index reportImageIndex gives.
@@ -312,9 +323,7 @@ bool TfReportV2::criarep1pdf(const ClientIds& clients, const QString& fileName, 
 {
     try {
         const PeriodReportData dados = loadPeriodReport(*dm, period, clients);
-        PeriodReportLook aspecto;
-        aspecto.weightsFormatted = false;
-        return writePeriodReportPdf(fileName, dados, aspecto);
+        return writePeriodReportPdf(fileName, dados);
     } catch (...) {
         return false;
     }
@@ -334,8 +343,11 @@ void TfReportV2::sendRepXLSMOV001()
         return;
     const QString periodo = periodText(parametros->period.first, parametros->period.last);
     const QString base = periodFilesBaseName(parametros->period, QDateTime::currentDateTime());
-    const QString pdf = caminhoNaPasta(pastaDocumentos, base + QStringLiteral(".pdf"));
-    const QString planilha = caminhoNaPasta(pastaDocumentos, base + QStringLiteral(".xlsx"));
+    // The PDF and the workbook keep one name between them.
+    const QStringList caminhos =
+        caminhosNaPasta(pastaDocumentos, {base + QStringLiteral(".pdf"), base + QStringLiteral(".xlsx")});
+    const QString& pdf = caminhos[0];
+    const QString& planilha = caminhos[1];
     {
         HourglassGuard ampulheta;
         // Nothing is offered for sending unless both files are on disk.

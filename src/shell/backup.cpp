@@ -1,6 +1,7 @@
 #include "shell/backup.h"
 
 #include "core/backup_folder.h"
+#include "core/free_file_names.h"
 #include "core/ini_keys.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
@@ -94,16 +95,10 @@ QStringList rotaciona_arquivos(const QString& folder, const QString& pattern, in
 
 BackupFiles nomes_backup(const QString& folder, const QDateTime& moment)
 {
-    const QDir dir(folder);
-    BackupFiles files;
     const QString stamp = moment.toString(QStringLiteral("yyyyMMddhhmm"));
-    for (int n = 0;; ++n) {
-        files.stamp = n == 0 ? stamp : QStringLiteral("%1_%2").arg(stamp).arg(n, 2, 10, QChar(u'0'));
-        files.backupFile = dir.filePath(QStringLiteral("VORTDB_%1.fbk").arg(files.stamp));
-        files.logFile = dir.filePath(QStringLiteral("log_%1.txt").arg(files.stamp));
-        if (!QFileInfo::exists(files.backupFile) && !QFileInfo::exists(files.logFile))
-            return files;
-    }
+    const QStringList paths = freeFileNames(
+        folder, {QStringLiteral("VORTDB_%1.fbk").arg(stamp), QStringLiteral("log_%1.txt").arg(stamp)});
+    return BackupFiles{paths[0], paths[1]};
 }
 
 QStringList argumentos_gbak(const BackupFiles& files, const QString& database)

@@ -41,10 +41,9 @@ QStringList rotaciona_arquivos(const QString& folder, const QString& pattern, in
 // The names of one backup: "VORTDB_" + stamp + ".fbk" and "log_" + stamp +
 // ".txt" with the stamp "yyyyMMddhhmm" of the moment. When either name
 // exists already (a second exit in the same minute), both get the suffix
-// "_01", "_02"..., which keeps them unique and after the earlier ones in
-// name order.
+// "_01", "_02"... of freeFileNames, which keeps them unique and after the
+// earlier ones in name order.
 struct BackupFiles {
-    QString stamp;
     QString backupFile;
     QString logFile;
 };

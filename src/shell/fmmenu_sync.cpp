@@ -71,8 +71,7 @@ public:
         bar().setPanelWidth(pnSync, 180);
         if (ok) {
             bar().setPanelText(pnSync, QStringLiteral("Atualização concluída"));
-            bar().setPanelText(pnAtualizacao,
-                               QStringLiteral("Dados atualizados em ") + inicio.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+            bar().setPanelText(pnAtualizacao, dadosAtualizadosEm(inicio));
             m_menu.Timer1_sb_pn4_rst->stop();
             m_menu.Timer1_sb_pn4_rst->start();
         } else {

@@ -917,7 +917,7 @@ void TfMMenu::logaire_dispositivo()
 
     const QString ultima = dm->veire_parametro(ParamDefault::lastCleanRun);
     StatusBar1->setPanelText(pnAtualizacao, ultima.isEmpty() ? QStringLiteral("Sem atualizações")
-                                                             : QStringLiteral("Dados atualizados em ") + ultima);
+                                                             : dadosAtualizadosEm(ultima));
     StatusBar1->fitPanelToText(pnAtualizacao, kPanelMargin);
 }
 

@@ -21,7 +21,7 @@ const std::map<int, const char*> kGeneral = {
     {16, "go-jump"},
     {26, "go-next"},
     {38, "edit-delete"},
-    {40, "network-transmit"},
+    {40, "go-up"},
     {43, "gnome-help"},
     {61, "x-office-document"},
     {64, "x-office-address-book"},

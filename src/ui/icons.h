@@ -26,7 +26,8 @@ QString yardName(int index);
 namespace General {
 inline constexpr int servicos = 11;          // services list, settings window
 inline constexpr int recuperarSenha = 15;
-inline constexpr int pendente = 40;          // a change waiting for its upload; latest entries
+inline constexpr int pendente = 40;          // a change waiting for its upload (a green arrow up,
+                                             // unlike the uploaded mark's monitors); latest entries
 inline constexpr int relatorios = 61;
 inline constexpr int clientes = 67;
 inline constexpr int novo = 69;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 TEST(StatusBarHitTest, WidthsAreAddedUntilTheyReachThePosition)
@@ -184,6 +187,45 @@ TEST(Icons, EveryNamedIndexHasAnIconOfTheTheme)
         EXPECT_FALSE(Icons::resultset(index).isNull()) << index;
     EXPECT_EQ(Icons::sortMark(0).availableSizes().value(0), QSize(7, 4));
     EXPECT_FALSE(Icons::sortMark(1).isNull());
+}
+
+// The share of an icon's clearly coloured pixels in each sixth of the colour
+// circle, and of its grey ones in a seventh bin, at the grid's 16 pixels.
+std::array<double, 7> colourHistogram(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::array<double, 7> bins{};
+    double total = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 128)
+                continue;
+            const bool colorido = c.hsvSaturationF() > 0.35 && c.valueF() > 0.25;
+            bins[colorido ? static_cast<std::size_t>(c.hsvHue() / 60) % 6 : 6] += 1;
+            total += 1;
+        }
+    for (double& b : bins)
+        b = total > 0 ? b / total : 0;
+    return bins;
+}
+
+// In the last-ten grid a row waiting for its upload stands out from the
+// uploaded ones at a glance: another icon, in other colours.
+TEST(Icons, UploadedAndWaitingMarksTellApart)
+{
+    const QString enviado = Icons::generalName(Icons::General::sincronizado);
+    const QString aguardando = Icons::generalName(Icons::General::pendente);
+    EXPECT_NE(enviado, aguardando);
+    EXPECT_NE(Icons::general(Icons::General::sincronizado).pixmap(16, 16).cacheKey(),
+              Icons::general(Icons::General::pendente).pixmap(16, 16).cacheKey());
+    const std::array<double, 7> a = colourHistogram(Icons::general(Icons::General::sincronizado));
+    const std::array<double, 7> b = colourHistogram(Icons::general(Icons::General::pendente));
+    double distancia = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        distancia += std::abs(a[i] - b[i]);
+    // 0: the same colours; 2: no colour in common.
+    EXPECT_GT(distancia, 1.0) << enviado.toStdString() << " / " << aguardando.toStdString();
 }
 
 } // namespace

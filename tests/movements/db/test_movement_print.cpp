@@ -11,6 +11,8 @@
 #include "ui/message_line.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -326,6 +328,47 @@ TEST_F(MovementPrint, ManifestOfAClientWithAnAwkwardNameGetsASafeFileName)
              {"../../etc/passwd", "MTR_000123_etcpasswd"},
              {"Obra-Norte: 2ª fase", "MTR_000123_Obra-Norte_2_fase"}})
         EXPECT_EQ(nomeArquivoMtr(123, QString::fromUtf8(nome)), QString::fromLatin1(esperado)) << nome;
+}
+
+// The print dialog offers the manifest as a PDF named after the document, in
+// the working folder when that lies in the home folder, else in the home
+// folder. A manifest printed to a file before keeps its file: the reprint is
+// offered the next free name.
+TEST_F(MovementPrint, ManifestPrintedAgainIsOfferedANameOfItsOwn)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    TfMovMod1& w = abre(id);
+    previaEmPdf(w, pdf("mtr-de-novo.pdf"));
+    QTemporaryDir casa, fora;
+    ASSERT_TRUE(QDir(casa.path()).mkdir(QStringLiteral("obra")));
+    const QByteArray casaAntes = qgetenv("HOME");
+    const QString pastaAntes = QDir::currentPath();
+    qputenv("HOME", casa.path().toLocal8Bit());
+    struct Case {
+        const char* name;
+        QString workingFolder;
+        QString offeredIn;
+    };
+    const Case cases[] = {
+        {"working folder in the home folder", casa.filePath(QStringLiteral("obra")),
+         casa.filePath(QStringLiteral("obra"))},
+        {"working folder elsewhere", fora.path(), casa.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir::setCurrent(c.workingFolder));
+        w.btn_PrintMTR->click();
+        const QString primeiro = docName;
+        EXPECT_TRUE(primeiro.startsWith(QStringLiteral("MTR_%1_").arg(id, 6, 10, QLatin1Char('0'))))
+            << primeiro.toStdString();
+        QFile salvo(QDir(c.offeredIn).filePath(primeiro + QStringLiteral(".pdf")));
+        ASSERT_TRUE(salvo.open(QIODevice::WriteOnly));
+        salvo.close();
+        w.btn_PrintMTR->click();
+        EXPECT_EQ(docName, primeiro + QStringLiteral("_01"));
+    }
+    QDir::setCurrent(pastaAntes);
+    qputenv("HOME", casaAntes);
 }
 
 } // namespace

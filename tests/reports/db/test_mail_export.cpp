@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -303,18 +306,25 @@ TEST_F(MailExport, AFileNotWrittenEndsBeforeTheRecipients)
     const Case cases[] = {
         {"no documents folder", false, "Erro ao criar o arquivo PDF. \r\rCaso persista o problema, por favor "
                                        "contate o administrador."},
-        {"the workbook's name taken by a folder", true, "Erro ao criar o arquivo Excel. \r\rCaso persista o "
-                                                        "problema, por favor contate o administrador."},
+        {"the workbook's path one character too long", true, "Erro ao criar o arquivo Excel. \r\rCaso "
+                                                              "persista o problema, por favor contate o "
+                                                              "administrador."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir outra;
         if (c.workbookOnly) {
-            catalogo->pastaDocumentos = outra.path();
-            // Whatever minute the routine names its files by.
-            const QDateTime agora = QDateTime::currentDateTime();
-            for (int m = 0; m < 3; ++m)
-                QDir(outra.path()).mkpath(periodWorkbookFileName(reportYardPeriod(), agora.addSecs(60 * m)));
+            // A folder so deep that the PDF's path is the longest the system
+            // takes (PATH_MAX less its terminator) and the workbook's, with
+            // ".xlsx", one character more.
+            const int nome = periodFilesBaseName(reportYardPeriod(), QDateTime::currentDateTime()).size();
+            QString funda = outra.path();
+            const int alvo = PATH_MAX - 1 - nome - 5;
+            while (funda.size() < alvo)
+                funda += QLatin1Char('/') + QString(qMin(200, int(alvo - funda.size() - 1)), QLatin1Char('d'));
+            ASSERT_EQ(funda.size(), alvo);
+            ASSERT_TRUE(QDir().mkpath(funda));
+            catalogo->pastaDocumentos = funda;
         } else {
             catalogo->pastaDocumentos = outra.filePath(QStringLiteral("nao/existe"));
         }
@@ -326,6 +336,83 @@ TEST_F(MailExport, AFileNotWrittenEndsBeforeTheRecipients)
         EXPECT_TRUE(prompts.questions.isEmpty());
     }
     EXPECT_EQ(server.received(), 0);
+}
+
+// No command of the catalogue writes over a file the user already has: files
+// are named to the minute, and a name taken (in the minute the command runs
+// or the next, whichever it lands in) gets "_01" before its extension; the
+// e-mailed PDF and workbook keep one name between them.
+TEST_F(MailExport, NoCommandWritesOverAFileOfTheUsers)
+{
+    const ReportPeriod periodo = reportYardPeriod();
+    using Nomes = std::function<QStringList(const QDateTime&)>;
+    const Nomes cadClientes = [](const QDateTime& t) { return QStringList{clientListFileName(t)}; };
+    const Nomes cadVeiculos = [](const QDateTime& t) { return QStringList{vehicleListFileName(t)}; };
+    const Nomes livro = [&](const QDateTime& t) { return QStringList{periodWorkbookFileName(periodo, t)}; };
+    const Nomes par = [&](const QDateTime& t) {
+        const QString base = periodFilesBaseName(periodo, t);
+        return QStringList{base + QStringLiteral(".pdf"), base + QStringLiteral(".xlsx")};
+    };
+    const auto envia = [this] {
+        ModalHands maos({{QStringLiteral("fSelDestMail"),
+                          [](QWidget* w) { static_cast<TfSelDestMail*>(w)->btn_Cancelar->click(); }}});
+        catalogo->sendRepXLSMOV001();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        Nomes writes;   // the names the command gives its files
+        Nomes userHas;  // the user's files already in the folder
+    };
+    const Case cases[] = {
+        {"client list", [this] { catalogo->repXLSCLI001(); }, cadClientes, cadClientes},
+        {"vehicle list",
+         [this] {
+             prompts.answerYesNo(true);
+             catalogo->repXLSVEI001();
+         },
+         cadVeiculos, cadVeiculos},
+        {"period workbook", [this] { catalogo->repXLSMOV001(); }, livro, livro},
+        {"e-mailed PDF and workbook", envia, par, par},
+        {"e-mailed pair after the three-sheet export", envia, par, livro},
+    };
+    const QByteArray doUsuario = "arquivo do usuário";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir outra;
+        catalogo->pastaDocumentos = outra.path();
+        const QDateTime agora = QDateTime::currentDateTime();
+        QStringList doUsuarioNomes;
+        for (int m = 0; m < 2; ++m)
+            doUsuarioNomes += c.userHas(agora.addSecs(60 * m));
+        for (const QString& nome : doUsuarioNomes) {
+            QFile f(QDir(outra.path()).filePath(nome));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(doUsuario);
+        }
+        prompts.errors.clear();
+        c.run();
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('|')).toStdString();
+
+        for (const QString& nome : doUsuarioNomes)
+            EXPECT_EQ(bytesOf(QDir(outra.path()).filePath(nome)), doUsuario) << nome.toStdString();
+        QStringList novos = QDir(outra.path()).entryList(QDir::Files, QDir::Name);
+        for (const QString& nome : doUsuarioNomes)
+            novos.removeOne(nome);
+        std::sort(novos.begin(), novos.end());
+        QStringList esperados[2];
+        for (int m = 0; m < 2; ++m) {
+            for (const QString& nome : c.writes(agora.addSecs(60 * m))) {
+                const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+                esperados[m].append(nome.left(ponto) + QStringLiteral("_01") + nome.mid(ponto));
+            }
+            std::sort(esperados[m].begin(), esperados[m].end());
+        }
+        EXPECT_TRUE(novos == esperados[0] || novos == esperados[1])
+            << novos.join(QLatin1Char(',')).toStdString() << " / " << esperados[0].join(QLatin1Char(',')).toStdString();
+        for (const QString& nome : novos)
+            EXPECT_GT(QFileInfo(QDir(outra.path()).filePath(nome)).size(), doUsuario.size()) << nome.toStdString();
+    }
 }
 
 // Catches every line the program logs while it lives.

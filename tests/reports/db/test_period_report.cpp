@@ -86,27 +86,27 @@ TEST_F(PeriodReport, FiveSummariesOnTheFirstPage)
     }
 
     // Section 1: the three finished, valid movements' clients; the yard's and
-    // the deleted one count nowhere. The PDF prints the weights unformatted.
+    // the deleted one count nowhere. Weights read as on the screen ("12.000").
     const QStringList clientes = section(text, kClientes, kDivisoes);
-    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Construtora Horizonte Azul Ltda 45.321.987/0001-84 10,000 12000 380,00")))
+    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Construtora Horizonte Azul Ltda 45.321.987/0001-84 10,000 12.000 380,00")))
         << clientes.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Total 24,000 27400 1.150,00")));
+    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Total 24,000 27.400 1.150,00")));
     EXPECT_FALSE(text.contains(QStringLiteral("João Antônio")));
     EXPECT_FALSE(text.contains(QStringLiteral("Maria da Conceição")));
 
     // Section 3: 60/40 split, and the exit raises the class's quantity.
     const QStringList composicao = section(text, kComposicao, kClienteDivisao);
-    EXPECT_TRUE(hasLine(composicao, QStringLiteral("Classe A - Entulho 20,000 22600 998,00")))
+    EXPECT_TRUE(hasLine(composicao, QStringLiteral("Classe A - Entulho 20,000 22.600 998,00")))
         << composicao.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(hasLine(composicao, QStringLiteral("Classe B - Madeira 4,000 4800 152,00")));
+    EXPECT_TRUE(hasLine(composicao, QStringLiteral("Classe B - Madeira 4,000 4.800 152,00")));
 
     // Section 5: the exit lowers its client's class quantity; 9001 split 0.6/0.4.
     const QStringList classes = section(text, kClienteClasse, QString());
-    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe A - Entulho 6,000 7200 228,00")))
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe A - Entulho 6,000 7.200 228,00")))
         << classes.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe B - Madeira 4,000 4800 152,00")));
-    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe A - Entulho -6,000 -6400 320,00")));
-    EXPECT_TRUE(hasLine(classes, QStringLiteral("Reformas & Cia Materiais de Construção Ltda -6,000 -6400 320,00")));
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe B - Madeira 4,000 4.800 152,00")));
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Classe A - Entulho -6,000 -6.400 320,00")));
+    EXPECT_TRUE(hasLine(classes, QStringLiteral("Reformas & Cia Materiais de Construção Ltda -6,000 -6.400 320,00")));
 }
 
 TEST_F(PeriodReport, OneDayPeriodAndAClientFilter)
@@ -118,7 +118,7 @@ TEST_F(PeriodReport, OneDayPeriodAndAClientFilter)
 
     const QString filtrado = reportText(reportYardPeriod(), {4, 5, 4});
     const QStringList clientes = section(filtrado, kClientes, kDivisoes);
-    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Total 18,000 21000 830,00")))
+    EXPECT_TRUE(hasLine(clientes, QStringLiteral("Total 18,000 21.000 830,00")))
         << clientes.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(filtrado.contains(QStringLiteral("Reformas & Cia")));
     EXPECT_FALSE(section(filtrado, kDivisoes, kComposicao).join(QLatin1Char('|')).contains(QStringLiteral("toco")));

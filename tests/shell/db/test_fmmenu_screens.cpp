@@ -59,7 +59,7 @@ TEST_F(LoginScreen, ShowsTheLoginPanelMenuAndStationPanels)
     db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES "
                             "('pDT_LAST_UPDT_PROCSE', '01/03/2024 10:00:00') MATCHING (ID_PARAMETRO)"));
     w->refresha_tela_inicial();
-    EXPECT_EQ(w->StatusBar1->panelText(7), QStringLiteral("Dados atualizados em 01/03/2024 10:00:00"));
+    EXPECT_EQ(w->StatusBar1->panelText(7), QStringLiteral("Dados atualizados em 01/03/2024 10:00"));
 
     w->FormKeyDown(Qt::Key_Control);
     EXPECT_TRUE(w->ctrlHeld());

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -196,7 +197,15 @@ TEST_F(MainWindowSync, F5BringsTheDayDataAndShowsTheOutcome)
     w->mnu_log_refresharClick();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_CIDADE FROM CIDADE WHERE ID_CIDADE = 9901")), QStringLiteral("Cidade Nova"));
     EXPECT_EQ(w->StatusBar1->panelText(4), QStringLiteral("Atualização concluída"));
-    EXPECT_TRUE(w->StatusBar1->panelText(7).startsWith(QStringLiteral("Dados atualizados em ")));
+    // The run's start to the minute, and the same text when the window reads
+    // the stored start again, as it does at start-up.
+    const QString aposARodada = w->StatusBar1->panelText(7);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Dados atualizados em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d$"))
+                    .match(aposARodada)
+                    .hasMatch())
+        << aposARodada.toStdString();
+    w->logaire_dispositivo();
+    EXPECT_EQ(w->StatusBar1->panelText(7), aposARodada);
     EXPECT_EQ(w->StatusBar1->panelWidth(5), 0);
     EXPECT_EQ(w->StatusBar1->panelWidth(4), 180);
     EXPECT_TRUE(w->Timer1_sb_pn4_rst->isActive());
