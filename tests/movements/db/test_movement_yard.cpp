@@ -160,6 +160,9 @@ TEST_F(MovementFromTheYard, Screenshot)
     fireTimer(w.tmr_hide_btn_addrec);
     w.show();
     QApplication::processEvents();
+    // The weights as the operator reads them on the screen.
+    EXPECT_EQ(w.ed_QT_PESO_ENTRADA->text(), QStringLiteral("15.000"));
+    EXPECT_EQ(w.ed_QT_PESO_SAIDA->text(), QStringLiteral("5.000"));
     const QPixmap foto = w.grab();
     ASSERT_FALSE(foto.isNull());
     const QString arquivo = QDir(screenshotFolder()).filePath(QStringLiteral("movement.png"));
