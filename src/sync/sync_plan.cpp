@@ -116,7 +116,7 @@ void planejaDownload(SyncRun& run, Tdm& dm, SyncHost& host, const QString& reply
         });
         for (const ordered_json& par : e["DIAS_REFRESHAR"]) {
             if (!par.is_array() || par.size() < 2)
-                throw SyncValueError(QStringLiteral("DIAS_REFRESHAR: %1 is not a pair").arg(QString::fromStdString(par.dump())));
+                throw SyncValueError(QStringLiteral("DIAS_REFRESHAR: %1 is not a pair").arg(shortJson(par)));
             const QString day = syncText(par[0]).trimmed();
             PlannedDay dia = diaInteiro(day, static_cast<int>(strictInteger(par[1])));
             if (day == perMin.left(10))
