@@ -184,7 +184,7 @@ void monta_sync_path(SyncRun& run, Tdm& dm, SyncHost& host)
     }
 
     const int firstAccess = readStationInteger(IniKeys::FirstAccess);
-    const int idUe = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    const int idUe = readStationId();
 
     ordered_json body = identidade_ws(run.info);
     body["DT_LAST_UPDT"] = run.info.dtLastUpdt.toStdString();

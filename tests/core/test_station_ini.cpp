@@ -182,7 +182,7 @@ TEST_F(StationIniTest, ConversionErrorsNameTheFileSectionAndKey)
     const Case cases[] = {
         {"flag", [] { readStationFlag(IniKeys::syncOnQuit); }, "sim", "Preferences", "syncOnQuit"},
         {"geometry", [] { readStationInteger(IniKeys::MainForm_Width, 1262); }, "largo", "Preferences", "MainForm_Width"},
-        {"station id", [] { readStationInteger(IniKeys::ID_UNIDADE_ESTACAO); }, "abc", "InfoDispositivo",
+        {"station id", [] { readStationId(); }, "abc", "InfoDispositivo",
          "ID_UNIDADE_ESTACAO"},
         {"file reader",
          [this] { IniFile(path()).readInteger(QStringLiteral("BalConfig"), QStringLiteral("idxBalanca"), 0); }, "x7",
