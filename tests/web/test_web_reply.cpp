@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,12 @@ struct ValueCase {
     std::string asInt;
     std::string asString;
 };
+
+// A failed case names itself, not the bytes of the struct.
+void PrintTo(const ValueCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const char* const refused = "-";
 
