@@ -36,8 +36,8 @@ inline constexpr IniKey IdleCloseMs{"Database", "IdleCloseMs", "1500"};
 
 // [InfoDispositivo]: the station's identity.
 inline constexpr IniKey ID_UNIDADE_ESTACAO{"InfoDispositivo", "ID_UNIDADE_ESTACAO", "0"};
-// The data module and the status bar read the station id with an empty default:
-// empty means the station is not configured.
+// The data module reads the station id with an empty default: empty means the
+// station is not configured (readStationId reads that as 0).
 inline constexpr IniKey ID_UNIDADE_ESTACAO_orEmpty{"InfoDispositivo", "ID_UNIDADE_ESTACAO", ""};
 inline constexpr IniKey CD_KEY_UNIDADE_ESTACAO{"InfoDispositivo", "CD_KEY_UNIDADE_ESTACAO", ""};
 inline constexpr IniKey NM_ESTACAO{"InfoDispositivo", "NM_ESTACAO", ""};

@@ -58,8 +58,10 @@ void IniFile::load()
         throw unreadable();
     // This program writes UTF-8; a file written by hand or by older tools on
     // the station may be in Windows-1252 ("BALANÇA" as one byte for the
-    // "Ç"). Read as UTF-8 it would become U+FFFD and be written back so,
-    // losing the station's texts; read as Windows-1252 it keeps them.
+    // "Ç"), and a file of ours edited in such an editor holds both. Read as
+    // UTF-8 a Windows-1252 line would become U+FFFD, read as Windows-1252 a
+    // UTF-8 line would be doubled at the next write: each line is read as
+    // what it is.
     m_lines = fb::fromUtf8OrWin1252(bytes).split(u'\n');
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast(); // the line break that ends the last line

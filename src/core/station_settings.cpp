@@ -45,6 +45,11 @@ int readStationInteger(const IniKey& key)
     return IniFile::toInteger(readStationIni(key), placeOf(key));
 }
 
+int readStationId()
+{
+    return readStationInteger(IniKeys::ID_UNIDADE_ESTACAO, 0);
+}
+
 QString pasta_backup_padrao()
 {
     return QDir(QFileInfo(stationIniPath()).absolutePath()).filePath(QStringLiteral("bak"));

@@ -23,5 +23,10 @@ int readStationInteger(const IniKey& key, int fallback);
 // of these readers names the file, the section and the key.
 int readStationInteger(const IniKey& key);
 
+// This station's id in its unit (ID_UNIDADE_ESTACAO). A missing or empty
+// value is a station not configured yet, read as 0; any other text is
+// converted as above.
+int readStationId();
+
 // The default backup folder: "bak" beside the station's INI file.
 QString pasta_backup_padrao();

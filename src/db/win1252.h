@@ -5,16 +5,18 @@
 #include <QString>
 
 // The database connection speaks WIN1252; the program speaks UTF-16 QString.
-// Characters WIN1252 cannot hold are stored as "?", never an error.
+// Characters WIN1252 cannot hold are stored as "?", never an error; each of
+// the 256 bytes reads as a character that writes back as the same byte.
 namespace fb {
 
 QByteArray toWin1252(const QString& text);
 QString fromWin1252(const QByteArray& bytes);
 QString fromWin1252(const char* data, qsizetype size);
 
-// Text that is UTF-8 or else WIN1252: accented WIN1252 text is practically
-// never valid UTF-8, so bytes that are valid UTF-8 are read as such and any
-// others as WIN1252.
+// Text that is UTF-8 or else WIN1252, line by line: accented WIN1252 text is
+// practically never valid UTF-8, so a line that is valid UTF-8 is read as
+// such and any other as WIN1252. One line an editor saved in WIN1252 leaves
+// the UTF-8 lines around it as they are.
 QString fromUtf8OrWin1252(QByteArrayView bytes);
 
 } // namespace fb

@@ -51,18 +51,24 @@ QDateTime dataHoraWs(const nlohmann::ordered_json& retorno, const char* chave)
 int idDaResposta(const nlohmann::ordered_json& retorno, const char* chave)
 {
     const nlohmann::ordered_json& valor = jsonPath(retorno, QLatin1String(chave));
-    if (valor.is_number_integer()) {
+    // The parser keeps a number above 2^63 - 1 unsigned: read as signed,
+    // 2^64 - 1 would come back as -1.
+    if (valor.is_number_unsigned()) {
+        if (valor.get<quint64>() <= static_cast<quint64>(std::numeric_limits<int>::max()))
+            return static_cast<int>(valor.get<quint64>());
+    } else if (valor.is_number_integer()) {
         const auto v = valor.get<qint64>();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
             return static_cast<int>(v);
     } else if (valor.is_string()) {
-        static const QRegularExpression digitos(QStringLiteral("^-?[0-9]{1,10}$"));
+        // Anchored at the very end: "$" would also match before a final
+        // line break.
+        static const QRegularExpression digitos(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,10}")));
         const QString texto = QString::fromStdString(valor.get<std::string>());
         bool ok = false;
         const int v = digitos.match(texto).hasMatch() ? texto.toInt(&ok) : 0;
         if (ok)
             return v;
     }
-    throw WebReplyError(QStringLiteral("\"%1\" não é um id inteiro (%2)")
-                            .arg(QString::fromStdString(valor.dump()), QLatin1String(chave)));
+    throw WebReplyError(QStringLiteral("%1 não é um id inteiro (%2)").arg(shortJson(valor), QLatin1String(chave)));
 }

@@ -54,12 +54,19 @@ int main(int argc, char* argv[])
     if (parser.isSet(iniOption))
         setStationIniPath(QFileInfo(parser.value(iniOption)).absoluteFilePath());
 
-    // From here a terminate signal is read once the loop can act on it.
+    // From here a terminate signal is read whenever a loop runs.
     TerminationSignals terminationSignals;
     setPrompts(&widgetPrompts());
     // A request to end leaves every running loop, a modal window's too.
     QObject::connect(&ProgramEnd::instance(), &ProgramEnd::requestedNow, &app,
                      [](int code) { QCoreApplication::exit(code); });
+    // Until the main window shows, a terminate signal read by the loop of a
+    // start-up box (an error, the database that did not answer, the last
+    // backup that failed) or of the version window ends the program there:
+    // there is nothing to close in order yet.
+    const QMetaObject::Connection duringStart = QObject::connect(
+        &terminationSignals, &TerminationSignals::received, &app, [] { requestProgramEnd(0); });
+    terminationSignals.listen();
 
     int exitCode = 0;
     {
@@ -67,16 +74,17 @@ int main(int argc, char* argv[])
         dm = &dataModule;
         registerQlxWindows();
         ProgramStart start = startProgram(dataModule);
-        if (start.window) {
+        QObject::disconnect(duringStart);
+        if (start.window && !ProgramEnd::instance().requested()) {
             QObject::connect(&terminationSignals, &TerminationSignals::received, start.window.get(),
                              &TfMMenu::closeOnRequest);
-            terminationSignals.listen();
             start.window->show();
             exitCode = app.exec();
             if (ProgramEnd::instance().requested())
                 exitCode = ProgramEnd::instance().exitCode();
         } else {
-            exitCode = start.exitCode;
+            // A start that failed keeps its code; one ended on request, the request's.
+            exitCode = start.exitCode != 0 ? start.exitCode : ProgramEnd::instance().exitCode();
         }
         start.window.reset();
         dm = nullptr;

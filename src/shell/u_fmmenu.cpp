@@ -640,7 +640,7 @@ void TfMMenu::FormCreate()
     StatusBar1->fitPanelToText(pnVersao, kPanelMargin);
 
     // 5.
-    const int idUnidadeEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    const int idUnidadeEstacao = readStationId();
     const int firstSync = readStationInteger(IniKeys::FirstSync);
 
     // 6.
@@ -909,7 +909,7 @@ void TfMMenu::logaire_dispositivo()
     StatusBar1->setPanelText(pnUnidade, dm->veire_parametro(ParamDefault::unitNameInStatusBar));
     StatusBar1->fitPanelToText(pnUnidade, kPanelMargin);
 
-    const int idEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO_orEmpty);
+    const int idEstacao = readStationId();
     StatusBar1->setPanelText(pnEstacao, QStringLiteral("%1-%2")
                                             .arg(idEstacao, 5, 10, QChar(u'0'))
                                             .arg(readStationIni(IniKeys::NM_ESTACAO)));
@@ -1124,7 +1124,7 @@ void TfMMenu::StatusBar1DblClick(int x)
                                QStringLiteral("Esta ação irá executar o sincronismo das informações web de forma "
                                               "COMPLETA.\rEste processo poderá ser demorado.\r\rConfirma?"))) {
             m_ctrlHeld = false;
-            prepara_sincronismo_completo(*dm, readStationInteger(IniKeys::ID_UNIDADE_ESTACAO));
+            prepara_sincronismo_completo(*dm, readStationId());
             QThread::msleep(timings().fullResyncPauseMs);
             repaint();
             mnu_log_refresharClick();

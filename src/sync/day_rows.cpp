@@ -2,6 +2,7 @@
 
 #include "core/u_dm.h"
 #include "sync/sync_values.h"
+#include "web/web_reply.h"
 
 #include <QStringList>
 
@@ -68,7 +69,7 @@ QString sqlUpsertSeNaoMaisNovo(const char* tabela, const std::vector<const char*
 const ordered_json& posicao(const ordered_json& linha, int p)
 {
     if (!linha.is_array())
-        throw SyncValueError(QStringLiteral("%1 is not a row").arg(QString::fromStdString(linha.dump()).left(80)));
+        throw SyncValueError(QStringLiteral("%1 is not a row").arg(shortJson(linha)));
     if (p < 0 || static_cast<size_t>(p) >= linha.size())
         throw SyncValueError(QStringLiteral("Row of %1 positions has no position %2").arg(linha.size()).arg(p));
     return linha[static_cast<size_t>(p)];
@@ -84,7 +85,7 @@ bool vazio(const ordered_json& v, QString& texto)
 
 } // namespace
 
-fb::Param valorDaColuna(const ordered_json& linha, const Coluna& coluna)
+static fb::Param valorSemNome(const ordered_json& linha, const Coluna& coluna)
 {
     const ordered_json& v = posicao(linha, coluna.posicao);
     fb::Param p;
@@ -143,6 +144,16 @@ fb::Param valorDaColuna(const ordered_json& linha, const Coluna& coluna)
         break;
     }
     return p;
+}
+
+fb::Param valorDaColuna(const ordered_json& linha, const Coluna& coluna)
+{
+    // The value's own message names no column: the run log should.
+    try {
+        return valorSemNome(linha, coluna);
+    } catch (const SyncValueError& e) {
+        throw SyncValueError(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(e.what()), QLatin1String(coluna.nome)));
+    }
 }
 
 DayRows::DayRows(Tdm& dm)

@@ -128,7 +128,7 @@ void planejaDownload(SyncRun& run, Tdm& dm, SyncHost& host, const QString& reply
         });
         for (const ordered_json& par : e["DIAS_REFRESHAR"]) {
             if (!par.is_array() || par.size() < 2)
-                throw SyncValueError(QStringLiteral("DIAS_REFRESHAR: %1 is not a pair").arg(QString::fromStdString(par.dump())));
+                throw SyncValueError(QStringLiteral("DIAS_REFRESHAR: %1 is not a pair").arg(shortJson(par)));
             const QString day = syncText(par[0]).trimmed();
             PlannedDay dia = diaDeDownload(day, static_cast<int>(strictInteger(par[1])));
             if (day == perMin.left(10))
@@ -196,7 +196,7 @@ void monta_sync_path(SyncRun& run, Tdm& dm, SyncHost& host)
     }
 
     const int firstAccess = readStationInteger(IniKeys::FirstAccess);
-    const int idUe = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    const int idUe = readStationId();
 
     ordered_json body = identidade_ws(run.info);
     body["DT_LAST_UPDT"] = run.info.dtLastUpdt.toStdString();

@@ -1,19 +1,32 @@
 #include "sync/sync_values.h"
 
 #include "db/timestamp.h"
+#include "web/web_reply.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 
 using nlohmann::ordered_json;
 
 namespace {
 
-QString describe(const ordered_json& value)
+// A JSON integer as the reply gives it: the parser keeps a number above
+// 2^63 - 1 as unsigned, which read as signed would come back negative
+// (2^64 - 1 as -1). Nothing for any other value.
+std::optional<qint64> jsonInteger(const ordered_json& value)
 {
-    return QString::fromStdString(value.dump());
+    if (value.is_number_unsigned()) {
+        if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
+            return static_cast<qint64>(value.get<quint64>());
+        throw SyncValueError(QStringLiteral("%1 is beyond a 64-bit integer").arg(shortJson(value)));
+    }
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    return std::nullopt;
 }
 
 } // namespace
@@ -66,25 +79,24 @@ QString syncDateTimeText(const QDateTime& when)
 
 qint64 strictInteger(const QString& text)
 {
-    static const QRegularExpression digits(QStringLiteral("^-?\\d{1,18}$"));
-    if (!digits.match(text).hasMatch())
-        throw SyncValueError(QStringLiteral("'%1' is not a valid integer").arg(text));
-    return text.toLongLong();
+    // Anchored at the very end: "$" would also match before a final line
+    // break, and "1\n" is not an integer.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("-?\\d{1,19}")));
+    bool ok = false;
+    const qint64 v = digits.match(text).hasMatch() ? text.toLongLong(&ok) : 0;
+    if (!ok)
+        throw SyncValueError(
+            QStringLiteral("%1 is not a valid integer").arg(shortJson(ordered_json(text.toStdString()))));
+    return v;
 }
 
 qint64 strictInteger(const ordered_json& value)
 {
-    // The parser keeps a number above 2^63 - 1 as unsigned; read as signed it
-    // would come back negative (2^64 - 1 as -1).
-    if (value.is_number_unsigned()) {
-        if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
-            return static_cast<qint64>(value.get<quint64>());
-    } else if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
+    if (const std::optional<qint64> v = jsonInteger(value))
+        return *v;
     if (value.is_string())
         return strictInteger(QString::fromStdString(value.get<std::string>()));
-    throw SyncValueError(QStringLiteral("%1 is not a valid integer").arg(describe(value)));
+    throw SyncValueError(QStringLiteral("%1 is not a valid integer").arg(shortJson(value)));
 }
 
 double syncDecimal(const ordered_json& value)
@@ -97,21 +109,22 @@ double syncDecimal(const ordered_json& value)
             text.replace(QLatin1Char(','), QLatin1Char('.'));
         bool ok = false;
         const double v = QLocale::c().toDouble(text, &ok);
-        if (ok)
+        // "nan" and "inf" read as numbers too; no price or weight is either.
+        if (ok && std::isfinite(v))
             return v;
     }
-    throw SyncValueError(QStringLiteral("%1 is not a valid floating point value").arg(describe(value)));
+    throw SyncValueError(QStringLiteral("%1 is not a valid floating point value").arg(shortJson(value)));
 }
 
 QString syncText(const ordered_json& value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer())
-        return QString::number(value.get<qint64>());
+    if (const std::optional<qint64> v = jsonInteger(value))
+        return QString::number(*v);
     if (value.is_number())
         return QString::number(value.get<double>(), 'g', 17);
     if (value.is_null())
         return QString();
-    throw SyncValueError(QStringLiteral("%1 is not a text").arg(describe(value)));
+    throw SyncValueError(QStringLiteral("%1 is not a text").arg(shortJson(value)));
 }

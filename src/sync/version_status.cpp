@@ -12,7 +12,7 @@ VersionQuery consulta_versao_janela(Tdm& dm)
     VersionQuery query;
     query.idLic = IniFile::toInteger(dm.veire_parametro(ParamDefault::unitIdForVersionQuery));
     query.keyLic = dm.veire_parametro(ParamDefault::unitKeyForVersionQuery);
-    query.idUnidadeEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    query.idUnidadeEstacao = readStationId();
     query.idUnidadeDatabase = IniFile::toInteger(dm.veire_parametro(ParamDefault::unitDatabaseForVersionQuery));
     query.opFirstSync = 0;
     return query;

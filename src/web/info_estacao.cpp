@@ -47,7 +47,7 @@ nlohmann::ordered_json identidade_unidade(const datainfo& info)
 
 void fillStationFromIni(datainfo& info)
 {
-    info.idUnidadeEstacao = readStationInteger(IniKeys::ID_UNIDADE_ESTACAO);
+    info.idUnidadeEstacao = readStationId();
     info.cdKeyUnidadeEstacao = readStationIni(IniKeys::CD_KEY_UNIDADE_ESTACAO);
 }
 

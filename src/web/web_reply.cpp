@@ -52,6 +52,11 @@ qsizetype readStep(const QString& path, qsizetype at, Step& step)
     return end;
 }
 
+QString dumped(const ordered_json& scalar)
+{
+    return QString::fromStdString(scalar.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
+
 } // namespace
 
 QString trimReply(const QString& reply)
@@ -72,17 +77,71 @@ bool isEmptyReply(const QString& reply)
 
 bool isValidJson(const QString& reply)
 {
-    return ordered_json::accept(reply.toStdString());
+    // What the parser accepts, read without building the value.
+    class Check final : public nlohmann::json_sax<ordered_json> {
+    public:
+        bool null() override { return true; }
+        bool boolean(bool) override { return true; }
+        bool number_integer(number_integer_t) override { return true; }
+        bool number_unsigned(number_unsigned_t) override { return true; }
+        bool number_float(number_float_t, const string_t&) override { return true; }
+        bool string(string_t&) override { return true; }
+        bool binary(binary_t&) override { return true; }
+        bool key(string_t&) override { return true; }
+        bool start_object(std::size_t) override { return ++m_depth <= kMaxReplyDepth; }
+        bool start_array(std::size_t) override { return ++m_depth <= kMaxReplyDepth; }
+        bool end_object() override { return --m_depth >= 0; }
+        bool end_array() override { return --m_depth >= 0; }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    private:
+        int m_depth = 0;
+    } check;
+    try {
+        return ordered_json::sax_parse(reply.toStdString(), &check);
+    } catch (const ordered_json::exception&) {
+        return false; // a number beyond a double
+    }
 }
 
 ordered_json parseReply(const QString& reply)
 {
+    // The parser itself keeps its own stack, but whatever walks the value
+    // afterwards (a copy, a dump for a message) recurses once per level: a
+    // reply of nothing but "[" must not reach that. The parser tells the
+    // depth of each array or object it opens.
+    const auto refuseDeep = [](int depth, ordered_json::parse_event_t event, ordered_json&) {
+        if (depth >= kMaxReplyDepth
+            && (event == ordered_json::parse_event_t::array_start || event == ordered_json::parse_event_t::object_start))
+            throw WebReplyError(QStringLiteral("The reply is nested deeper than %1 levels").arg(kMaxReplyDepth));
+        return true;
+    };
     // Besides the syntax errors, a number too large for a double
     // ("1e180922") is the parser's out_of_range: both are the reply's fault.
     try {
-        return ordered_json::parse(reply.toStdString());
+        return ordered_json::parse(reply.toStdString(), refuseDeep);
     } catch (const ordered_json::exception& e) {
         throw WebReplyError(QString::fromUtf8(e.what()));
+    }
+}
+
+QString shortJson(const ordered_json& value)
+{
+    constexpr qsizetype kLongest = 40;
+    switch (value.type()) {
+    case ordered_json::value_t::array:
+        return QStringLiteral("[...] (%1 elements)").arg(value.size());
+    case ordered_json::value_t::object:
+        return QStringLiteral("{...} (%1 members)").arg(value.size());
+    case ordered_json::value_t::string: {
+        const QString text = QString::fromStdString(value.get_ref<const std::string&>());
+        if (text.size() <= kLongest)
+            return dumped(value);
+        return dumped(ordered_json(text.left(kLongest).toStdString())).chopped(1)
+               + QStringLiteral("...\" (%1 characters)").arg(text.size());
+    }
+    default:
+        return dumped(value);
     }
 }
 
@@ -143,7 +202,7 @@ int jsonInt(const ordered_json& value)
         const int v = QString::fromStdString(value.get<std::string>()).trimmed().toInt(&ok);
         if (ok)
             return v;
-        throw WebReplyError(QStringLiteral("\"%1\" is an invalid integer").arg(QString::fromStdString(value.get<std::string>())));
+        throw WebReplyError(QStringLiteral("%1 is an invalid integer").arg(shortJson(value)));
     } else if (value.is_boolean()) {
         return value.get<bool>() ? 1 : 0;
     }
@@ -157,9 +216,10 @@ double jsonFloat(const ordered_json& value)
     if (value.is_string()) {
         bool ok = false;
         const double v = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok)
+        // "nan" and "inf" read as numbers too; no value of a reply is either.
+        if (ok && std::isfinite(v))
             return v;
-        throw WebReplyError(QStringLiteral("\"%1\" is an invalid float").arg(QString::fromStdString(value.get<std::string>())));
+        throw WebReplyError(QStringLiteral("%1 is an invalid float").arg(shortJson(value)));
     }
     cannotConvert(value, "float");
 }

@@ -26,12 +26,23 @@ QString trimReply(const QString& reply);
 // own message.
 bool isEmptyReply(const QString& reply);
 
-// Whether the text is valid JSON (the check the register calls make before
-// parsing, to report "ERRO API WEB (Parse return)").
+// Whether the text is valid JSON no deeper than parseReply takes (the check
+// the register calls make before parsing, to report "ERRO API WEB (Parse
+// return)").
 bool isValidJson(const QString& reply);
 
-// Parses the reply as UTF-8 JSON; the parser's message on failure.
+// The deepest a reply may nest arrays and objects. Real replies go a few
+// levels deep; a deeper one is refused whole, before anything walks it.
+inline constexpr int kMaxReplyDepth = 32;
+
+// Parses the reply as UTF-8 JSON; the parser's message on failure, and a
+// reply nested deeper than kMaxReplyDepth is refused as invalid too.
 nlohmann::ordered_json parseReply(const QString& reply);
+
+// A value in a few dozen characters for a message: a scalar as JSON text
+// (a long string cut short), an array or object by its size alone, so a
+// value of any size or depth is described without walking it.
+QString shortJson(const nlohmann::ordered_json& value);
 
 // Where an endpoint puts its result object.
 enum class ReplyAt {

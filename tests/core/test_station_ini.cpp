@@ -1,9 +1,11 @@
 #include "core/ini_keys.h"
 #include "core/station_ini.h"
 #include "core/station_settings.h"
+#include "db/win1252.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -180,7 +182,7 @@ TEST_F(StationIniTest, ConversionErrorsNameTheFileSectionAndKey)
     const Case cases[] = {
         {"flag", [] { readStationFlag(IniKeys::syncOnQuit); }, "sim", "Preferences", "syncOnQuit"},
         {"geometry", [] { readStationInteger(IniKeys::MainForm_Width, 1262); }, "largo", "Preferences", "MainForm_Width"},
-        {"station id", [] { readStationInteger(IniKeys::ID_UNIDADE_ESTACAO); }, "abc", "InfoDispositivo",
+        {"station id", [] { readStationId(); }, "abc", "InfoDispositivo",
          "ID_UNIDADE_ESTACAO"},
         {"file reader",
          [this] { IniFile(path()).readInteger(QStringLiteral("BalConfig"), QStringLiteral("idxBalanca"), 0); }, "x7",
@@ -246,6 +248,57 @@ TEST_F(StationIniTest, FileInWindows1252KeepsItsTextsThroughTheNextWrite)
                                                        "ID_DISPOSITIVO=dispositivo-01\n").arg(nome)));
         EXPECT_EQ(text(readStationIni(IniKeys::NM_ESTACAO)), text(nome));
     }
+}
+
+// A file of ours (UTF-8) edited in a Windows-1252 editor: each line keeps
+// its texts through a read and the next write, the editor's lines as
+// Windows-1252, the others as UTF-8, also the bytes Windows-1252 leaves
+// unassigned (the second bytes of "Á", "Í", "Ï", "Ð", "Ý" in UTF-8).
+TEST_F(StationIniTest, EachLineKeepsItsTextsWhateverTheOtherLinesAre)
+{
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[InfoDispositivo]\r\n"
+                "NM_ESTACAO=Raz\xC3\xA3o \xC3\x81\xC3\x8D\xC3\x8F\xC3\x90\xC3\x9D\r\n"
+                "CD_KEY_UNIDADE_ESTACAO=BALAN\xC7" "A \xC1\xCD\xCF\xD0\xDD\r\n"
+                "ID_DISPOSITIVO=\xC3\x81 \x81\x8D\x8F\x90\x9D \xC7\r\n");
+    }
+    const QByteArray editorsBytes("\xC3\x81 \x81\x8D\x8F\x90\x9D \xC7");
+    const auto expectTexts = [&] {
+        EXPECT_EQ(text(readStationIni(IniKeys::NM_ESTACAO)), text(QStringLiteral("Razão ÁÍÏÐÝ")));
+        EXPECT_EQ(text(readStationIni(IniKeys::CD_KEY_UNIDADE_ESTACAO)), text(QStringLiteral("BALANÇA ÁÍÏÐÝ")));
+        const QString editors = readStationIni(IniKeys::ID_DISPOSITIVO);
+        EXPECT_EQ(text(editors), text(QStringLiteral("Ã\u0081 \u0081\u008D\u008F\u0090\u009D Ç")));
+        EXPECT_EQ(fb::toWin1252(editors), editorsBytes) << "every byte keeps its meaning";
+    };
+    expectTexts();
+    writeStationIni(IniKeys::ID_UNIDADE_ESTACAO, QStringLiteral("3"));
+    expectTexts();
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString written = utf8(f.readAll());
+    EXPECT_FALSE(utf8.hasError()) << "written back as UTF-8";
+    EXPECT_TRUE(written.contains(QStringLiteral("Razão ÁÍÏÐÝ"))) << text(written);
+}
+
+// Each of the 256 bytes reads as a character that writes back as that byte;
+// text of several lines (an engine's message quoting a value in WIN1252 and a
+// file name in UTF-8) is read line by line.
+TEST(Win1252, EveryByteKeepsItsMeaningAndEachLineItsEncoding)
+{
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(static_cast<char>(b));
+    const QString read = fb::fromWin1252(every);
+    EXPECT_FALSE(read.contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(fb::toWin1252(read), every);
+    EXPECT_EQ(fb::toWin1252(QStringLiteral("\u0081\u008D\u008F\u0090\u009D")), QByteArray("\x81\x8D\x8F\x90\x9D"));
+
+    EXPECT_EQ(text(fb::fromUtf8OrWin1252("conversion error from string \"S\xC3O PAULO\"\n"
+                                         "file /dados/balan\xC3\xA7" "a.fdb\n")),
+              text(QStringLiteral("conversion error from string \"SÃO PAULO\"\nfile /dados/balança.fdb\n")));
 }
 
 TEST_F(StationIniTest, ValueWithALineBreakIsRefusedAndTheFileKept)

@@ -83,6 +83,15 @@ TEST_F(QueryTest, TextOutsideWin1252BecomesQuestionMarkWithoutError)
     tr1.commit();
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pTESTE'")),
               QStringLiteral("Peso ? 10 kg ? €5 ?"));
+
+    // The five bytes WIN1252 leaves unassigned go and come back as the C1
+    // controls of the same number.
+    q1.paramByName(QStringLiteral("DS")).setText(QStringLiteral("\u0081\u008D\u008F\u0090\u009D"));
+    q1.execSql();
+    tr1.commit();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT OCTET_LENGTH(DS_PARAMETRO) || '|' || DS_PARAMETRO FROM PARAMETRO "
+                                        "WHERE ID_PARAMETRO = 'pTESTE'")),
+              QStringLiteral("5|\u0081\u008D\u008F\u0090\u009D"));
 }
 
 TEST_F(QueryTest, SameNameTwiceAndInsertReturning)

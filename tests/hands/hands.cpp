@@ -6,6 +6,8 @@
 // QLX_HANDS_LOG     file that receives one line per thing seen (required)
 // QLX_HANDS_EMAIL   with QLX_HANDS_SENHA: logs in once the login panel shows
 // QLX_HANDS_UPDATE  "1": clicks "Atualizar agora!" once the version window offers it
+// QLX_HANDS_BOXES   "leave": writes message boxes down but leaves them up, as
+//                   a person away from the screen would
 //
 // Lines written: "login" (the login panel is shown), "logado" (the yard is
 // shown), "caixa: <text>" (a message box, answered with its default button),
@@ -50,6 +52,10 @@ void look()
 {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            if (qEnvironmentVariable("QLX_HANDS_BOXES") == QLatin1String("leave")) {
+                noteOnce(QStringLiteral("caixa: ") + box->text());
+                continue;
+            }
             note(QStringLiteral("caixa: ") + box->text());
             box->done(QMessageBox::Ok);
             continue;

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -62,21 +61,8 @@ TEST(SyncValues, DateTimesAreWallClockTimesOfTheDay)
         EXPECT_THROW(syncDateTime(QString::fromLatin1(bad)), SyncValueError) << bad;
 }
 
-TEST(SyncValues, IntegersAreReadStrictly)
-{
-    EXPECT_EQ(strictInteger(ordered_json(12)), 12);
-    EXPECT_EQ(strictInteger(ordered_json("-7")), -7);
-    for (const char* bad : {"12;13", "1) OR (1=1", " 12", "12 ", "", "0x10", "1.5"})
-        EXPECT_THROW(strictInteger(ordered_json(bad)), SyncValueError) << bad;
-    EXPECT_THROW(strictInteger(ordered_json(1.5)), SyncValueError);
-    // Numbers as the parser reads them from a reply: above 2^63 - 1 they are
-    // unsigned and must not wrap to a negative key.
-    EXPECT_EQ(strictInteger(ordered_json::parse("9223372036854775807")), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(strictInteger(ordered_json::parse("-9223372036854775808")), std::numeric_limits<qint64>::min());
-    for (const char* bad : {"9223372036854775808", "18446744073709551615", "18446744073709551616", "1e180"})
-        EXPECT_THROW(strictInteger(ordered_json::parse(bad)), SyncValueError) << bad;
-    EXPECT_THROW(strictInteger(ordered_json::array()), SyncValueError);
-}
+// The integers, decimals and texts of a reply: the one table of every
+// reader is in tests/web/test_web_reply.cpp.
 
 TEST(SyncValues, NullWhenBlankAndMissingPositions)
 {

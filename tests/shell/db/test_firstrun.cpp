@@ -68,13 +68,33 @@ protected:
         EXPECT_EQ(stationRows(), 0);
     }
 
+    void expectFirstRunPanel();
+
     std::unique_ptr<Tdm> tdm;
     QTemporaryDir m_dir;
     bool m_hadName = false;
     QString m_name;
 };
 
+// Without the key, or with the key and no value: the station is not configured.
 TEST_F(FirstRun, StationWithoutIdentityShowsTheFirstRunPanel)
+{
+    for (const bool keyPresent : {false, true}) {
+        SCOPED_TRACE(keyPresent ? "ID_UNIDADE_ESTACAO=" : "no ID_UNIDADE_ESTACAO");
+        if (keyPresent) {
+            writeStationIni(IniKeys::ID_UNIDADE_ESTACAO, QString());
+            dm = nullptr;
+            tdm.reset();
+            tdm = std::make_unique<Tdm>();
+            dm = tdm.get();
+            tdm->DataModuleCreate();
+            ASSERT_EQ(estado_tela, 0);
+        }
+        expectFirstRunPanel();
+    }
+}
+
+void FirstRun::expectFirstRunPanel()
 {
     auto w = makeMainWindow();
     EXPECT_TRUE(shownIn(w->pn_First));

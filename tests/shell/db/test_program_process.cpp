@@ -220,6 +220,63 @@ TEST_F(RealProgram, ANumberKeyThatIsNotANumberShowsTheErrorAndEnds)
                                       .arg(iniPath())});
 }
 
+// A terminate signal while a box of the start waits for an answer (nobody at
+// the screen) ends the program, whichever box it is; the main window never
+// shows.
+TEST_F(RealProgram, ATerminateSignalEndsTheProgramWhileAStartUpBoxIsUp)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* box; // the start of the box's text
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"a number key that is not a number",
+         [&] { ini().writeString(QStringLiteral("Preferences"), QStringLiteral("MainForm_Width"), QStringLiteral("largo")); },
+         "caixa: \"largo\" is an invalid integer", 1},
+        {"the database that does not answer",
+         [&] { ini().writeString(QStringLiteral("Database"), QStringLiteral("PathDB"), dir(QStringLiteral("nada.fdb"))); },
+         "caixa: Não foi encontrada base de dados", 0},
+        {"the last backup that failed",
+         [&] {
+             ini().writeString(QStringLiteral("Backup"), QStringLiteral("KeepPath"), dir(QString()));
+             QFile situacao(dir(QStringLiteral("backup_situacao.txt")));
+             ASSERT_TRUE(situacao.open(QIODevice::WriteOnly));
+             situacao.write(QByteArray("1\n") + dir(QStringLiteral("nada.log")).toUtf8() + "\n");
+         },
+         "caixa: O último backup da base de dados falhou", 0},
+    };
+    qputenv("QLX_HANDS_BOXES", "leave");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir(QStringLiteral("maos.txt")));
+        QFile::remove(iniPath());
+        configureStation(iniPath(), *db);
+        c.prepare();
+        start();
+        bool boxUp = false;
+        for (int i = 0; i < 1200 && !boxUp; ++i) {
+            for (const QString& line : seen())
+                boxUp = boxUp || line.startsWith(QString::fromUtf8(c.box));
+            if (!boxUp && m_program->waitForFinished(50))
+                break;
+        }
+        ASSERT_TRUE(boxUp) << seen().join(u'|').toStdString();
+
+        ::kill(static_cast<pid_t>(m_program->processId()), SIGTERM);
+        EXPECT_TRUE(m_program->waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit) << "ended by itself, not by the signal";
+        EXPECT_EQ(m_program->exitCode(), c.exitCode);
+        EXPECT_FALSE(seen().contains(QStringLiteral("login"))) << "the main window never showed";
+        if (m_program->state() != QProcess::NotRunning) {
+            m_program->kill();
+            m_program->waitForFinished(30000);
+        }
+    }
+    qunsetenv("QLX_HANDS_BOXES");
+}
+
 // The start-up check finds another version and opens the version window;
 // "Atualizar agora!" starts the updater that lies beside the executable (a
 // copy of the program in a folder of the test's own, so the updater can be

@@ -229,7 +229,7 @@ TEST_F(SyncDownload, ChildIdsThatAreNotPlainIntegersFailTheStep)
         seedRow("CLIFORS", QStringLiteral("2026-03-01 10:00:00"), cliente);
         db->exec(QStringLiteral("UPDATE SYNC_PATH SET OP_ATIVO = 0"));
         EXPECT_FALSE(runOnce().ok) << id;
-        EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO [2026-03-01]: '%1' is not a valid integer|").arg(QString::fromUtf8(id))))
+        EXPECT_TRUE(lastLog().contains(QStringLiteral("|ERRO [2026-03-01]: \"%1\" is not a valid integer (ID_CLIFOR_FONE)|").arg(QString::fromUtf8(id))))
             << lastLog().toStdString();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CLIFOR_FONE WHERE ID_CLIFOR = 501")), 1) << id;
     }
