@@ -31,15 +31,35 @@ const char* const kOlderSchema[] = {
     "INSERT INTO UNIDADE_ESTACAO VALUES (2, 4, 'BALANCA-02', 'computador-b');",
 };
 
+// A database made after the register lists' indexes and before the names
+// sorted as they are read: the names' indexes in the order of the character
+// codes, both ways.
+const char* const kBeforeTheNamesOrder[] = {
+    "DROP INDEX IX_CLIFOR_NM_PTBR;",
+    "DROP INDEX IX_CLIFOR_NM_PTBR_DESC;",
+    "DROP INDEX IX_SERVICOCARGA_NM_PTBR;",
+    "DROP INDEX IX_SERVICOCARGA_NM_PTBR_DESC;",
+    "DROP INDEX IX_CLASS_CARGA_DS_PTBR;",
+    "DROP INDEX IX_CLASS_CARGA_DS_PTBR_DESC;",
+    "CREATE INDEX IX_CLIFOR_NM ON CLIFOR (NM_CLIFOR);",
+    "CREATE DESCENDING INDEX IX_CLIFOR_NM_DESC ON CLIFOR (NM_CLIFOR);",
+    "CREATE INDEX IX_SERVICOCARGA_NM ON SERVICOCARGA (NM_SERVICOCARGA);",
+    "CREATE DESCENDING INDEX IX_SERVICOCARGA_NM_DESC ON SERVICOCARGA (NM_SERVICOCARGA);",
+    "CREATE INDEX IX_CLASS_CARGA_DS ON CLASS_CARGA (DS_CLASS_CARGA);",
+    "CREATE DESCENDING INDEX IX_CLASS_CARGA_DS_DESC ON CLASS_CARGA (DS_CLASS_CARGA);",
+};
+
 class DatabaseUpgrade : public DatabaseTest {
 protected:
-    void takeBackToAnOlderSchema()
+    template <size_t N>
+    void takeBackTo(const char* const (&olderSchema)[N])
     {
         QString sql;
-        for (const char* statement : kOlderSchema)
+        for (const char* statement : olderSchema)
             sql += QString::fromUtf8(statement) + u'\n';
         runIsql(*db, sql + QStringLiteral("COMMIT;\n"));
     }
+    void takeBackToAnOlderSchema() { takeBackTo(kOlderSchema); }
 
     struct Run {
         int exitCode = -1;
@@ -106,6 +126,16 @@ TEST_F(DatabaseUpgrade, AnOlderDatabaseGetsTheCurrentIndexesAndKeysAndASecondRun
         EXPECT_EQ(keysAndIndexes(), current);
         EXPECT_EQ(stationRows(), QStringLiteral("1:computador-a 2:computador-b"));
     }
+}
+
+TEST_F(DatabaseUpgrade, ADatabaseMadeBeforeTheNamesOrderGetsItsIndexes)
+{
+    const QStringList current = keysAndIndexes();
+    takeBackTo(kBeforeTheNamesOrder);
+    ASSERT_NE(keysAndIndexes(), current);
+    const Run r = upgrade();
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(keysAndIndexes(), current);
 }
 
 TEST_F(DatabaseUpgrade, ADatabaseMadeFromTheCurrentSchemaIsLeftAsItIs)
