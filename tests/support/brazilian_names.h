@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // Names in the order a Brazilian reads them: blind to case and accents. The
 // character codes of WIN1252 give another order: the accented initials after
 // "Zélia", the lower-case initial after every capital, "Carla" before
@@ -17,6 +19,12 @@ inline QStringList namesInBrazilianOrder()
         QStringLiteral("Érico"), QStringLiteral("Ígor"), QStringLiteral("Isabel"), QStringLiteral("Ulisses"),
         QStringLiteral("Úrsula"), QStringLiteral("Zélia"),
     };
+}
+
+// A list of names as a failed comparison shows it.
+inline std::string inOrder(const QStringList& names)
+{
+    return names.join(QStringLiteral(", ")).toStdString();
 }
 
 // The same names as the character codes order them, which is the order

@@ -45,11 +45,11 @@ TEST_F(ClientNameOrder, ThePickersDropDownAndItsF3List)
         QStringList dropDown;
         for (const SeletorCliente::dadosSgCliFor& r : SeletorCliente::pesquisa(*tdm, modo, QStringLiteral("3232")))
             dropDown.append(r.nome);
-        EXPECT_EQ(dropDown, namesInBrazilianOrder());
+        EXPECT_EQ(inOrder(dropDown), inOrder(namesInBrazilianOrder()));
         QStringList f3;
         for (const SeletorCliente::LinhaLista& r : SeletorCliente::listaCompleta(*tdm, modo))
             f3.append(r.nome);
-        EXPECT_EQ(f3, namesInBrazilianOrder());
+        EXPECT_EQ(inOrder(f3), inOrder(namesInBrazilianOrder()));
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F(ClientNameOrder, TheNewEntrysClientsOfTheVehicle)
     QStringList names;
     for (const NovaEntrada::dados_clis& r : NovaEntrada::clientesDoVeiculo(*tdm, 5))
         names.append(r.nome);
-    EXPECT_EQ(names.mid(0, namesInBrazilianOrder().size()), namesInBrazilianOrder());
+    EXPECT_EQ(inOrder(names.mid(0, namesInBrazilianOrder().size())), inOrder(namesInBrazilianOrder()));
 }
 
 TEST_F(ClientNameOrder, TheLatestEntriesByClientBothWays)
@@ -73,12 +73,12 @@ TEST_F(ClientNameOrder, TheLatestEntriesByClientBothWays)
     };
     w.sg1HeaderClick(2);
     ASSERT_EQ(w.sentido_ordem, QStringLiteral("ASC"));
-    EXPECT_EQ(clients(), namesInBrazilianOrder());
+    EXPECT_EQ(inOrder(clients()), inOrder(namesInBrazilianOrder()));
     w.sg1HeaderClick(2);
     ASSERT_EQ(w.sentido_ordem, QStringLiteral("DESC"));
     QStringList down = namesInBrazilianOrder();
     std::reverse(down.begin(), down.end());
-    EXPECT_EQ(clients(), down);
+    EXPECT_EQ(inOrder(clients()), inOrder(down));
 }
 
 } // namespace
