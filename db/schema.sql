@@ -3,7 +3,9 @@
 -- Run by scripts/create-db.sh right after CREATE DATABASE ... DEFAULT
 -- CHARACTER SET WIN1252, so every text column below is WIN1252 with its
 -- plain (case- and accent-sensitive) collation; statements that want a
--- blind match ask for COLLATE WIN_PTBR themselves.
+-- blind match, or names in the order a Brazilian reads them, ask for
+-- COLLATE WIN_PTBR themselves (the plain collation orders by the character
+-- codes, which puts a name with an accented initial after every "Z").
 --
 -- Habits of this file:
 -- * Registers, users and parameters keep the id the web service gave them:
@@ -141,13 +143,14 @@ CREATE TABLE CLIFOR (
   DT_UPDATE           TIMESTAMP,
   CONSTRAINT PK_CLIFOR PRIMARY KEY (ID_CLIFOR)
 );
-CREATE INDEX IX_CLIFOR_NM ON CLIFOR (NM_CLIFOR);
 CREATE INDEX IX_CLIFOR_DEFAULT ON CLIFOR (OP_DEFAULT);
 -- The list's orders (newest first, and each sortable column either way)
 -- walk an index, so a page reads its 15 rows and not the whole register.
--- Plain indexes: the list sorts by the columns' own collation.
+-- The name sorts under WIN_PTBR, as the list asks for it, and its index is
+-- on that same expression.
 CREATE DESCENDING INDEX IX_CLIFOR_ID_DESC ON CLIFOR (ID_CLIFOR);
-CREATE DESCENDING INDEX IX_CLIFOR_NM_DESC ON CLIFOR (NM_CLIFOR);
+CREATE INDEX IX_CLIFOR_NM_PTBR ON CLIFOR COMPUTED BY (NM_CLIFOR COLLATE WIN_PTBR);
+CREATE DESCENDING INDEX IX_CLIFOR_NM_PTBR_DESC ON CLIFOR COMPUTED BY (NM_CLIFOR COLLATE WIN_PTBR);
 CREATE INDEX IX_CLIFOR_DOC ON CLIFOR COMPUTED BY (COALESCE(NR_CPF_CNPJ, ''));
 CREATE DESCENDING INDEX IX_CLIFOR_DOC_DESC ON CLIFOR COMPUTED BY (COALESCE(NR_CPF_CNPJ, ''));
 CREATE INDEX IX_CLIFOR_UPDATE ON CLIFOR (DT_UPDATE);
@@ -244,7 +247,8 @@ CREATE INDEX IX_VEICULOCLI_CLASS ON VEICULOCLI (ID_VEICULOCLI_CLASS);
 CREATE INDEX IX_VEICULOCLI_MODELO ON VEICULOCLI (ID_VEICULOCLI_MODELO);
 -- The list's orders (newest first, and each sortable column either way)
 -- walk an index, so a page reads its 15 rows and not the whole register.
--- Plain indexes: the list sorts by the columns' own collation.
+-- Plain indexes: a plate is capitals, digits and a hyphen, which the plain
+-- collation already puts in the order they are read.
 CREATE DESCENDING INDEX IX_VEICULOCLI_ID_DESC ON VEICULOCLI (ID_VEICULOCLI);
 CREATE DESCENDING INDEX IX_VEICULOCLI_PLACAS_DESC ON VEICULOCLI (DS_PLACAS);
 CREATE INDEX IX_VEICULOCLI_UPDATE ON VEICULOCLI (DT_UPDATE);
@@ -302,10 +306,11 @@ CREATE TABLE SERVICOCARGA (
 );
 -- The list's orders (newest first, and each sortable column either way)
 -- walk an index, so a page reads its 15 rows and not the whole register.
--- Plain indexes: the list sorts by the columns' own collation.
+-- The name sorts under WIN_PTBR, as the list asks for it, and its index is
+-- on that same expression.
 CREATE DESCENDING INDEX IX_SERVICOCARGA_ID_DESC ON SERVICOCARGA (ID_SERVICOCARGA);
-CREATE INDEX IX_SERVICOCARGA_NM ON SERVICOCARGA (NM_SERVICOCARGA);
-CREATE DESCENDING INDEX IX_SERVICOCARGA_NM_DESC ON SERVICOCARGA (NM_SERVICOCARGA);
+CREATE INDEX IX_SERVICOCARGA_NM_PTBR ON SERVICOCARGA COMPUTED BY (NM_SERVICOCARGA COLLATE WIN_PTBR);
+CREATE DESCENDING INDEX IX_SERVICOCARGA_NM_PTBR_DESC ON SERVICOCARGA COMPUTED BY (NM_SERVICOCARGA COLLATE WIN_PTBR);
 CREATE INDEX IX_SERVICOCARGA_UPDATE ON SERVICOCARGA (DT_UPDATE);
 CREATE DESCENDING INDEX IX_SERVICOCARGA_UPDATE_DESC ON SERVICOCARGA (DT_UPDATE);
 
@@ -328,12 +333,13 @@ CREATE TABLE CLASS_CARGA (
   DT_UPDATE           TIMESTAMP,
   CONSTRAINT PK_CLASS_CARGA PRIMARY KEY (ID_CLASS_CARGA)
 );
-CREATE INDEX IX_CLASS_CARGA_DS ON CLASS_CARGA (DS_CLASS_CARGA);
 -- The list's orders (newest first, and each sortable column either way)
 -- walk an index, so a page reads its 15 rows and not the whole register.
--- Plain indexes: the list sorts by the columns' own collation.
+-- The name sorts under WIN_PTBR, as the list asks for it, and its index is
+-- on that same expression.
 CREATE DESCENDING INDEX IX_CLASS_CARGA_ID_DESC ON CLASS_CARGA (ID_CLASS_CARGA);
-CREATE DESCENDING INDEX IX_CLASS_CARGA_DS_DESC ON CLASS_CARGA (DS_CLASS_CARGA);
+CREATE INDEX IX_CLASS_CARGA_DS_PTBR ON CLASS_CARGA COMPUTED BY (DS_CLASS_CARGA COLLATE WIN_PTBR);
+CREATE DESCENDING INDEX IX_CLASS_CARGA_DS_PTBR_DESC ON CLASS_CARGA COMPUTED BY (DS_CLASS_CARGA COLLATE WIN_PTBR);
 CREATE INDEX IX_CLASS_CARGA_UPDATE ON CLASS_CARGA (DT_UPDATE);
 CREATE DESCENDING INDEX IX_CLASS_CARGA_UPDATE_DESC ON CLASS_CARGA (DT_UPDATE);
 

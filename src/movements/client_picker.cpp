@@ -40,7 +40,8 @@ QList<dadosSgCliFor> pesquisa(Tdm& dm, Modo modo, const QString& texto, bool* pe
     fb::Query& q = dm.MySQL1;
     q.close();
     q.setSql(QStringLiteral("SELECT T2.* FROM (SELECT T1.*, T1.NOME || ' ' || T1.APELIDO || ' ' || T1.FONE AS DSSEARCHAR "
-                            "FROM (SELECT CL.ID_CLIFOR, CL.NM_CLIFOR AS NOME, COALESCE(CL.NM_CLIFOR_PREF, '') AS APELIDO, "
+                            "FROM (SELECT CL.ID_CLIFOR, CL.NM_CLIFOR COLLATE WIN_PTBR AS NOME, "
+                            "COALESCE(CL.NM_CLIFOR_PREF, '') AS APELIDO, "
                             "COALESCE((SELECT FIRST 1 SKIP 0 CF.NR_TELEFONE FROM CLIFOR_FONE CF WHERE CF.ID_CLIFOR = CL.ID_CLIFOR),'') AS FONE "
                             "FROM CLIFOR CL ")
              + clausula(modo)
@@ -61,7 +62,8 @@ QList<LinhaLista> listaCompleta(Tdm& dm, Modo modo)
     DmBracket bracket(dm);
     fb::Query& q = dm.MySQL1;
     q.close();
-    q.setSql(QStringLiteral("SELECT CL.ID_CLIFOR, COALESCE(CL.NM_CLIFOR, CL.NM_CLIFOR_PREF) AS NMCLIFOR, "
+    q.setSql(QStringLiteral("SELECT CL.ID_CLIFOR, COALESCE(CL.NM_CLIFOR, CL.NM_CLIFOR_PREF) COLLATE WIN_PTBR "
+                            "AS NMCLIFOR, "
                             "COALESCE(CL.NR_CPF_CNPJ, '') AS NRCPFCNPJ, COALESCE((SELECT FIRST 1 SKIP 0 CFF.NR_TELEFONE "
                             "FROM CLIFOR_FONE CFF WHERE (CFF.ID_CLIFOR = CL.ID_CLIFOR)),'') AS TELEFONE FROM CLIFOR CL ")
              + clausula(modo) + QStringLiteral(" ORDER BY 2 ASC;"));

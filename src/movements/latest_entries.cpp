@@ -13,7 +13,8 @@ const PagedList::Especificacao& movimentos()
     // Inner joins: a movement whose vehicle or client row is missing is not listed.
     static const PagedList::Especificacao desenho{
         QStringLiteral(
-            "SELECT M.ID_MOVTOCAR_L, V.DS_PLACAS, C.NM_CLIFOR, M.DT_SAIDA, M.DT_UPDATE, M.OP_STATUS, M.TP_MOVTOCAR, "
+            "SELECT M.ID_MOVTOCAR_L, V.DS_PLACAS, C.NM_CLIFOR COLLATE WIN_PTBR AS NM_CLIFOR, M.DT_SAIDA, M.DT_UPDATE, "
+            "M.OP_STATUS, M.TP_MOVTOCAR, "
             "CAST(M.ID_MOVTOCAR_L AS VARCHAR(9)) || ' ' || V.DS_PLACAS || ' ' || C.NM_CLIFOR || ' ' "
             "|| COALESCE(C.NM_CLIFOR_PREF, '') || ' ' || COALESCE(M.DS_OBSERVACOES, '') AS DSSEARCH "
             "FROM MOVTOCAR M JOIN VEICULOCLI V ON V.ID_VEICULOCLI = M.ID_VEICULOCLI "

@@ -76,7 +76,9 @@ struct Especificacao {
     // rows cannot be listed without, OP_STATUS, DSSEARCH and (client list)
     // OP_CLI and OP_FOR. No column of it is a subquery: the engine walks an
     // index through a derived table only when it has none, and the count
-    // would pay for it on every row.
+    // would pay for it on every row. A name column is selected COLLATE
+    // WIN_PTBR, so it sorts as a Brazilian reads it (blind to case and
+    // accents), and its index is on that same expression.
     QString selecaoInterna;
     // The columns the page reads: the grid's in order (a value counted or
     // looked up in another table is a subquery here, run for the page's

@@ -41,7 +41,8 @@ Coluna colunaPreco(const QString& titulo, const QString& dica, const char* colun
 const Especificacao& classesCarga()
 {
     static const Especificacao desenho{
-        QStringLiteral("SELECT CCG.ID_CLASS_CARGA, CCG.DS_CLASS_CARGA, CCG.DT_UPDATE, CCG.OP_STATUS, "
+        QStringLiteral("SELECT CCG.ID_CLASS_CARGA, CCG.DS_CLASS_CARGA COLLATE WIN_PTBR AS DS_CLASS_CARGA, "
+                       "CCG.DT_UPDATE, CCG.OP_STATUS, "
                        "CAST(CCG.ID_CLASS_CARGA AS VARCHAR(9)) || ' ' || CCG.DS_CLASS_CARGA AS DSSEARCH "
                        "FROM CLASS_CARGA CCG"),
         QStringLiteral("T1.ID_CLASS_CARGA, T1.DS_CLASS_CARGA, T1.DT_UPDATE, T1.OP_STATUS"),
@@ -68,7 +69,8 @@ const Especificacao& veiculos()
     // category, is not listed.
     static const Especificacao desenho{
         QStringLiteral(
-            "SELECT VCL.ID_VEICULOCLI, VCL.DS_PLACAS, VCT.NM_VEICULOCLI_CATEG, VCC.NM_VEICULOCLI_CLASS, "
+            "SELECT VCL.ID_VEICULOCLI, VCL.DS_PLACAS, VCT.NM_VEICULOCLI_CATEG COLLATE WIN_PTBR AS NM_VEICULOCLI_CATEG, "
+            "VCC.NM_VEICULOCLI_CLASS COLLATE WIN_PTBR AS NM_VEICULOCLI_CLASS, "
             "VCL.DT_UPDATE, VCL.OP_STATUS, "
             "CAST(VCL.ID_VEICULOCLI AS VARCHAR(9)) || ' ' || VCL.DS_PLACAS || ' ' || VCT.NM_VEICULOCLI_CATEG || ' ' "
             "|| VCC.NM_VEICULOCLI_CLASS AS DSSEARCH "
@@ -101,7 +103,8 @@ const Especificacao& veiculos()
 const Especificacao& servicos()
 {
     static const Especificacao desenho{
-        QStringLiteral("SELECT SC.ID_SERVICOCARGA, SC.NM_SERVICOCARGA, SC.DT_UPDATE, SC.OP_STATUS, "
+        QStringLiteral("SELECT SC.ID_SERVICOCARGA, SC.NM_SERVICOCARGA COLLATE WIN_PTBR AS NM_SERVICOCARGA, "
+                       "SC.DT_UPDATE, SC.OP_STATUS, "
                        "CAST(SC.ID_SERVICOCARGA AS VARCHAR(9)) || ' ' || SC.NM_SERVICOCARGA AS DSSEARCH "
                        "FROM SERVICOCARGA SC"),
         QStringLiteral("T1.ID_SERVICOCARGA, T1.NM_SERVICOCARGA, ") + precoServico("VL_PRECO", 1, "VLPRPJ")
@@ -133,7 +136,8 @@ const Especificacao& clientes()
 {
     static const Especificacao desenho{
         QStringLiteral(
-            "SELECT T2.* FROM (SELECT CF.ID_CLIFOR, CF.NM_CLIFOR, COALESCE(CF.NR_CPF_CNPJ, '') AS NRCPFCNPJ, "
+            "SELECT T2.* FROM (SELECT CF.ID_CLIFOR, CF.NM_CLIFOR COLLATE WIN_PTBR AS NM_CLIFOR, "
+            "COALESCE(CF.NR_CPF_CNPJ, '') AS NRCPFCNPJ, "
             "CF.DT_UPDATE, CF.OP_STATUS, CF.OP_DEFAULT, CF.OP_CLI, CF.OP_FOR, "
             "CAST(CF.ID_CLIFOR AS VARCHAR(9)) || ' ' || CF.NM_CLIFOR || ' ' || COALESCE(CF.NM_CLIFOR_PREF, '') || ' ' "
             "|| COALESCE(CF.DS_OBSERVACOES, '') AS DSSEARCH "

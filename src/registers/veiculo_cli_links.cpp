@@ -22,7 +22,8 @@ QList<SelectRow> clientesParaVincular(Tdm& dm, const QList<dados_clis>& clis_vei
     DmBracket bracket(dm);
     fb::Query& q = dm.MySQL1;
     q.close();
-    q.setSql(QStringLiteral("SELECT CF.ID_CLIFOR, COALESCE(CF.NM_CLIFOR, CF.NM_CLIFOR_PREF) AS NMCLIFOR, "
+    q.setSql(QStringLiteral("SELECT CF.ID_CLIFOR, COALESCE(CF.NM_CLIFOR, CF.NM_CLIFOR_PREF) COLLATE WIN_PTBR "
+                            "AS NMCLIFOR, "
                             "COALESCE(CF.NR_CPF_CNPJ, '') AS NRCPFCNPJ FROM CLIFOR CF ")
              + filtroClientesVeiculo(clis_veic) + QStringLiteral("ORDER BY 2 ASC;"));
     q.open();

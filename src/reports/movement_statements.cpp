@@ -56,7 +56,7 @@ const char kClasses[] = "JOIN MOVTOCAR_CLASS MC ON T1.ID_MOVTOCAR_L = MC.ID_MOVT
 
 QString clientes()
 {
-    return QStringLiteral("SELECT  C.ID_CLIFOR AS ID_CLIENTE, C.NM_CLIFOR AS NM_CLIENTE, "
+    return QStringLiteral("SELECT  C.ID_CLIFOR AS ID_CLIENTE, C.NM_CLIFOR COLLATE WIN_PTBR AS NM_CLIENTE, "
                           "CASE C.OP_TIPOCAD WHEN 0 THEN 'PF' ELSE 'PJ' END AS TIPOCAD, "
                           "COALESCE(C.NR_CPF_CNPJ, '') AS CPF_CNPJ, ")
            + QLatin1String(kTelefone)

@@ -25,16 +25,16 @@ struct OrderCase {
 
 const OrderCase kCases[] = {
     {"classes, id", classesCarga, 0, "PK_CLASS_CARGA", "IX_CLASS_CARGA_ID_DESC"},
-    {"classes, name", classesCarga, 1, "IX_CLASS_CARGA_DS", "IX_CLASS_CARGA_DS_DESC"},
+    {"classes, name", classesCarga, 1, "IX_CLASS_CARGA_DS_PTBR", "IX_CLASS_CARGA_DS_PTBR_DESC"},
     {"classes, edited", classesCarga, 2, "IX_CLASS_CARGA_UPDATE", "IX_CLASS_CARGA_UPDATE_DESC"},
     {"vehicles, id", veiculos, 0, "PK_VEICULOCLI", "IX_VEICULOCLI_ID_DESC"},
     {"vehicles, plates", veiculos, 1, "IX_VEICULOCLI_PLACAS", "IX_VEICULOCLI_PLACAS_DESC"},
     {"vehicles, edited", veiculos, 5, "IX_VEICULOCLI_UPDATE", "IX_VEICULOCLI_UPDATE_DESC"},
     {"services, id", servicos, 0, "PK_SERVICOCARGA", "IX_SERVICOCARGA_ID_DESC"},
-    {"services, name", servicos, 1, "IX_SERVICOCARGA_NM", "IX_SERVICOCARGA_NM_DESC"},
+    {"services, name", servicos, 1, "IX_SERVICOCARGA_NM_PTBR", "IX_SERVICOCARGA_NM_PTBR_DESC"},
     {"services, edited", servicos, 6, "IX_SERVICOCARGA_UPDATE", "IX_SERVICOCARGA_UPDATE_DESC"},
     {"clients, id", clientes, 0, "PK_CLIFOR", "IX_CLIFOR_ID_DESC"},
-    {"clients, name", clientes, 1, "IX_CLIFOR_NM", "IX_CLIFOR_NM_DESC"},
+    {"clients, name", clientes, 1, "IX_CLIFOR_NM_PTBR", "IX_CLIFOR_NM_PTBR_DESC"},
     {"clients, document", clientes, 2, "IX_CLIFOR_DOC", "IX_CLIFOR_DOC_DESC"},
     {"clients, edited", clientes, 4, "IX_CLIFOR_UPDATE", "IX_CLIFOR_UPDATE_DESC"},
 };

@@ -1,6 +1,7 @@
 #include "report_yard.h"
 #include "reports/u_freportv2.h"
 #include "reports/xlsx_sink.h"
+#include "support/brazilian_names.h"
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
 #include "ui/hourglass.h"
@@ -131,6 +132,24 @@ TEST_F(Exports, ClientListReadBackByXlrd)
         }
     }
     EXPECT_TRUE(joao);
+}
+
+// The clients come by name as a Brazilian reads it, blind to case and
+// accents.
+TEST_F(Exports, ClientListByNameAsItIsRead)
+{
+    storeClientNames(*db);
+    catalogo->repXLSCLI001();
+    const QString path = written("Cad_clientes_*.xls");
+    ASSERT_FALSE(path.isEmpty());
+    const json book = readWorkbook(path);
+    const json* sheet = sheetNamed(book, "Clientes");
+    ASSERT_TRUE(sheet);
+    const auto& rows = (*sheet)["rows"];
+    QStringList names;
+    for (size_t r = 2; r < rows.size(); ++r)
+        names.append(QString::fromStdString(rows[r][1]["v"].get<std::string>()));
+    EXPECT_EQ(inOrder(names), inOrder(namesInBrazilianOrder()));
 }
 
 // The success message names the file by its whole path, and the window

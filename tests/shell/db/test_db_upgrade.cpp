@@ -22,6 +22,31 @@ const char* const kOlderSchema[] = {
     "DROP INDEX IX_MOVTOCAR_SAIDAS;",
     "DROP INDEX IX_MOVTOCAR_DIA_ENTRADA;",
     "CREATE INDEX IX_MOVTOCAR_STATUSMOV ON MOVTOCAR (OP_STATUSMOV);",
+    // Before the register lists' indexes: an ascending index on the client
+    // name and on the load-class name, in the order of the character codes.
+    "DROP INDEX IX_CLIFOR_ID_DESC;",
+    "DROP INDEX IX_CLIFOR_DOC;",
+    "DROP INDEX IX_CLIFOR_DOC_DESC;",
+    "DROP INDEX IX_CLIFOR_UPDATE;",
+    "DROP INDEX IX_CLIFOR_UPDATE_DESC;",
+    "DROP INDEX IX_VEICULOCLI_ID_DESC;",
+    "DROP INDEX IX_VEICULOCLI_PLACAS_DESC;",
+    "DROP INDEX IX_VEICULOCLI_UPDATE;",
+    "DROP INDEX IX_VEICULOCLI_UPDATE_DESC;",
+    "DROP INDEX IX_SERVICOCARGA_ID_DESC;",
+    "DROP INDEX IX_SERVICOCARGA_UPDATE;",
+    "DROP INDEX IX_SERVICOCARGA_UPDATE_DESC;",
+    "DROP INDEX IX_CLASS_CARGA_ID_DESC;",
+    "DROP INDEX IX_CLASS_CARGA_UPDATE;",
+    "DROP INDEX IX_CLASS_CARGA_UPDATE_DESC;",
+    "DROP INDEX IX_CLIFOR_NM_PTBR;",
+    "DROP INDEX IX_CLIFOR_NM_PTBR_DESC;",
+    "DROP INDEX IX_SERVICOCARGA_NM_PTBR;",
+    "DROP INDEX IX_SERVICOCARGA_NM_PTBR_DESC;",
+    "DROP INDEX IX_CLASS_CARGA_DS_PTBR;",
+    "DROP INDEX IX_CLASS_CARGA_DS_PTBR_DESC;",
+    "CREATE INDEX IX_CLIFOR_NM ON CLIFOR (NM_CLIFOR);",
+    "CREATE INDEX IX_CLASS_CARGA_DS ON CLASS_CARGA (DS_CLASS_CARGA);",
     // Before one registration per station id: a plain index, and a row for
     // every first run the device made.
     "ALTER TABLE UNIDADE_ESTACAO DROP CONSTRAINT UQ_UNIDADE_ESTACAO;",
@@ -31,15 +56,35 @@ const char* const kOlderSchema[] = {
     "INSERT INTO UNIDADE_ESTACAO VALUES (2, 4, 'BALANCA-02', 'computador-b');",
 };
 
+// A database made after the register lists' indexes and before the names
+// sorted as they are read: the names' indexes in the order of the character
+// codes, both ways.
+const char* const kBeforeTheNamesOrder[] = {
+    "DROP INDEX IX_CLIFOR_NM_PTBR;",
+    "DROP INDEX IX_CLIFOR_NM_PTBR_DESC;",
+    "DROP INDEX IX_SERVICOCARGA_NM_PTBR;",
+    "DROP INDEX IX_SERVICOCARGA_NM_PTBR_DESC;",
+    "DROP INDEX IX_CLASS_CARGA_DS_PTBR;",
+    "DROP INDEX IX_CLASS_CARGA_DS_PTBR_DESC;",
+    "CREATE INDEX IX_CLIFOR_NM ON CLIFOR (NM_CLIFOR);",
+    "CREATE DESCENDING INDEX IX_CLIFOR_NM_DESC ON CLIFOR (NM_CLIFOR);",
+    "CREATE INDEX IX_SERVICOCARGA_NM ON SERVICOCARGA (NM_SERVICOCARGA);",
+    "CREATE DESCENDING INDEX IX_SERVICOCARGA_NM_DESC ON SERVICOCARGA (NM_SERVICOCARGA);",
+    "CREATE INDEX IX_CLASS_CARGA_DS ON CLASS_CARGA (DS_CLASS_CARGA);",
+    "CREATE DESCENDING INDEX IX_CLASS_CARGA_DS_DESC ON CLASS_CARGA (DS_CLASS_CARGA);",
+};
+
 class DatabaseUpgrade : public DatabaseTest {
 protected:
-    void takeBackToAnOlderSchema()
+    template <size_t N>
+    void takeBackTo(const char* const (&olderSchema)[N])
     {
         QString sql;
-        for (const char* statement : kOlderSchema)
+        for (const char* statement : olderSchema)
             sql += QString::fromUtf8(statement) + u'\n';
         runIsql(*db, sql + QStringLiteral("COMMIT;\n"));
     }
+    void takeBackToAnOlderSchema() { takeBackTo(kOlderSchema); }
 
     struct Run {
         int exitCode = -1;
@@ -106,6 +151,16 @@ TEST_F(DatabaseUpgrade, AnOlderDatabaseGetsTheCurrentIndexesAndKeysAndASecondRun
         EXPECT_EQ(keysAndIndexes(), current);
         EXPECT_EQ(stationRows(), QStringLiteral("1:computador-a 2:computador-b"));
     }
+}
+
+TEST_F(DatabaseUpgrade, ADatabaseMadeBeforeTheNamesOrderGetsItsIndexes)
+{
+    const QStringList current = keysAndIndexes();
+    takeBackTo(kBeforeTheNamesOrder);
+    ASSERT_NE(keysAndIndexes(), current);
+    const Run r = upgrade();
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(keysAndIndexes(), current);
 }
 
 TEST_F(DatabaseUpgrade, ADatabaseMadeFromTheCurrentSchemaIsLeftAsItIs)
