@@ -10,6 +10,7 @@
 #include "registers/u_fselect.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
+#include "support/whole_texts.h"
 #include "ui/message_line.h"
 #include "wizard_hands.h"
 
@@ -213,15 +214,10 @@ TEST_F(NewEntryClients, FullListsNewOpensTheNewClientRoutine)
     EXPECT_EQ(seletor.result(), QDialog::Accepted);
 }
 
-// What a column needs to show its cells whole, by the view's own delegate.
-int larguraPedida(const QAbstractItemView* vista, int coluna)
-{
-    return vista->sizeHintForColumn(coluna);
-}
-
 // The search ignores case and accents, as the register lists' filters do;
-// the drop-down shows each name and phone whole, and a click on the form
-// hides it. F3's full list shows the names whole too.
+// the drop-down shows each phone whole and each name whole or ending in "…"
+// with the whole name in its tooltip, and a click on the form hides it. F3's
+// full list shows its numbers and names so too.
 TEST_F(NewEntryClients, PickerSearchIgnoresCaseAndAccentsAndShowsNamesWhole)
 {
     TfSelCliForRoot seletor;
@@ -246,9 +242,8 @@ TEST_F(NewEntryClients, PickerSearchIgnoresCaseAndAccentsAndShowsNamesWhole)
         ASSERT_TRUE(seletor.pnChooseCliFor->isVisible());
         ASSERT_EQ(seletor.sgCliFor->rowCount(), 1);
         EXPECT_EQ(seletor.sgCliFor->item(0, 0)->text(), QString::fromUtf8(c.nome));
-        for (int coluna : {0, 1})
-            EXPECT_GE(seletor.sgCliFor->columnWidth(coluna), larguraPedida(seletor.sgCliFor, coluna))
-                << "column " << coluna << " cuts its text";
+        const QStringList cortes = cutTexts(&seletor);
+        EXPECT_TRUE(cortes.isEmpty()) << describe(cortes).toStdString();
     }
 
     // A click on the form, away from its controls.
@@ -260,15 +255,13 @@ TEST_F(NewEntryClients, PickerSearchIgnoresCaseAndAccentsAndShowsNamesWhole)
     QStringList cortadas;
     ModalHands maos({{QStringLiteral("fSelect"), [&cortadas](QWidget* w) {
                           auto* lista = qobject_cast<TfSelect*>(w);
-                          for (int c = 0; c < lista->lv1->columnCount(); ++c)
-                              if (lista->lv1->columnWidth(c) < larguraPedida(lista->lv1, c))
-                                  cortadas.append(lista->lv1->headerItem()->text(c));
+                          cortadas = cutTexts(lista);
                           QTimer::singleShot(0, lista, [lista] { lista->btn_close->click(); });
                       }}});
     seletor.ed_CLIFOR_0->setFocus();
     pressKey(seletor.ed_CLIFOR_0, Qt::Key_F3);
     EXPECT_EQ(maos.vistos, QStringList{QStringLiteral("fSelect")});
-    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(u' ').toStdString();
+    EXPECT_TRUE(cortadas.isEmpty()) << describe(cortadas).toStdString();
 }
 
 // The lookups of the wizard's dialogs and the browser's delete, failing
