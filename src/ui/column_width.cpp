@@ -96,24 +96,22 @@ void fitColumns(QAbstractItemView& view, const QList<int>& designed, int textCol
         if (header->isSectionHidden(c))
             continue;
         QStringList texts;
-        bool numbers = false;
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c, root).data(Qt::DisplayRole).toString();
             texts.append(text);
             const QString trimmed = text.trimmed();
-            if (trimmed.isEmpty())
-                continue;
-            if (isNumberText(trimmed))
-                numbers = true;
-            else
+            if (!trimmed.isEmpty() && !isNumberText(trimmed))
                 words[c] = true;
         }
         const int base = c < designed.size() ? designed[c] : header->sectionSize(c);
-        widths[c] = numbers && !words[c] ? std::max(base, columnWidthFor(view, texts)) : base;
-        if (c == textColumn)
+        if (c == textColumn) {
+            widths[c] = base;
             textNeeds = columnWidthFor(view, texts);
-        else
+        } else {
+            // Numbers, and the short texts beside them (a plate), whole.
+            widths[c] = std::max(base, columnWidthFor(view, texts));
             others += widths[c];
+        }
     }
     if (textColumn >= 0 && textColumn < columns && !header->isSectionHidden(textColumn)) {
         const int room = roomForColumns(view) - others;

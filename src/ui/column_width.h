@@ -25,9 +25,10 @@ QChar widestCharacter(const QFontMetrics& metrics, QStringView characters);
 // amount). A number cut at a column's edge reads as another number.
 bool isNumberText(QStringView text);
 
-// Fits the columns of a table or tree view to the view's width. A column
-// whose texts are all numbers grows to show its widest number whole. The
-// text column `textColumn` takes what is left: its designed width when the
+// Fits the columns of a table or tree view to the view's width. Every column
+// but the text column grows to show its widest text whole (numbers, and the
+// short texts of fixed form beside them, a plate say). The text column
+// `textColumn` (the names) takes what is left: its designed width when the
 // view has room for it, more while its texts need more and the view has
 // room, less when the numbers need the room. A text a column cannot show
 // whole ends in "…" and is whole in its cell's tooltip. `designed` gives
