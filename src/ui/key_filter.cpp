@@ -196,8 +196,8 @@ LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, Q
         return edit; // the separators are the mask's to put
     const LineEditState typed = insertKey(edit, key);
     const LineEditState masked = remask(filter, typed);
-    if (key != keyBackspace && lettersAndDigits(masked.text) < lettersAndDigits(typed.text))
-        return edit; // the mask has no room for it, or no place for such a key
+    if (lettersAndDigits(masked.text) < lettersAndDigits(typed.text))
+        return edit; // the mask has no room for it, no place for such a key, or no text left without it
     return masked;
 }
 

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "support/whole_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -219,6 +221,7 @@ TEST(SelectOpener, FillsShowsAndReturnsWhatTheUserChose)
         QSize size, minimum;
         QPoint pos;
         QStringList titles;
+        QStringList cut;
         QString selected;
         bool cursor = true;
         bool novo = false;
@@ -232,6 +235,7 @@ TEST(SelectOpener, FillsShowsAndReturnsWhatTheUserChose)
         seen.pos = d->pos();
         for (int c = 0; c < d->lv1->columnCount(); ++c)
             seen.titles.append(d->lv1->headerItem()->text(c) + u':' + QString::number(d->lv1->columnWidth(c)));
+        seen.cut = cutTexts(d);
         seen.selected = d->linhaSelecionada();
         seen.cursor = QGuiApplication::overrideCursor() != nullptr;
         seen.novo = d->novoOferecido();
@@ -243,7 +247,13 @@ TEST(SelectOpener, FillsShowsAndReturnsWhatTheUserChose)
     EXPECT_EQ(seen.size, QSize(450, 320));
     EXPECT_EQ(seen.minimum, QSize(450, 235));
     EXPECT_EQ(seen.pos, QPoint(295, 134));
-    EXPECT_EQ(seen.titles, (QStringList{"Código:55", "Nome:220", "CPF/CNPJ:120"}));
+    // The designed widths, but for the documents' column, which grows to
+    // show its widest CNPJ whole.
+    ASSERT_EQ(seen.titles.size(), 3);
+    EXPECT_EQ(seen.titles.mid(0, 2), (QStringList{"Código:55", "Nome:220"}));
+    EXPECT_TRUE(seen.titles[2].startsWith(QStringLiteral("CPF/CNPJ:")));
+    EXPECT_GE(seen.titles[2].section(u':', 1).toInt(), 120);
+    EXPECT_TRUE(seen.cut.isEmpty()) << describe(seen.cut).toStdString();
     EXPECT_EQ(seen.selected, QStringLiteral("000002"));
     EXPECT_FALSE(seen.cursor) << "the hourglass is gone while the user chooses";
     EXPECT_TRUE(seen.novo);
@@ -265,7 +275,9 @@ TEST(SelectOpener, FillsShowsAndReturnsWhatTheUserChose)
     });
     const SelectResult cancelado = selecionaDaLista(&owner, abertura);
     EXPECT_FALSE(seen.novo);
-    EXPECT_EQ(seen.minimum, QSize(240, 240));
+    // At least the designed minimum, and as wide as the caption needs.
+    EXPECT_GE(seen.minimum.width(), 240);
+    EXPECT_EQ(seen.minimum.height(), 240);
     EXPECT_FALSE(cancelado.confirmou);
     EXPECT_EQ(cancelado.id_selecionado, 0);
 }
