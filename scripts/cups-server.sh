@@ -127,22 +127,12 @@ start() {
       fi
     ) >/dev/null 2>&1 </dev/null &
   fi
-  for _ in $(seq 1 400); do
-    if [ -S "$dir/cups.sock" ]; then
-      printf 'CUPS_SERVER=%s\nQLX_CUPS_PID=%s\n' "$dir/cups.sock" "$pid" >"$dir/cups.env"
-      cat "$dir/cups.env"
-      return 0
-    fi
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "cupsd did not start; see $dir/log" >&2
-      cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
-      return 1
-    fi
-    sleep 0.025
-  done
-  echo "cupsd did not get ready in 10 s; see $dir/log" >&2
-  kill "$pid" 2>/dev/null || true
-  return 1
+  if ! await_ready "$pid" cupsd "$dir/log" test -S "$dir/cups.sock"; then
+    kill -0 "$pid" 2>/dev/null || cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null || true
+    return 1
+  fi
+  printf 'CUPS_SERVER=%s\nQLX_CUPS_PID=%s\n' "$dir/cups.sock" "$pid" >"$dir/cups.env"
+  cat "$dir/cups.env"
 }
 
 stop() {

@@ -34,3 +34,22 @@ stop_recorded() {
   fi
   rm -f "$file"
 }
+
+# Waits up to 10 s, while the process PID runs, for the command READY... to
+# succeed. Says why on standard error when the process ends first (WHAT "did
+# not start; see" LOG) or the time runs out (then the process is ended).
+await_ready() {
+  local pid=$1 what=$2 log=$3
+  shift 3
+  for _ in $(seq 1 400); do
+    "$@" && return 0
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "$what did not start; see $log" >&2
+      return 1
+    fi
+    sleep 0.025
+  done
+  echo "$what did not get ready in 10 s; see $log" >&2
+  kill "$pid" 2>/dev/null || true
+  return 1
+}

@@ -73,20 +73,8 @@ start() {
   "$PY" "${args[@]}" >>"$dir/standin.out" 2>&1 </dev/null &
   pid=$!
   echo "$pid" >"$dir/standin.pid"
-  for _ in $(seq 1 200); do
-    if [ -s "$dir/ports.env" ]; then
-      cat "$dir/ports.env"
-      return 0
-    fi
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "the stand-ins did not start; see $dir/standin.out" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
-  echo "the stand-ins did not get ready in 10 s; see $dir/standin.out" >&2
-  kill "$pid" 2>/dev/null || true
-  return 1
+  await_ready "$pid" "the stand-ins" "$dir/standin.out" test -s "$dir/ports.env" || return 1
+  cat "$dir/ports.env"
 }
 
 stop() {
