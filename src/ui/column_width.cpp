@@ -10,19 +10,41 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A cell's width for a text, in the view's font: the delegate lays a text
+// out in fractional pixels and rounds up, and draws it inside the style's
+// focus-frame margin and one pixel on each side; the grid line takes the
+// column's last pixel.
+class CellWidth {
+public:
+    explicit CellWidth(const QAbstractItemView& view)
+        : m_metrics(view.font())
+    {
+        const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+        const auto* table = qobject_cast<const QTableView*>(&view);
+        m_padding = 2 * margin + (table && table->showGrid() ? 1 : 0);
+    }
+
+    int operator()(const QString& text) const
+    {
+        return static_cast<int>(std::ceil(m_metrics.horizontalAdvance(text))) + m_padding;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    int m_padding = 0;
+};
+
+} // namespace
+
 int columnWidthFor(const QAbstractItemView& view, const QStringList& texts)
 {
-    // The delegate lays a text out in fractional pixels and rounds up.
-    const QFontMetricsF metrics(view.font());
-    int text = 0;
+    const CellWidth cellWidth(view);
+    int width = cellWidth(QString());
     for (const QString& t : texts)
-        text = std::max(text, static_cast<int>(std::ceil(metrics.horizontalAdvance(t))));
-    // The item delegate draws a cell's text inside this margin on each side
-    // (the style's focus-frame margin and one pixel); the grid line takes
-    // the column's last pixel.
-    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    const auto* table = qobject_cast<const QTableView*>(&view);
-    return text + 2 * margin + (table && table->showGrid() ? 1 : 0);
+        width = std::max(width, cellWidth(t));
+    return width;
 }
 
 QChar widestCharacter(const QFontMetrics& metrics, QStringView characters)
@@ -85,31 +107,40 @@ void fitColumns(QAbstractItemView& view, const QList<int>& designed, int textCol
     if (!header || !model)
         return;
     view.setTextElideMode(Qt::ElideRight);
+    const CellWidth cellWidth(view);
     const QModelIndex root = view.rootIndex();
     const int columns = model->columnCount(root);
     const int rows = model->rowCount(root);
     QList<int> widths(columns, 0);
-    QList<bool> words(columns, false);
+    // Each cell measured once; kept for the columns of words, whose cut
+    // texts get their tooltips.
+    QList<QList<int>> wordWidths(columns);
     int others = 0;
     int textNeeds = 0;
     for (int c = 0; c < columns; ++c) {
         if (header->isSectionHidden(c))
             continue;
-        QStringList texts;
+        QList<int> cells;
+        cells.reserve(rows);
+        bool words = false;
+        int needs = cellWidth(QString());
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c, root).data(Qt::DisplayRole).toString();
-            texts.append(text);
+            cells.append(cellWidth(text));
+            needs = std::max(needs, cells.last());
             const QString trimmed = text.trimmed();
             if (!trimmed.isEmpty() && !isNumberText(trimmed))
-                words[c] = true;
+                words = true;
         }
+        if (words)
+            wordWidths[c] = std::move(cells);
         const int base = c < designed.size() ? designed[c] : header->sectionSize(c);
         if (c == textColumn) {
             widths[c] = base;
-            textNeeds = columnWidthFor(view, texts);
+            textNeeds = needs;
         } else {
             // Numbers, and the short texts beside them (a plate), whole.
-            widths[c] = std::max(base, columnWidthFor(view, texts));
+            widths[c] = std::max(base, needs);
             others += widths[c];
         }
     }
@@ -122,12 +153,11 @@ void fitColumns(QAbstractItemView& view, const QList<int>& designed, int textCol
             continue;
         if (header->sectionSize(c) != widths[c])
             header->resizeSection(c, widths[c]);
-        if (!words[c])
-            continue;
-        for (int r = 0; r < rows; ++r) {
+        const QList<int>& cells = wordWidths[c];
+        for (int r = 0; r < cells.size(); ++r) {
             const QModelIndex index = model->index(r, c, root);
-            const QString text = index.data(Qt::DisplayRole).toString();
-            const QVariant tip = columnWidthFor(view, {text}) > widths[c] ? QVariant(text.trimmed()) : QVariant();
+            const QVariant tip =
+                cells[r] > widths[c] ? QVariant(index.data(Qt::DisplayRole).toString().trimmed()) : QVariant();
             if (index.data(Qt::ToolTipRole) != tip)
                 model->setData(index, tip, Qt::ToolTipRole);
         }
