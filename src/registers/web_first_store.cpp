@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <optional>
 
 StoreOutcome gravaNaWeb(const StoreEndpoint& destino, const nlohmann::ordered_json& chaves, int& id_registro,
                         const std::function<void(const nlohmann::ordered_json& retorno)>& grava)
@@ -51,15 +52,10 @@ QDateTime dataHoraWs(const nlohmann::ordered_json& retorno, const char* chave)
 int idDaResposta(const nlohmann::ordered_json& retorno, const char* chave)
 {
     const nlohmann::ordered_json& valor = jsonPath(retorno, QLatin1String(chave));
-    // The parser keeps a number above 2^63 - 1 unsigned: read as signed,
-    // 2^64 - 1 would come back as -1.
-    if (valor.is_number_unsigned()) {
-        if (valor.get<quint64>() <= static_cast<quint64>(std::numeric_limits<int>::max()))
-            return static_cast<int>(valor.get<quint64>());
-    } else if (valor.is_number_integer()) {
-        const auto v = valor.get<qint64>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return static_cast<int>(v);
+    if (valor.is_number_integer()) {
+        const std::optional<qint64> v = integerNumber(valor);
+        if (v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max())
+            return static_cast<int>(*v);
     } else if (valor.is_string()) {
         // Anchored at the very end: "$" would also match before a final
         // line break.

@@ -7,26 +7,21 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 using nlohmann::ordered_json;
 
 namespace {
 
-// A JSON integer as the reply gives it: the parser keeps a number above
-// 2^63 - 1 as unsigned, which read as signed would come back negative
-// (2^64 - 1 as -1). Nothing for any other value.
+// A JSON integer as the reply gives it; one beyond 64 bits is refused.
+// Nothing for any other value.
 std::optional<qint64> jsonInteger(const ordered_json& value)
 {
-    if (value.is_number_unsigned()) {
-        if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
-            return static_cast<qint64>(value.get<quint64>());
-        throw SyncValueError(QStringLiteral("%1 is beyond a 64-bit integer").arg(shortJson(value)));
-    }
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    return std::nullopt;
+    if (!value.is_number_integer())
+        return std::nullopt;
+    if (const std::optional<qint64> v = integerNumber(value))
+        return v;
+    throw SyncValueError(QStringLiteral("%1 is beyond a 64-bit integer").arg(shortJson(value)));
 }
 
 } // namespace

@@ -183,16 +183,24 @@ const ordered_json& jsonPath(const ordered_json& from, const QString& path)
     return *current;
 }
 
+std::optional<qint64> integerNumber(const ordered_json& value)
+{
+    if (value.is_number_unsigned()) {
+        if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
+            return static_cast<qint64>(value.get<quint64>());
+        return std::nullopt;
+    }
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    return std::nullopt;
+}
+
 int jsonInt(const ordered_json& value)
 {
-    // A number above 2^63 - 1 is kept unsigned; read as signed it would wrap.
-    if (value.is_number_unsigned()) {
-        if (value.get<quint64>() <= static_cast<quint64>(std::numeric_limits<int>::max()))
-            return static_cast<int>(value.get<quint64>());
-    } else if (value.is_number_integer()) {
-        const auto v = value.get<qint64>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return static_cast<int>(v);
+    if (value.is_number_integer()) {
+        const std::optional<qint64> v = integerNumber(value);
+        if (v && *v >= std::numeric_limits<int>::min() && *v <= std::numeric_limits<int>::max())
+            return static_cast<int>(*v);
     } else if (value.is_number_float()) {
         const double v = std::nearbyint(value.get<double>());
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())

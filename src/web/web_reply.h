@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <stdexcept>
 
 // Reading the replies of the web service. Every text taken from a reply is
@@ -62,6 +63,12 @@ const nlohmann::ordered_json& retorno_ws(nlohmann::ordered_json&& root, ReplyAt 
 // the whole path and the element that was not found.
 const nlohmann::ordered_json& jsonPath(const nlohmann::ordered_json& from, const QString& path);
 const nlohmann::ordered_json& jsonPath(nlohmann::ordered_json&& from, const QString& path) = delete;
+
+// A JSON integer number as a signed 64-bit value, whether the parser kept it
+// signed or, above 2^63 - 1, unsigned (read as signed, 2^64 - 1 would come
+// back as -1). Nothing for a number beyond that range, nor for any value
+// that is no integer number.
+std::optional<qint64> integerNumber(const nlohmann::ordered_json& value);
 
 // Values read the lenient way the replies need: a number given as text reads
 // as a number and a number as its text; anything else that does not fit
