@@ -201,14 +201,6 @@ LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, Q
     return masked;
 }
 
-LineEditState typeText(const KeyPressFilter& filter, const LineEditState& edit, const QString& text)
-{
-    LineEditState state = edit;
-    for (const QChar c : text)
-        state = typeKey(filter, state, c);
-    return state;
-}
-
 QString singleLineText(const QString& text)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}\\v\\f]+"));

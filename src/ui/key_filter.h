@@ -74,9 +74,6 @@ LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit);
 // Not for the money masks, which own every key of their field.
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key);
 
-// The characters typed one after the other with typeKey.
-LineEditState typeText(const KeyPressFilter& filter, const LineEditState& edit, const QString& text);
-
 // Text entering a one-line edit: each run of line breaks and tabs becomes
 // one blank, so a name copied over two lines stays on one.
 QString singleLineText(const QString& text);

@@ -3,6 +3,7 @@
 #include "movements/movement_money.h"
 #include "movements/movement_store.h"
 #include "movements/payment_forms.h"
+#include "support/mask_typing.h"
 
 #include <QLocale>
 
@@ -303,7 +304,7 @@ class MascaraParte : public ::testing::TestWithParam<CasoParte> { };
 TEST_P(MascaraParte, SharesStayFromZeroToHundredWithTwoDecimals)
 {
     const CasoParte& caso = GetParam();
-    EXPECT_EQ(typeText(kp_percentual, caso.antes, caso.digitado).text, caso.depois);
+    EXPECT_EQ(typeKeys(kp_percentual, caso.antes, caso.digitado).text, caso.depois);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // The edit masks as pure functions: keys typed into an edit state, checked
 // against what the operator must see.
 #include "core/u_utils.h"
+#include "support/mask_typing.h"
 #include "ui/key_filter.h"
 
 #include <QTime>
@@ -46,7 +47,7 @@ class MaskTyping : public ::testing::TestWithParam<MaskCase> {};
 TEST_P(MaskTyping, LeavesTheEditAsTheOperatorSeesIt)
 {
     const MaskCase& c = GetParam();
-    EXPECT_EQ(typeText(c.filter, c.start, c.keys), c.expected);
+    EXPECT_EQ(typeKeys(c.filter, c.start, c.keys), c.expected);
 }
 
 const QString fullCpf = QStringLiteral("123.456.789-01");
