@@ -1108,9 +1108,9 @@ void TfMovMod1::cb_MULTAClick()
     if (cb_MULTA->isChecked()) {
         // Proposed: the fine kept, else the fine of the selected service.
         qint64 proposta = vl_multa;
-        const int i = cb_PRODSERV->currentIndex();
-        if (proposta == 0 && i >= 0 && i < servicos.size())
-            proposta = centavos(servicos[i].multa);
+        const ServicoOferecido* servico = servicoEscolhido();
+        if (proposta == 0 && servico)
+            proposta = centavos(servico->multa);
         const auto resposta = pedeMulta(QStringLiteral("APLICAR MULTA"), proposta);
         if (!resposta || !aplicaMulta(resposta->first, resposta->second)) {
             carregou = false;
@@ -1133,12 +1133,18 @@ void TfMovMod1::cb_MULTAClick()
 
 void TfMovMod1::cb_PRODSERVChange()
 {
-    const int i = cb_PRODSERV->currentIndex();
-    if (!carregou || i < 0 || i >= servicos.size())
+    const ServicoOferecido* servico = servicoEscolhido();
+    if (!carregou || !servico)
         return;
-    ed_VALOIRE->setText(formatMoney(servicos[i].preco));
+    ed_VALOIRE->setText(formatMoney(servico->preco));
     if (cb_MULTA->isChecked())
-        aplicaMulta(formatMoney(servicos[i].multa), ds_multa);
+        aplicaMulta(formatMoney(servico->multa), ds_multa);
+}
+
+const ServicoOferecido* TfMovMod1::servicoEscolhido() const
+{
+    const int i = cb_PRODSERV->currentIndex();
+    return i >= 0 && i < servicos.size() ? &servicos[i] : nullptr;
 }
 
 void TfMovMod1::btn_MULTAClick()
@@ -1251,8 +1257,8 @@ MovimentoDigitado TfMovMod1::digitado() const
     }
     d.entrada = momento(ed_DataEntrada, ed_HoraEntrada, m_entradaGravada);
     d.saida = momento(ed_DataSaida, ed_HoraSaida, m_saidaGravada);
-    const int i = cb_PRODSERV->currentIndex();
-    d.idServico = i >= 0 && i < servicos.size() ? servicos[i].id : 0;
+    const ServicoOferecido* servico = servicoEscolhido();
+    d.idServico = servico ? servico->id : 0;
     d.quantidade = ed_QT->text();
     d.valor = ed_VALOIRE->text();
     d.multaCentavos = cb_MULTA->isChecked() ? vl_multa : 0;

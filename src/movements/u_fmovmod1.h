@@ -264,6 +264,8 @@ private:
     void mostraTroco();
     void bloqueiaEdicao(const QString& motivo);
     MovimentoDigitado digitado() const;
+    // The service the combo shows; none while it shows none.
+    const ServicoOferecido* servicoEscolhido() const;
     // A typed-weight edit's weight: nothing for a text that reads as none.
     std::optional<double> pesoDoEdit(bool saida) const;
 
