@@ -273,7 +273,8 @@ protected:
             return false;
         // A selection inside one field is the edit's own business: it types
         // that field anew, as the operator expects of it.
-        if (line->hasSelectedText() && fieldAt(line->selectionStart()) == fieldAt(line->selectionEnd() - 1))
+        if (line->hasSelectedText()
+            && fieldAt(line->text(), line->selectionStart()) == fieldAt(line->text(), line->selectionEnd() - 1))
             return false;
         const QString format = m_edit->displayFormat();
         const LineEditState before = stateOf(line);
@@ -305,9 +306,8 @@ private:
 
     // Which field of the text a place belongs to: the count of separators
     // before it.
-    int fieldAt(int position) const
+    static int fieldAt(const QString& text, int position)
     {
-        const QString text = m_edit->findChild<QLineEdit*>()->text();
         int field = 0;
         for (int i = 0; i < position && i < text.size(); ++i) {
             if (!text[i].isDigit())
