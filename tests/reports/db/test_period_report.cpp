@@ -10,12 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -257,6 +260,79 @@ TEST_F(PeriodReport, PdfReportsWhetherItWasWritten)
 {
     TfReportV2 catalogo;
     EXPECT_FALSE(catalogo.criarep1pdf({}, pasta.filePath(QStringLiteral("nao/existe/rel.pdf")), reportYardPeriod()));
+}
+
+// The words pdftotext finds on the first page, each with its left and
+// right edge, grouped by line (the word's top edge).
+struct Word {
+    QString text;
+    double left, right;
+};
+QMap<int, QList<Word>> wordsByLine(const QString& pdf)
+{
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), pdf, QStringLiteral("-")});
+    leitor.waitForFinished(60000);
+    EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QMap<int, QList<Word>> linhas;
+    const QString html = QString::fromUtf8(leitor.readAllStandardOutput());
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        linhas[qRound(m.captured(2).toDouble())].append(
+            {m.captured(4).replace(QStringLiteral("&amp;"), QStringLiteral("&")), m.captured(1).toDouble(),
+             m.captured(3).toDouble()});
+    }
+    return linhas;
+}
+
+// A name wider than its column ends in "…" inside it, on the paper and in
+// the PDF's text alike; the CNPJ and the numbers beside it stay whole, and
+// no word of a line runs under the next one.
+TEST(PeriodReportPaper, LongNamesEndInAnEllipsisInsideTheirColumn)
+{
+    const QString cliente = QStringLiteral("Áurea & Filhos Comércio de Materiais Recicláveis de Entulhos");
+    const QString servico = QStringLiteral("Caçamba estacionária de 5 m³ para entulho misto e gesso seco");
+    const QString cnpj = QStringLiteral("88.877.766/0001-08");
+    PeriodReportData data;
+    data.firma = QStringLiteral("Vort Demo Gestão de Resíduos Ltda");
+    data.periodo = QStringLiteral("Período: 01/04/2025 a 01/04/2025");
+    data.clientes = {{cliente, cnpj, 123456.789, 9876543, 1234567.89}};
+    data.divisoes = {{servico, QString(), 123456.789, 9876543, 1234567.89}};
+    // The group line is bold and its column wider: a longer name.
+    const QString grupo = cliente + QStringLiteral(" e Transportes Rodoviários Ltda");
+    data.clienteDivisao = {{grupo, 123456.789, 9876543, 1234567.89, data.divisoes}};
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("nomes.pdf"));
+    ASSERT_TRUE(writePeriodReportPdf(pdf, data));
+
+    const QString text = pdfText(pdf).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    const QString numeros = QStringLiteral(" 123.456,789 9.876.543 1.234.567,89");
+    const auto cortado = [&](const QString& nome, const QString& resto) {
+        static const QRegularExpression reticencias(QStringLiteral("^\\s*(.+)…(.*)$"));
+        for (const QString& l : text.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = reticencias.match(l);
+            if (m.hasMatch() && m.captured(2) == resto && nome.startsWith(m.captured(1).trimmed()))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(cortado(cliente, QLatin1Char(' ') + cnpj + numeros)) << text.toStdString();
+    EXPECT_TRUE(cortado(grupo, numeros)) << text.toStdString();
+    // The text layer holds only what the page shows.
+    EXPECT_FALSE(text.contains(cliente + QLatin1Char(' ') + cnpj)) << text.toStdString();
+    EXPECT_FALSE(text.contains(grupo)) << text.toStdString();
+
+    for (const QList<Word>& linha : wordsByLine(pdf)) {
+        QList<Word> palavras = linha;
+        std::sort(palavras.begin(), palavras.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+        for (qsizetype i = 1; i < palavras.size(); ++i)
+            EXPECT_LE(palavras[i - 1].right, palavras[i].left)
+                << palavras[i - 1].text.toStdString() << " under " << palavras[i].text.toStdString();
+    }
 }
 
 // The demo yard's report of today, its first page kept as a picture
