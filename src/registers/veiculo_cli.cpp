@@ -141,11 +141,12 @@ QList<ItemLista> classesVeiculo(Tdm& dm, const QString& nomeCategoria)
                  "NMCAT", nomeCategoria);
 }
 
+// The name selected COLLATE WIN_PTBR, as the register lists select theirs.
 QList<ItemLista> marcasVeiculo(Tdm& dm)
 {
     return lista(dm,
-                 QStringLiteral("SELECT VCM.ID_VEICULOCLI_MARCA, VCM.NM_VEICULOCLI_MARCA FROM VEICULOCLI_MARCA VCM "
-                                "ORDER BY 2 ASC;"),
+                 QStringLiteral("SELECT VCM.ID_VEICULOCLI_MARCA, VCM.NM_VEICULOCLI_MARCA COLLATE WIN_PTBR "
+                                "AS NM_VEICULOCLI_MARCA FROM VEICULOCLI_MARCA VCM ORDER BY 2 ASC;"),
                  nullptr, QString());
 }
 

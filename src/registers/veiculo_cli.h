@@ -59,7 +59,8 @@ struct ItemLista {
 };
 
 // The editor's four lists, each read on MySQL2 in its own connection
-// bracket: categories and classes by id, brands by name, models by id. A
+// bracket: categories and classes by id, brands by name as a Brazilian reads
+// it (blind to case and accents, as the register lists), models by id. A
 // name that matches no category or brand gives an empty list.
 QList<ItemLista> categoriasVeiculo(Tdm& dm);
 QList<ItemLista> classesVeiculo(Tdm& dm, const QString& nomeCategoria);

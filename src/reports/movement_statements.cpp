@@ -144,7 +144,8 @@ QString movFormaPagto()
 
 QString resumoClientes(const ClientIds& clients)
 {
-    return QStringLiteral("SELECT C.ID_CLIFOR, COALESCE(C.NR_CPF_CNPJ, '') AS CPFCNPJ, C.NM_CLIFOR, SUM(")
+    return QStringLiteral("SELECT C.ID_CLIFOR, COALESCE(C.NR_CPF_CNPJ, '') AS CPFCNPJ, "
+                          "C.NM_CLIFOR COLLATE WIN_PTBR AS NM_CLIFOR, SUM(")
            + QLatin1String(kQtSinal) + QStringLiteral(") AS QTMOV, SUM(MS.QT_MOVTO2) AS QTMOV2, SUM(")
            + QLatin1String(kPesoSinal)
            + QStringLiteral(") AS PSMOV, CAST(SUM(M.QT_PESO_LIQUIDO) AS DECIMAL(12,3)) AS PSMOV2, "
@@ -154,7 +155,8 @@ QString resumoClientes(const ClientIds& clients)
 
 QString resumoDivisoes(const ClientIds& clients)
 {
-    return QStringLiteral("SELECT S.ID_SERVICOCARGA, S.NM_SERVICOCARGA, SUM(") + QLatin1String(kQtSinal)
+    return QStringLiteral("SELECT S.ID_SERVICOCARGA, S.NM_SERVICOCARGA COLLATE WIN_PTBR AS NM_SERVICOCARGA, SUM(")
+           + QLatin1String(kQtSinal)
            + QStringLiteral(") AS QTMOV, SUM(MS.QT_MOVTO2) AS QTMOV2, SUM(") + QLatin1String(kPesoSinal)
            + QStringLiteral(") AS PSMOV, CAST(SUM(M.QT_PESO_LIQUIDO) AS DECIMAL(12,3)) AS PSMOV2, "
                             "SUM(MS.VL_MOVTO) AS VLMOV")
@@ -163,7 +165,7 @@ QString resumoDivisoes(const ClientIds& clients)
 
 QString resumoComposicao(const ClientIds& clients)
 {
-    return QStringLiteral("SELECT CLS.ID_CLASS_CARGA, CLS.DS_CLASS_CARGA, "
+    return QStringLiteral("SELECT CLS.ID_CLASS_CARGA, CLS.DS_CLASS_CARGA COLLATE WIN_PTBR AS DS_CLASS_CARGA, "
                           "CAST(SUM(T1.QT*MC.PC_DISTRIBUICAO) AS DECIMAL(12,3)) AS QTMOV2, "
                           "CAST(SUM(T1.PESO*MC.PC_DISTRIBUICAO) AS DECIMAL(12,3)) AS PSMOV2, "
                           "CAST(SUM(T1.VL*MC.PC_DISTRIBUICAO) AS DECIMAL(12,3)) AS VLMOV FROM ("
@@ -177,7 +179,8 @@ QString clienteDivisao(const ClientIds& clients)
     return QStringLiteral("SELECT T1.*, SUM(T1.QTMOV2) OVER (PARTITION BY T1.ID_CLIFOR) AS QTMOV2T, "
                           "SUM(T1.PSMOV2) OVER (PARTITION BY T1.ID_CLIFOR) AS PSMOV2T, "
                           "SUM(T1.VLMOV) OVER (PARTITION BY T1.ID_CLIFOR) AS VLMOVT FROM ("
-                          "SELECT C.ID_CLIFOR, C.NM_CLIFOR, S.ID_SERVICOCARGA, S.NM_SERVICOCARGA, "
+                          "SELECT C.ID_CLIFOR, C.NM_CLIFOR COLLATE WIN_PTBR AS NM_CLIFOR, S.ID_SERVICOCARGA, "
+                          "S.NM_SERVICOCARGA COLLATE WIN_PTBR AS NM_SERVICOCARGA, "
                           "SUM(MS.QT_MOVTO2) AS QTMOV2, CAST(SUM(M.QT_PESO_LIQUIDO) AS DECIMAL(12,3)) AS PSMOV2, "
                           "SUM(MS.VL_MOVTO) AS VLMOV")
            + QLatin1String(kJuncao) + fechadosNoPeriodo(clients)
@@ -190,7 +193,8 @@ QString clienteClassificacao(const ClientIds& clients)
     return QStringLiteral("SELECT T2.*, SUM(T2.QTMOV2) OVER (PARTITION BY T2.ID_CLIFOR) AS QTMOV2T, "
                           "SUM(T2.PSMOV2) OVER (PARTITION BY T2.ID_CLIFOR) AS PSMOV2T, "
                           "SUM(T2.VLMOV) OVER (PARTITION BY T2.ID_CLIFOR) AS VLMOVT FROM ("
-                          "SELECT T1.ID_CLIFOR, T1.NM_CLIFOR, CLS.ID_CLASS_CARGA, CLS.DS_CLASS_CARGA, "
+                          "SELECT T1.ID_CLIFOR, T1.NM_CLIFOR COLLATE WIN_PTBR AS NM_CLIFOR, CLS.ID_CLASS_CARGA, "
+                          "CLS.DS_CLASS_CARGA COLLATE WIN_PTBR AS DS_CLASS_CARGA, "
                           "CAST(SUM(T1.QT*MC.PC_DISTRIBUICAO) AS DECIMAL(12,3)) AS QTMOV2, "
                           "CAST(SUM(T1.PESO*MC.PC_DISTRIBUICAO) AS DECIMAL(12,3)) AS PSMOV2, "
                           "CAST(SUM(T1.VL*MC.PC_DISTRIBUICAO) AS DECIMAL(12,3)) AS VLMOV FROM ("

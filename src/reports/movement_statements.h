@@ -28,7 +28,10 @@ QString movFormaPagto();    // every client, also the movements still in the yar
 // the site address kept when one of its parts is missing.
 QString movimentoEnviado(const ClientIds& clients);
 
-// The five summaries of the period report.
+// The five summaries of the period report. Each name they sort by is
+// selected COLLATE WIN_PTBR, as in the register lists and the client
+// workbook, so the paper reads in the order a Brazilian reads names (blind
+// to case and accents), not in character-code order.
 QString resumoClientes(const ClientIds& clients);
 QString resumoDivisoes(const ClientIds& clients);
 QString resumoComposicao(const ClientIds& clients);

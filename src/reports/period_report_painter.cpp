@@ -3,6 +3,7 @@
 #include "core/br_number.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -86,8 +87,7 @@ public:
         room(kLinha);
         m_p.setFont(fonte(kFonte, negrito));
         const double fimNome = comDocumento ? kNomeFim : kDocFim;
-        m_p.drawText(QRectF(recuo, m_y, fimNome - recuo - 4, kLinha), Qt::AlignLeft | Qt::AlignVCenter,
-                     l.nome);
+        name(l.nome, recuo, fimNome - 4);
         if (comDocumento)
             m_p.drawText(QRectF(kNomeFim, m_y, kDocFim - kNomeFim, kLinha), Qt::AlignLeft | Qt::AlignVCenter,
                          l.documento);
@@ -115,6 +115,16 @@ private:
         number(formatNumberBr(qt, 3), kDocFim, kQtFim);
         number(formatWeight(peso), kQtFim, kPesoFim);
         number(formatMoney(valor), kPesoFim, m_largura);
+    }
+
+    // A name wider than its column ends in "…" inside it: drawn whole it
+    // would run under the next column, and the PDF's text would keep the
+    // part the page does not show.
+    void name(const QString& nome, double inicio, double fim)
+    {
+        const QRectF caixa(inicio, m_y, fim - inicio, kLinha);
+        const QFontMetricsF medida(m_p.font(), &m_device);
+        m_p.drawText(caixa, Qt::AlignLeft | Qt::AlignVCenter, medida.elidedText(nome, Qt::ElideRight, caixa.width()));
     }
 
     void number(const QString& texto, double inicio, double fim)

@@ -2,6 +2,7 @@
 #include "reports/period_report.h"
 #include "reports/period_report_painter.h"
 #include "reports/u_freportv2.h"
+#include "support/brazilian_names.h"
 #include "support/recording_prompts.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
@@ -9,12 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,10 +163,176 @@ TEST_F(PeriodReport, PreviewShowsTheLoadedReport)
     EXPECT_EQ(mostrado->firma, QStringLiteral("Vort Demo Gestão de Resíduos Ltda"));
 }
 
+// The names of every section, as pdftotext reads them from the paper: a
+// line's text before its three numbers ("Total" left out).
+QStringList namesOf(const QStringList& lines)
+{
+    static const QRegularExpression linha(QStringLiteral("^\\s*(.*\\S)( -?[0-9][0-9.,]*){3}\\s*$"));
+    QStringList nomes;
+    for (const QString& l : lines) {
+        const QRegularExpressionMatch m = linha.match(l);
+        if (m.hasMatch() && m.captured(1) != QStringLiteral("Total"))
+            nomes.append(m.captured(1));
+    }
+    return nomes;
+}
+
+// Every name the report sorts (clients, services, load classes, and the
+// services and classes inside a client's group) comes as a Brazilian reads
+// it, and the clients as the client workbook lists them. Client, service
+// and class i carry the i-th name; the first client also brings every
+// service and class, so its groups hold all the names.
+TEST_F(PeriodReport, EveryNameInTheOrderABrazilianReadsIt)
+{
+    storeClientNames(*db);
+    storeNames(*db, QStringLiteral("INSERT INTO SERVICOCARGA (ID_SERVICOCARGA, NM_SERVICOCARGA, OP_STATUS) "
+                                   "VALUES (%1, %2, 1)"),
+               101);
+    storeNames(*db,
+               QStringLiteral("INSERT INTO CLASS_CARGA (ID_CLASS_CARGA, DS_CLASS_CARGA, OP_STATUS) VALUES (%1, %2, 1)"),
+               101);
+    const QStringList porCodigo = namesByCharacterCode();
+    int mov = 9100;
+    const auto movimento = [&](int cliente, int servicoEClasse) {
+        ++mov;
+        db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_MOVTOCAR_L, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, "
+                                "DT_ENTRADA, DT_SAIDA, QT_PESO_LIQUIDO, OP_STATUSMOV, OP_STATUS) VALUES (%1, 0, %2, 1, "
+                                "'2025-04-01 08:00:00', '2025-04-01 08:30:00', 100, 1, 1)")
+                     .arg(mov)
+                     .arg(cliente));
+        db->exec(QStringLiteral("INSERT INTO MOVTOCAR_SERVCAR (ID_MOVTOCAR_L, ID_SERVICOCARGA, QT_MOVTO1, QT_MOVTO2, "
+                                "VL_MOVTO) VALUES (%1, %2, 1, 1, 10)")
+                     .arg(mov)
+                     .arg(servicoEClasse));
+        db->exec(QStringLiteral("INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_L, ID_CLASS_CARGA, PC_DISTRIBUICAO) "
+                                "VALUES (%1, %2, 1)")
+                     .arg(mov)
+                     .arg(servicoEClasse));
+    };
+    for (int i = 0; i < porCodigo.size(); ++i)
+        movimento(101 + i, 101 + i);
+    for (int i = 1; i < porCodigo.size(); ++i)
+        movimento(101, 101 + i);
+
+    const QStringList lidos = namesInBrazilianOrder();
+    // Sections 4 and 5: the first client's group with every name, then each
+    // other client's group with its own.
+    QStringList grupos;
+    for (const QString& n : lidos) {
+        if (n == porCodigo.first())
+            grupos << n << lidos;
+        else
+            grupos << n << n;
+    }
+    const ReportPeriod abril{QDate(2025, 4, 1), QDate(2025, 4, 1)};
+    const QString text = reportText(abril);
+    const QStringList clientes = namesOf(section(text, kClientes, kDivisoes));
+    EXPECT_EQ(inOrder(clientes), inOrder(lidos)) << text.toStdString();
+    EXPECT_EQ(inOrder(namesOf(section(text, kDivisoes, kComposicao))), inOrder(lidos));
+    EXPECT_EQ(inOrder(namesOf(section(text, kComposicao, kClienteDivisao))), inOrder(lidos));
+    EXPECT_EQ(inOrder(namesOf(section(text, kClienteDivisao, kClienteClasse))), inOrder(grupos));
+    EXPECT_EQ(inOrder(namesOf(section(text, kClienteClasse, QString()))), inOrder(grupos));
+
+    // The client workbook of the same database lists them alike.
+    TfReportV2 catalogo;
+    catalogo.pastaDocumentos = pasta.path();
+    catalogo.revealFile = [](const QString&) {};
+    catalogo.repXLSCLI001();
+    const QStringList livros = QDir(pasta.path()).entryList({QStringLiteral("Cad_clientes_*.xls")}, QDir::Files);
+    ASSERT_EQ(livros.size(), 1);
+    const nlohmann::json book = readWorkbook(QDir(pasta.path()).filePath(livros.first()));
+    const nlohmann::json* sheet = sheetNamed(book, "Clientes");
+    ASSERT_TRUE(sheet);
+    QStringList noLivro;
+    for (size_t r = 2; r < (*sheet)["rows"].size(); ++r)
+        noLivro.append(QString::fromStdString((*sheet)["rows"][r][1]["v"].get<std::string>()));
+    EXPECT_EQ(inOrder(clientes), inOrder(noLivro));
+
+    // With a filter of two clients, "Zélia" (the lower id) after "Ângela".
+    const int angela = 101 + static_cast<int>(porCodigo.indexOf(QStringLiteral("Ângela")));
+    const int zelia = 101 + static_cast<int>(porCodigo.indexOf(QStringLiteral("Zélia")));
+    const QString filtrado = reportText(abril, {zelia, angela});
+    EXPECT_EQ(inOrder(namesOf(section(filtrado, kClientes, kDivisoes))),
+              inOrder({QStringLiteral("Ângela"), QStringLiteral("Zélia")}));
+}
+
 TEST_F(PeriodReport, PdfReportsWhetherItWasWritten)
 {
     TfReportV2 catalogo;
     EXPECT_FALSE(catalogo.criarep1pdf({}, pasta.filePath(QStringLiteral("nao/existe/rel.pdf")), reportYardPeriod()));
+}
+
+// The words pdftotext finds on the first page, each with its left and
+// right edge, grouped by line (the word's top edge).
+struct Word {
+    QString text;
+    double left, right;
+};
+QMap<int, QList<Word>> wordsByLine(const QString& pdf)
+{
+    QProcess leitor;
+    leitor.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), pdf, QStringLiteral("-")});
+    leitor.waitForFinished(60000);
+    EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+    static const QRegularExpression palavra(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QMap<int, QList<Word>> linhas;
+    const QString html = QString::fromUtf8(leitor.readAllStandardOutput());
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        linhas[qRound(m.captured(2).toDouble())].append(
+            {m.captured(4).replace(QStringLiteral("&amp;"), QStringLiteral("&")), m.captured(1).toDouble(),
+             m.captured(3).toDouble()});
+    }
+    return linhas;
+}
+
+// A name wider than its column ends in "…" inside it, on the paper and in
+// the PDF's text alike; the CNPJ and the numbers beside it stay whole, and
+// no word of a line runs under the next one.
+TEST(PeriodReportPaper, LongNamesEndInAnEllipsisInsideTheirColumn)
+{
+    const QString cliente = QStringLiteral("Áurea & Filhos Comércio de Materiais Recicláveis de Entulhos");
+    const QString servico = QStringLiteral("Caçamba estacionária de 5 m³ para entulho misto e gesso seco");
+    const QString cnpj = QStringLiteral("88.877.766/0001-08");
+    PeriodReportData data;
+    data.firma = QStringLiteral("Vort Demo Gestão de Resíduos Ltda");
+    data.periodo = QStringLiteral("Período: 01/04/2025 a 01/04/2025");
+    data.clientes = {{cliente, cnpj, 123456.789, 9876543, 1234567.89}};
+    data.divisoes = {{servico, QString(), 123456.789, 9876543, 1234567.89}};
+    // The group line is bold and its column wider: a longer name.
+    const QString grupo = cliente + QStringLiteral(" e Transportes Rodoviários Ltda");
+    data.clienteDivisao = {{grupo, 123456.789, 9876543, 1234567.89, data.divisoes}};
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("nomes.pdf"));
+    ASSERT_TRUE(writePeriodReportPdf(pdf, data));
+
+    const QString text = pdfText(pdf).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    const QString numeros = QStringLiteral(" 123.456,789 9.876.543 1.234.567,89");
+    const auto cortado = [&](const QString& nome, const QString& resto) {
+        static const QRegularExpression reticencias(QStringLiteral("^\\s*(.+)…(.*)$"));
+        for (const QString& l : text.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = reticencias.match(l);
+            if (m.hasMatch() && m.captured(2) == resto && nome.startsWith(m.captured(1).trimmed()))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(cortado(cliente, QLatin1Char(' ') + cnpj + numeros)) << text.toStdString();
+    EXPECT_TRUE(cortado(grupo, numeros)) << text.toStdString();
+    // The text layer holds only what the page shows.
+    EXPECT_FALSE(text.contains(cliente + QLatin1Char(' ') + cnpj)) << text.toStdString();
+    EXPECT_FALSE(text.contains(grupo)) << text.toStdString();
+
+    for (const QList<Word>& linha : wordsByLine(pdf)) {
+        QList<Word> palavras = linha;
+        std::sort(palavras.begin(), palavras.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+        for (qsizetype i = 1; i < palavras.size(); ++i)
+            EXPECT_LE(palavras[i - 1].right, palavras[i].left)
+                << palavras[i - 1].text.toStdString() << " under " << palavras[i].text.toStdString();
+    }
 }
 
 // The demo yard's report of today, its first page kept as a picture
