@@ -470,7 +470,7 @@ void TfMovMod1::montaValores(QWidget* area)
     connect(cb_MULTA, &QCheckBox::clicked, this, [this] { runGuarded([this] { cb_MULTAClick(); }); });
     connect(btn_MULTA, &QToolButton::clicked, this, [this] { runGuarded([this] { btn_MULTAClick(); }); });
     connect(ed_VALOIRE, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
-    // However the service changes (arrows, list, wheel), its price and fine follow.
+    // However the service changes (arrows, list, wheel), the value follows its price.
     connect(cb_PRODSERV, &QComboBox::currentIndexChanged, this, &TfMovMod1::cb_PRODSERVChange);
 }
 
@@ -1136,9 +1136,9 @@ void TfMovMod1::cb_PRODSERVChange()
     const ServicoOferecido* servico = servicoEscolhido();
     if (!carregou || !servico)
         return;
+    // The fine stays as the operator set it: only its check box and its
+    // button change it.
     ed_VALOIRE->setText(formatMoney(servico->preco));
-    if (cb_MULTA->isChecked())
-        aplicaMulta(formatMoney(servico->multa), ds_multa);
 }
 
 const ServicoOferecido* TfMovMod1::servicoEscolhido() const

@@ -479,6 +479,57 @@ TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
     }
 }
 
+// The fine is the operator's: a service chosen after it was set puts its
+// price in the value and leaves the fine as it was, whether the service
+// has a fine of its own or none; it is stored so and shown so again.
+TEST_F(MovementStore, AServiceChosenAfterTheFineLeavesTheFine)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012");
+    struct Caso {
+        int servico;
+        const char* valor; // its price for the client
+    };
+    for (const Caso& c : {Caso{12, "650,00"}, Caso{7, "0,00"}}) {
+        SCOPED_TRACE(c.servico);
+        TfMovMod1& w = abre(id);
+        w.show();
+        QString titulo;
+        w.setPedeMulta([&titulo](const QString& caption, const QString&, const QString& descricao) {
+            titulo = caption;
+            return std::make_optional(std::make_pair(QStringLiteral("500,00"), descricao));
+        });
+        w.btn_MULTA->click();
+        EXPECT_EQ(titulo, QStringLiteral("DEFINIR MULTA"));
+        w.ed_VALOIRE->setText(QStringLiteral("250,00"));
+        // The service by the arrows, one item after another.
+        QComboBox* cb = w.cb_PRODSERV;
+        const int alvo = cb->findData(c.servico);
+        ASSERT_GE(alvo, 0);
+        cb->setFocus();
+        while (cb->currentIndex() != alvo) {
+            const int antes = cb->currentIndex();
+            QTest::keyClick(cb, antes < alvo ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(cb->currentIndex(), antes);
+        }
+        EXPECT_EQ(w.ed_VALOIRE->text(), QString::fromLatin1(c.valor));
+        EXPECT_TRUE(w.cb_MULTA->isChecked());
+        EXPECT_EQ(w.btn_MULTA->text(), QStringLiteral("R$ 500,00"));
+        EXPECT_EQ(w.vl_multa, 50000);
+        edit("ed_vl_rec_", 0)->setText(formatMoney(parseGroupedBr(QString::fromLatin1(c.valor)) + 500));
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+        EXPECT_EQ(numeros(*db,
+                          QStringLiteral("SELECT M.VL_MULTA, S.ID_SERVICOCARGA, S.VL_MOVTO FROM MOVTOCAR M JOIN "
+                                         "MOVTOCAR_SERVCAR S ON S.ID_MOVTOCAR_L = M.ID_MOVTOCAR_L WHERE "
+                                         "M.ID_MOVTOCAR_L = %1"),
+                          id),
+                  (QList<double>{500, static_cast<double>(c.servico), parseGroupedBr(QString::fromLatin1(c.valor))}));
+        TfMovMod1& de_novo = abre(id);
+        EXPECT_TRUE(de_novo.cb_MULTA->isChecked());
+        EXPECT_EQ(de_novo.btn_MULTA->text(), QStringLiteral("R$ 500,00"));
+    }
+}
+
 // A share's edit takes 0 to 100 with two decimals, typed or pasted; shares
 // that reach the rows by other means still make a total and a refusal,
 // never a wrapped sum.
