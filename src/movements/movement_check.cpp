@@ -1,5 +1,7 @@
 #include "movements/movement_check.h"
 
+#include <algorithm>
+
 namespace {
 
 QString semBrancos(const QString& texto)
@@ -19,6 +21,11 @@ QDateTime aoMinuto(const QDateTime& t)
 bool saidaAntesDaEntrada(const QDateTime& entrada, const QDateTime& saida)
 {
     return aoMinuto(saida) < aoMinuto(entrada);
+}
+
+bool saidaDepoisDeAgora(const QDateTime& entrada, const QDateTime& saida, const QDateTime& agora)
+{
+    return aoMinuto(saida) > aoMinuto(std::max(agora, entrada));
 }
 
 double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida)
@@ -139,13 +146,18 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
     if (d.idServico == 0)
         c.erro = QStringLiteral("SERVIÇO INVÁLIDO");
 
-    // 8. The exit no earlier than the entry. Typed to the minute, an exit in
-    // the entry's minute may still read a few seconds before it; it is
-    // stored at the entry's time then.
+    // 8. The exit no earlier than the entry and already made. Typed to the
+    // minute, an exit in the entry's minute may still read a few seconds
+    // before it; it is stored at the entry's time then. The exit proposed
+    // for a vehicle in the yard (entry + 30 minutes) may lie ahead of the
+    // clock: stored so, it would be an exit that has not happened.
     if (d.lancaSaida) {
         if (saidaAntesDaEntrada(d.entrada, d.saida)) {
             c.erro = QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA");
             c.saidaAntesDaEntrada = true;
+        } else if (saidaDepoisDeAgora(d.entrada, d.saida, d.agora)) {
+            c.erro = QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL");
+            c.saidaDepoisDeAgora = true;
         } else if (m.saida < m.entrada) {
             m.saida = m.entrada;
         }

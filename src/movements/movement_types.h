@@ -112,6 +112,9 @@ struct MovimentoDigitado {
     double pesoSaida = 0;
     QDateTime entrada;
     QDateTime saida;
+    // The station's clock as the store runs (zone-less, as the entry and
+    // the exit): an exit is never later.
+    QDateTime agora;
     int idServico = 0;
     QString quantidade;
     QString valor;

@@ -1257,6 +1257,7 @@ MovimentoDigitado TfMovMod1::digitado() const
     }
     d.entrada = momento(ed_DataEntrada, ed_HoraEntrada, m_entradaGravada);
     d.saida = momento(ed_DataSaida, ed_HoraSaida, m_saidaGravada);
+    d.agora = fb::timestampNow();
     const ServicoOferecido* servico = servicoEscolhido();
     d.idServico = servico ? servico->id : 0;
     d.quantidade = ed_QT->text();
@@ -1288,6 +1289,8 @@ bool TfMovMod1::grava_mov()
         msg_erro = c.erro;
         if (c.saidaAntesDaEntrada)
             ed_DataSaida->setFocus();
+        else if (c.saidaDepoisDeAgora)
+            ed_HoraSaida->setFocus();
         return false;
     }
     try {

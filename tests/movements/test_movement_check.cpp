@@ -333,16 +333,23 @@ struct CasoSaida {
     bool lancaSaida;
     QDateTime entrada;
     QDateTime saida;
-    QString erro;          // empty: accepted
-    QDateTime gravada;     // the exit stored, when accepted
+    QDateTime agora;   // the station's clock as the store runs
+    QString erro;      // empty: accepted
+    QDateTime gravada; // the exit stored, when accepted
 };
+
+const QString kAnterior = QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA");
+const QString kPosterior = QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL");
 
 class SaidaEntrada : public ::testing::TestWithParam<CasoSaida> { };
 
-// The exit is compared with the entry to the minute, as the window shows
-// both: an earlier minute is refused (with the exit date to mend); the
-// entry's own minute is accepted and never stored before the entry's second.
-TEST_P(SaidaEntrada, ExitNeverBeforeTheEntry)
+// The exit is compared with the entry and with the moment of the store to
+// the minute, as the window shows them: an exit in a minute before the
+// entry is refused (with the exit date to mend), and so is one in a minute
+// after the store's, an exit not made yet (with the exit time to mend); the
+// entry's own minute is accepted and never stored before the entry's
+// second, even when the entry lies ahead of this station's clock.
+TEST_P(SaidaEntrada, ExitNeitherBeforeTheEntryNorAfterTheStore)
 {
     const CasoSaida& caso = GetParam();
     MovimentoDigitado d = valido();
@@ -352,9 +359,11 @@ TEST_P(SaidaEntrada, ExitNeverBeforeTheEntry)
     d.pesoSaida = 5000;
     d.entrada = caso.entrada;
     d.saida = caso.saida;
+    d.agora = caso.agora;
     const Conferencia c = confereMovimento(d);
     EXPECT_EQ(c.erro, caso.erro);
-    EXPECT_EQ(c.saidaAntesDaEntrada, !caso.erro.isEmpty());
+    EXPECT_EQ(c.saidaAntesDaEntrada, caso.erro == kAnterior);
+    EXPECT_EQ(c.saidaDepoisDeAgora, caso.erro == kPosterior);
     if (c.ok() && caso.lancaSaida) {
         EXPECT_EQ(c.movimento.saida, caso.gravada);
     }
@@ -368,16 +377,36 @@ QDateTime quando(int dia, int hora, int minuto, int segundo = 0, int ms = 0)
 INSTANTIATE_TEST_SUITE_P(
     Casos, SaidaEntrada,
     ::testing::Values(
-        CasoSaida{"DayBefore", true, quando(13, 6, 9, 12), quando(12, 6, 39),
-                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
-        CasoSaida{"MinuteBefore", true, quando(13, 6, 35, 7), quando(13, 6, 34, 59),
-                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
-        CasoSaida{"SameMinuteEarlierSecond", true, quando(13, 6, 35, 7, 642), quando(13, 6, 35), QString(),
-                  quando(13, 6, 35, 7, 642)},
-        CasoSaida{"SameMinuteLaterSecond", true, quando(13, 6, 35, 7), quando(13, 6, 35, 40), QString(),
-                  quando(13, 6, 35, 40)},
-        CasoSaida{"Later", true, quando(13, 6, 9), quando(13, 6, 39), QString(), quando(13, 6, 39)},
-        CasoSaida{"NotLaunchedIsNotCompared", false, quando(13, 6, 9), quando(12, 6, 39), QString(), {}}),
+        CasoSaida{"DayBefore", true, quando(13, 6, 9, 12), quando(12, 6, 39), quando(13, 9, 0), kAnterior, {}},
+        CasoSaida{"MinuteBefore", true, quando(13, 6, 35, 7), quando(13, 6, 34, 59), quando(13, 9, 0), kAnterior, {}},
+        CasoSaida{"SameMinuteEarlierSecond", true, quando(13, 6, 35, 7, 642), quando(13, 6, 35), quando(13, 9, 0),
+                  QString(), quando(13, 6, 35, 7, 642)},
+        CasoSaida{"SameMinuteLaterSecond", true, quando(13, 6, 35, 7), quando(13, 6, 35, 40), quando(13, 9, 0),
+                  QString(), quando(13, 6, 35, 40)},
+        CasoSaida{"Later", true, quando(13, 6, 9), quando(13, 6, 39), quando(13, 9, 0), QString(), quando(13, 6, 39)},
+        CasoSaida{
+            "NotLaunchedIsNotCompared", false, quando(13, 6, 9), quando(12, 6, 39), quando(13, 9, 0), QString(), {}},
+        // The exit proposed for a vehicle that entered 10 minutes ago.
+        CasoSaida{
+            "ProposalAheadOfTheClock", true, quando(13, 13, 0), quando(13, 13, 30), quando(13, 13, 10), kPosterior, {}},
+        CasoSaida{
+            "NextMinute", true, quando(13, 13, 0), quando(13, 13, 10), quando(13, 13, 9, 59, 999), kPosterior, {}},
+        CasoSaida{"NextDay", true, quando(13, 13, 0), quando(14, 13, 0), quando(13, 13, 10), kPosterior, {}},
+        CasoSaida{"TheStoresMinute", true, quando(13, 13, 0), quando(13, 13, 10, 59), quando(13, 13, 10, 0), QString(),
+                  quando(13, 13, 10, 59)},
+        CasoSaida{
+            "NotLaunchedMayLieAhead", false, quando(13, 13, 0), quando(13, 13, 30), quando(13, 13, 10), QString(), {}},
+        // Another station's clock, ahead of this one, stamped the entry:
+        // "agora" gives the entry's minute, which is taken; a later one is not.
+        CasoSaida{"EntryAheadOfTheClock", true, quando(13, 13, 12, 30), quando(13, 13, 12), quando(13, 13, 10),
+                  QString(), quando(13, 13, 12, 30)},
+        CasoSaida{"AfterAnEntryAheadOfTheClock",
+                  true,
+                  quando(13, 13, 12, 30),
+                  quando(13, 13, 13),
+                  quando(13, 13, 10),
+                  kPosterior,
+                  {}}),
     [](const ::testing::TestParamInfo<CasoSaida>& info) { return std::string(info.param.nome); });
 
 // The message of the exit is the last failing check's: it shows over the others.
@@ -390,8 +419,11 @@ TEST(Conferencia, ExitBeforeTheEntryShowsOverTheOtherChecks)
     d.pesoSaida = 5000;
     d.entrada = quando(13, 6, 9);
     d.saida = quando(12, 6, 39);
+    d.agora = quando(13, 9, 0);
     d.composicao = {{0, 1, QStringLiteral("90")}};
-    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"));
+    EXPECT_EQ(confereMovimento(d).erro, kAnterior);
+    d.saida = quando(13, 9, 30);
+    EXPECT_EQ(confereMovimento(d).erro, kPosterior);
 }
 
 TEST(Gravacao, KeyListsAreWrittenFromIntegers)

@@ -3,6 +3,7 @@
 #include "core/u_dm.h"
 #include "db/timestamp.h"
 #include "movement_support.h"
+#include "support/station_clock.h"
 #include "ui/message_line.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ TEST_F(MovementStore, TypedWeightsAndNetByDirection)
         TfMovMod1& w = abre(id);
         w.op_SimLS->setChecked(true);
         EXPECT_FALSE(w.pn_Lanctos_Sai->isHidden());
+        w.btn_now->click(); // the vehicle leaves now
         (c.entrada ? w.op_IN : w.op_OUT)->click();
         w.ed_QT_PESO_ENTRADA->setText(c.pesoEntrada);
         w.ed_QT_PESO_SAIDA->setText(c.pesoSaida);
@@ -433,6 +435,31 @@ TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
     EXPECT_TRUE(w.gravou);
 }
 
+// The window shown and active, as the focus checks need it, with the exit
+// launched at a typed weight.
+void lancaSaidaNaJanelaAtiva(TfMovMod1& w, const QString& pesoSaida)
+{
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.op_SimLS->setChecked(true);
+    w.ed_QT_PESO_SAIDA->setText(pesoSaida);
+}
+
+// A store refused for its exit, from another field: the message in red,
+// the focus on the exit's field to mend, nothing written.
+void recusaSaida(const TestDatabase& db, TfMovMod1& w, const QString& mensagem, QWidget* campo)
+{
+    w.ed_MOTORISTA->setFocus();
+    const QStringList antes = retrato(db, w.id_movimento, true);
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), mensagem);
+    EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_FALSE(w.gravou);
+    EXPECT_EQ(retrato(db, w.id_movimento, true), antes);
+}
+
 // An exit before the entry is refused with a message of its own, the focus
 // on the exit date and nothing written; "agora" never gives an exit before
 // the entry: not in the entry's own minute (the entry keeps its seconds),
@@ -442,24 +469,13 @@ TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
     const qint64 id = idMovimento(*db, "MNO-9012");
     const auto lancaSaida = [&]() -> TfMovMod1& {
         TfMovMod1& w = abre(id);
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.op_SimLS->setChecked(true);
-        w.ed_QT_PESO_SAIDA->setText(QStringLiteral("6000"));
+        lancaSaidaNaJanelaAtiva(w, QStringLiteral("6000"));
         return w;
     };
     {
         TfMovMod1& w = lancaSaida();
         w.ed_DataSaida->setDate(w.ed_DataEntrada->date().addDays(-1));
-        w.ed_MOTORISTA->setFocus();
-        const QStringList antes = retrato(*db, id, true);
-        w.btn_GravaCli->click();
-        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"));
-        EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
-        EXPECT_TRUE(w.ed_DataSaida->hasFocus());
-        EXPECT_FALSE(w.gravou);
-        EXPECT_EQ(retrato(*db, id, true), antes);
+        recusaSaida(*db, w, QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), w.ed_DataSaida);
     }
     for (const int adiante : {0, 120}) {
         SCOPED_TRACE(adiante);
@@ -477,6 +493,38 @@ TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
                         id),
                   QStringLiteral("depois"));
     }
+}
+
+// An exit not made yet is refused as an exit before the entry is: a message
+// of its own, the focus on the exit time, nothing written. The vehicle
+// entered just now, so the exit proposed (the entry + 30 minutes) and one a
+// day ahead both lie well after any moment of the test; "agora" is taken.
+TEST_F(MovementStore, AnExitLaterThanTheStoreIsRefused)
+{
+    const qint64 id = idMovimento(*db, "BRA-2E19"); // in the yard
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_ENTRADA = %1 WHERE ID_MOVTOCAR_L = %2").arg(stationNow()).arg(id));
+    TfMovMod1& w = abre(id);
+    lancaSaidaNaJanelaAtiva(w, QStringLiteral("8750"));
+    const auto adiante = [&](const char* como) {
+        SCOPED_TRACE(como);
+        recusaSaida(*db, w, QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL"), w.ed_HoraSaida);
+    };
+    EXPECT_EQ(fb::timestamp(w.ed_DataEntrada->date(), w.ed_HoraEntrada->time())
+                  .secsTo(fb::timestamp(w.ed_DataSaida->date(), w.ed_HoraSaida->time())),
+              30 * 60)
+        << "the proposal stays";
+    adiante("the proposal");
+    w.ed_DataSaida->setDate(w.ed_DataSaida->date().addDays(1));
+    adiante("a day ahead");
+
+    w.btn_now->click();
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT IIF(DT_SAIDA < DATEADD(1 MINUTE TO %1), 'sim', 'nao') || ' ' || "
+                                        "OP_STATUSMOV FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %2")
+                             .arg(stationNow())
+                             .arg(id)),
+              QStringLiteral("sim 1"));
 }
 
 // The fine is the operator's: a service chosen after it was set puts its
