@@ -9,7 +9,7 @@ QString semBrancos(const QString& texto)
     return texto.trimmed();
 }
 
-constexpr int kCemPorCento = 10000; // in hundredths of a percent
+constexpr int kCemPorCento = 100; // whole percentages
 
 QDateTime aoMinuto(const QDateTime& t)
 {
@@ -47,7 +47,7 @@ qint64 somaComposicao(const QList<QString>& percentuais)
 {
     qint64 soma = 0;
     for (const QString& p : percentuais)
-        soma += leCentesimos(p).value_or(0);
+        soma += lePercentual(p).value_or(0);
     return soma;
 }
 
@@ -106,13 +106,13 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
     else
         m.valorCentavos = *valor;
 
-    // 5. Composition: every share a number from 0 to 100, together exactly
-    // 100, and every row naming a class.
+    // 5. Composition: every share a whole number from 0 to 100, together
+    // exactly 100, and every row naming a class.
     qint64 soma = 0;
     bool composicaoValida = true;
     bool classesValidas = true;
     for (const ComposicaoDigitada& linha : d.composicao) {
-        const std::optional<int> p = leCentesimos(linha.percentual);
+        const std::optional<int> p = lePercentual(linha.percentual);
         if (!p || *p < 0 || *p > kCemPorCento)
             composicaoValida = false;
         else

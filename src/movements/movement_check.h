@@ -47,6 +47,6 @@ TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const 
 // for "Saída".
 double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida);
 
-// The composition total in hundredths of the shares that read as numbers;
+// The composition total of the shares that read as whole percentages;
 // summed in 64 bits, so no count of rows of any typed size overflows it.
 qint64 somaComposicao(const QList<QString>& percentuais);

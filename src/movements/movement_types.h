@@ -131,11 +131,11 @@ struct MovimentoDigitado {
 };
 
 // A movement that passed every check: numbers only, money in cents,
-// shares in hundredths of a percent.
+// shares in whole percentages.
 struct ComposicaoGravavel {
     qint64 idGravado = 0;
     int idClasse = 0;
-    int centesimos = 0; // 0 to 10000
+    int percentual = 0; // 0 to 100
 };
 
 struct RecebimentoGravavel {

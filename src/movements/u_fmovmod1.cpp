@@ -2,6 +2,7 @@
 #include "core/timings.h"
 
 #include "core/br_number.h"
+#include "core/composition_shares.h"
 #include "core/ini_keys.h"
 #include "core/prompts.h"
 #include "core/station_settings.h"
@@ -979,6 +980,12 @@ void TfMovMod1::load_movimento()
     posicionaLinha(m_cls[0], 0, larguraDoCombo(m_cls[0].combo, kLarguraClasses), kLarguraParte);
     m_cls[0].id = 0;
     m_cls[0].edit->setText(QStringLiteral("0"));
+    // Whole percentages, rounded as the day upload rounds them: a
+    // composition stored with finer shares still shows a total of 100.
+    QList<double> participacoes;
+    for (const ComposicaoGravada& c : m.composicao)
+        participacoes.append(c.participacao);
+    const QList<int> percentuais = percentuaisInteiros(participacoes);
     for (int n = 0; n < m.composicao.size(); ++n) {
         const ComposicaoGravada& c = m.composicao[n];
         if (n > 0) {
@@ -986,8 +993,7 @@ void TfMovMod1::load_movimento()
             m_cls[n].apaga->setEnabled(true);
         }
         selecionaId(m_cls[n].combo, c.idClasse);
-        m_cls[n].edit->setText(
-            textoPercentual(static_cast<int>(std::llround(arredonda(c.participacao * 10000.0L, 0)))));
+        m_cls[n].edit->setText(QString::number(percentuais[n]));
         m_cls[n].id = c.id;
     }
     ajustaAreaLinhas(sb1, qt_cls());

@@ -28,8 +28,8 @@ MovimentoDigitado valido()
 struct CasoComposicao {
     const char* nome;
     QList<QString> percentuais;
-    QString erro;          // empty: accepted
-    QList<int> centesimos; // as stored, when accepted
+    QString erro;        // empty: accepted
+    QList<int> gravados; // as stored, when accepted
 };
 
 class Composicao : public ::testing::TestWithParam<CasoComposicao> { };
@@ -46,21 +46,24 @@ TEST_P(Composicao, SharesAreZeroToHundredAndSumExactlyHundred)
     if (caso.erro.isEmpty()) {
         QList<int> gravados;
         for (const ComposicaoGravavel& linha : c.movimento.composicao)
-            gravados.append(linha.centesimos);
-        EXPECT_EQ(gravados, caso.centesimos);
+            gravados.append(linha.percentual);
+        EXPECT_EQ(gravados, caso.gravados);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Composicao,
     ::testing::Values(
-        CasoComposicao{"SixtyForty", {QStringLiteral("60"), QStringLiteral("40")}, QString(), {6000, 4000}},
+        CasoComposicao{"SixtyForty", {QStringLiteral("60"), QStringLiteral("40")}, QString(), {60, 40}},
+        CasoComposicao{
+            "Thirds", {QStringLiteral("33"), QStringLiteral("33"), QStringLiteral("34")}, QString(), {33, 33, 34}},
+        // The day upload carries whole percentages only.
         CasoComposicao{"ThirdsInHundredths",
                        {QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
-                       QString(),
-                       {3333, 3333, 3334}},
-        CasoComposicao{"ThirdsThatMissByAHundredth",
-                       {QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,33")},
+                       QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+                       {}},
+        CasoComposicao{"HalvesOfAPercent",
+                       {QStringLiteral("12,5"), QStringLiteral("87,5")},
                        QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
                        {}},
         CasoComposicao{"OverHundredAlone", {QStringLiteral("110")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {QStringLiteral("33.33"), QStringLiteral("66,67")},
                        QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
                        {}},
-        CasoComposicao{"ZeroRowKept", {QStringLiteral("100"), QStringLiteral("0")}, QString(), {10000, 0}}),
+        CasoComposicao{"ZeroRowKept", {QStringLiteral("100"), QStringLiteral("0")}, QString(), {100, 0}}),
     [](const ::testing::TestParamInfo<CasoComposicao>& info) { return std::string(info.param.nome); });
 
 TEST(Conferencia, ARowWithoutAClassIsRefused)
@@ -265,13 +268,13 @@ TEST(Dinheiro, TotalsOfTheWindowsEdgeCase)
 
 TEST(Composicao, TotalTextAndShareText)
 {
-    EXPECT_EQ(textoTotalComposicao(10000), QStringLiteral("100"));
-    EXPECT_EQ(textoTotalComposicao(500), QStringLiteral("005"));
-    EXPECT_EQ(textoTotalComposicao(9999), QStringLiteral("099,99"));
+    EXPECT_EQ(textoTotalComposicao(100), QStringLiteral("100"));
+    EXPECT_EQ(textoTotalComposicao(5), QStringLiteral("005"));
     EXPECT_EQ(textoPercentual(6000), QStringLiteral("60"));
     EXPECT_EQ(textoPercentual(3333), QStringLiteral("33,33"));
     EXPECT_EQ(somaComposicao({QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("x"), QStringLiteral("20")}),
-              10000);
+              100);
+    EXPECT_EQ(somaComposicao({QStringLiteral("50"), QStringLiteral("49,5")}), 50) << "a share in hundredths is none";
 }
 
 // Shares typed beyond any bound (the edits had no mask) are summed in 64
@@ -280,7 +283,7 @@ TEST(Composicao, TotalTextAndShareText)
 TEST(Composicao, HugeSharesNeverOverflowTheTotalOrTheCheck)
 {
     const QList<QString> enormes(3, QStringLiteral("10000000"));
-    EXPECT_EQ(somaComposicao(enormes), 3'000'000'000LL);
+    EXPECT_EQ(somaComposicao(enormes), 30'000'000LL);
     EXPECT_EQ(textoTotalComposicao(somaComposicao(enormes)), QStringLiteral("30000000"));
     MovimentoDigitado d = valido();
     d.composicao.clear();
@@ -298,10 +301,10 @@ struct CasoParte {
 
 class MascaraParte : public ::testing::TestWithParam<CasoParte> { };
 
-// A share's edit takes 0 to 100 with two decimals: what would make more, or
-// no share at all, is refused key by key, so a paste is cut where it stops
-// being one.
-TEST_P(MascaraParte, SharesStayFromZeroToHundredWithTwoDecimals)
+// A share's edit takes whole percentages from 0 to 100: what would make
+// more, or no share at all, is refused key by key, so a paste is cut where
+// it stops being one.
+TEST_P(MascaraParte, SharesStayWholeFromZeroToHundred)
 {
     const CasoParte& caso = GetParam();
     EXPECT_EQ(typeKeys(kp_percentual, caso.antes, caso.digitado).text, caso.depois);
@@ -313,19 +316,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParte{"Hundred", {}, QStringLiteral("100"), QStringLiteral("100")},
         CasoParte{"TenMillionCutAtHundred", {}, QStringLiteral("10000000"), QStringLiteral("100")},
         CasoParte{"OverHundredLosesTheDigitThatPassesIt", {}, QStringLiteral("150"), QStringLiteral("15")},
-        CasoParte{"TwoDecimalsOnly", {}, QStringLiteral("33,333"), QStringLiteral("33,33")},
-        CasoParte{"HundredTakesNoFraction", {}, QStringLiteral("100,5"), QStringLiteral("100,")},
-        CasoParte{"HundredWithZeroDecimals", {}, QStringLiteral("100,00"), QStringLiteral("100,00")},
+        CasoParte{"NoDecimals", {}, QStringLiteral("33,3"), QStringLiteral("33")},
+        CasoParte{"NoCommaAfterHundred", {}, QStringLiteral("100,5"), QStringLiteral("100")},
+        CasoParte{"HalfAPercentCut", {}, QStringLiteral("12,50"), QStringLiteral("12")},
         CasoParte{"NoSignLetterOrPoint", {}, QStringLiteral("-2a.5"), QStringLiteral("25")},
-        CasoParte{"OneComma", {}, QStringLiteral("1,,5"), QStringLiteral("1,5")},
         CasoParte{"AfterTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("100"), QStringLiteral("0100")},
         CasoParte{"OverASelection", {QStringLiteral("50"), 0, 2}, QStringLiteral("75"), QStringLiteral("75")},
-        CasoParte{"OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"),
-                  QStringLiteral("50")},
-        CasoParte{"BackspaceThatWouldPassHundred", {QStringLiteral("10,55"), 3, 0}, QString(keyBackspace),
-                  QStringLiteral("10,55")},
-        CasoParte{"BackspaceWithinBounds", {QStringLiteral("10,55"), 5, 0}, QString(keyBackspace),
-                  QStringLiteral("10,5")}),
+        CasoParte{
+            "OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"), QStringLiteral("50")},
+        CasoParte{"Backspace", {QStringLiteral("100"), 3, 0}, QString(keyBackspace), QStringLiteral("10")}),
     [](const ::testing::TestParamInfo<CasoParte>& info) { return std::string(info.param.nome); });
 
 struct CasoSaida {

@@ -144,9 +144,13 @@ TEST_F(MovementStore, CompositionThroughTheWindow)
 {
     const QList<CasoComposicao> casos{
         {{QStringLiteral("60"), QStringLiteral("40")}, QString(), {QStringLiteral("0.6"), QStringLiteral("0.4")}},
-        {{QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
+        {{QStringLiteral("33"), QStringLiteral("33"), QStringLiteral("34")},
          QString(),
-         {QStringLiteral("0.3333"), QStringLiteral("0.3333"), QStringLiteral("0.3334")}},
+         {QStringLiteral("0.33"), QStringLiteral("0.33"), QStringLiteral("0.34")}},
+        // Whole percentages only, as the day upload carries them.
+        {{QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
+         QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+         {}},
         {{QStringLiteral("110")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
         {{QStringLiteral("110"), QStringLiteral("-10")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
         {{QStringLiteral("abc"), QStringLiteral("100")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
@@ -578,7 +582,7 @@ TEST_F(MovementStore, AServiceChosenAfterTheFineLeavesTheFine)
     }
 }
 
-// A share's edit takes 0 to 100 with two decimals, typed or pasted; shares
+// A share's edit takes whole percentages from 0 to 100, typed or pasted; shares
 // that reach the rows by other means still make a total and a refusal,
 // never a wrapped sum.
 TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
@@ -592,7 +596,8 @@ TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
         const char* fica;
     };
     for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "25"},
-                          Caso{"99,999", false, "99,99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100,"}}) {
+                          Caso{"99,999", false, "99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100"},
+                          Caso{"12,50", false, "12"}}) {
         SCOPED_TRACE(std::string(c.texto) + (c.cola ? " pasted" : " typed"));
         digitaSobreTudo(parte, QString::fromLatin1(c.texto), c.cola);
         EXPECT_EQ(parte->text(), QString::fromLatin1(c.fica));
