@@ -1,5 +1,7 @@
 #include "movements/movement_check.h"
 
+#include <algorithm>
+
 namespace {
 
 QString semBrancos(const QString& texto)
@@ -7,7 +9,7 @@ QString semBrancos(const QString& texto)
     return texto.trimmed();
 }
 
-constexpr int kCemPorCento = 10000; // in hundredths of a percent
+constexpr int kCemPorCento = 100; // whole percentages
 
 QDateTime aoMinuto(const QDateTime& t)
 {
@@ -19,6 +21,11 @@ QDateTime aoMinuto(const QDateTime& t)
 bool saidaAntesDaEntrada(const QDateTime& entrada, const QDateTime& saida)
 {
     return aoMinuto(saida) < aoMinuto(entrada);
+}
+
+bool saidaDepoisDeAgora(const QDateTime& entrada, const QDateTime& saida, const QDateTime& agora)
+{
+    return aoMinuto(saida) > aoMinuto(std::max(agora, entrada));
 }
 
 double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida)
@@ -40,7 +47,7 @@ qint64 somaComposicao(const QList<QString>& percentuais)
 {
     qint64 soma = 0;
     for (const QString& p : percentuais)
-        soma += leCentesimos(p).value_or(0);
+        soma += lePercentual(p).value_or(0);
     return soma;
 }
 
@@ -99,13 +106,13 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
     else
         m.valorCentavos = *valor;
 
-    // 5. Composition: every share a number from 0 to 100, together exactly
-    // 100, and every row naming a class.
+    // 5. Composition: every share a whole number from 0 to 100, together
+    // exactly 100, and every row naming a class.
     qint64 soma = 0;
     bool composicaoValida = true;
     bool classesValidas = true;
     for (const ComposicaoDigitada& linha : d.composicao) {
-        const std::optional<int> p = leCentesimos(linha.percentual);
+        const std::optional<int> p = lePercentual(linha.percentual);
         if (!p || *p < 0 || *p > kCemPorCento)
             composicaoValida = false;
         else
@@ -139,13 +146,18 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
     if (d.idServico == 0)
         c.erro = QStringLiteral("SERVIÇO INVÁLIDO");
 
-    // 8. The exit no earlier than the entry. Typed to the minute, an exit in
-    // the entry's minute may still read a few seconds before it; it is
-    // stored at the entry's time then.
+    // 8. The exit no earlier than the entry and already made. Typed to the
+    // minute, an exit in the entry's minute may still read a few seconds
+    // before it; it is stored at the entry's time then. The exit proposed
+    // for a vehicle in the yard (entry + 30 minutes) may lie ahead of the
+    // clock: stored so, it would be an exit that has not happened.
     if (d.lancaSaida) {
         if (saidaAntesDaEntrada(d.entrada, d.saida)) {
             c.erro = QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA");
             c.saidaAntesDaEntrada = true;
+        } else if (saidaDepoisDeAgora(d.entrada, d.saida, d.agora)) {
+            c.erro = QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL");
+            c.saidaDepoisDeAgora = true;
         } else if (m.saida < m.entrada) {
             m.saida = m.entrada;
         }

@@ -58,31 +58,26 @@ std::optional<qint64> lePesoDigitado(const QString& texto)
     return static_cast<qint64>(peso);
 }
 
-std::optional<int> leCentesimos(const QString& texto)
+std::optional<int> lePercentual(const QString& texto)
 {
     bool ok = false;
     const double valor = parseNumberBr(texto, &ok);
-    if (!ok || std::fabs(valor) > 1e7)
+    if (!ok || std::fabs(valor) > 1e7 || valor != std::trunc(valor))
         return std::nullopt;
-    return static_cast<int>(std::llround(arredonda(static_cast<long double>(valor), 2) * 100.0L));
+    return static_cast<int>(valor);
 }
 
 namespace {
 
-constexpr int kCemPorCentoEmCentesimos = 10000;
+constexpr int kCemPorCento = 100;
 
-// A share or the start of one: digits, then a comma and at most two
-// decimals, no more than 100 in all. Leading zeros are no digits of the
-// number ("060" is 60).
+// A share or the start of one: digits, no more than 100. Leading zeros are
+// no digits of the number ("060" is 60).
 bool comecoDePercentual(const QString& texto)
 {
-    static const QRegularExpression forma(QStringLiteral("^0*([0-9]{0,3})(?:,([0-9]{0,2}))?$"));
+    static const QRegularExpression forma(QStringLiteral("^0*([0-9]{0,3})$"));
     const QRegularExpressionMatch m = forma.match(texto);
-    if (!m.hasMatch())
-        return false;
-    const int inteiro = m.captured(1).toInt();
-    const int decimais = m.captured(2).leftJustified(2, u'0').toInt();
-    return inteiro * 100 + decimais <= kCemPorCentoEmCentesimos;
+    return m.hasMatch() && m.captured(1).toInt() <= kCemPorCento;
 }
 
 } // namespace
@@ -106,13 +101,10 @@ QString textoPercentual(int centesimos)
     return formatNumberBr(centesimos / 100.0, 2);
 }
 
-QString textoTotalComposicao(qint64 centesimos)
+QString textoTotalComposicao(qint64 percentual)
 {
-    const qint64 inteiro = centesimos / 100;
-    QString texto = QStringLiteral("%1").arg(std::abs(inteiro), 3, 10, QLatin1Char('0'));
-    if (centesimos < 0)
+    QString texto = QStringLiteral("%1").arg(std::abs(percentual), 3, 10, QLatin1Char('0'));
+    if (percentual < 0)
         texto.prepend(u'-');
-    if (centesimos % 100 != 0)
-        texto += QStringLiteral(",%1").arg(std::abs(centesimos % 100), 2, 10, QLatin1Char('0'));
     return texto;
 }

@@ -30,25 +30,24 @@ std::optional<double> leQuantia(const QString& texto);
 // kMaiorPeso; nothing for anything else (a sign, a fraction, "1.5").
 std::optional<qint64> lePesoDigitado(const QString& texto);
 
-// A composition share typed as a percentage with at most two decimals
-// ("60", "33,33"), in hundredths of a percent (6000, 3333). Nothing when it
-// does not read as a number; a "." is not accepted.
-std::optional<int> leCentesimos(const QString& texto);
+// A composition share: a whole percentage ("60"). Nothing when the text is
+// not a whole number ("33,33", "33.5", "x"): the day upload carries each
+// share as "0.00", which holds a whole percentage exactly and no finer one.
+std::optional<int> lePercentual(const QString& texto);
 
-// The mask of a composition share's edit: a percentage from 0 to 100 with
-// at most two decimals after the comma ("100", "33,33", "0,5"). A key,
-// Backspace included, reaches the edit only when the text it leaves is
-// still such a share or the start of one; a paste meets the mask one
-// character at a time, so "150" pasted leaves "15".
+// The mask of a composition share's edit: a whole percentage from 0 to 100
+// ("100", "5"). A key, Backspace included, reaches the edit only when the
+// text it leaves is still such a share or the start of one; a paste meets
+// the mask one character at a time, so "150" pasted leaves "15".
 KeyFilterResult kp_percentual(const LineEditState& edit, QChar key);
 
 // "R$ " + "#,##0.00".
 QString textoReais(qint64 centavos);
-// A share in hundredths as the window shows it: whole percentages as plain
+// A share in hundredths as the ticket prints it: whole percentages as plain
 // digits ("60"), others with the decimal comma ("33,33").
 QString textoPercentual(int centesimos);
-// The composition total as "000", with ",dd" when it is not whole ("099,99").
-QString textoTotalComposicao(qint64 centesimos);
+// The composition total of whole percentages as "000" ("005", "100").
+QString textoTotalComposicao(qint64 percentual);
 
 // The totals of the values area: to receive (service value + fine),
 // received (the receipts) and the change (received - to receive).

@@ -108,12 +108,12 @@ QList<qint64> gravaComposicao(fb::Query& q, const MovimentoGravavel& m)
     QList<qint64> chaves;
     for (const ComposicaoGravavel& linha : m.composicao) {
         qint64 chave = linha.idGravado;
-        const double participacao = linha.centesimos / 10000.0;
-        if (linha.centesimos > 0 && chave != 0) {
+        const double participacao = linha.percentual / 100.0;
+        if (linha.percentual > 0 && chave != 0) {
             q.setSql(QStringLiteral("UPDATE MOVTOCAR_CLASS SET ID_MOVTOCAR_L = :IDM, ID_CLASS_CARGA = :IDCC, "
                                     "PC_DISTRIBUICAO = :PCD WHERE ID_MOVTOCAR_CLASS_L = :IDMC;"));
             q.paramByName(QStringLiteral("IDMC")).setInteger(chave);
-        } else if (linha.centesimos > 0) {
+        } else if (linha.percentual > 0) {
             q.setSql(QStringLiteral("INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_L, ID_CLASS_CARGA, PC_DISTRIBUICAO) "
                                     "VALUES (:IDM, :IDCC, :PCD) RETURNING ID_MOVTOCAR_CLASS_L;"));
         } else {

@@ -34,8 +34,9 @@ const QString kCupom = QStringLiteral(
     "COALESCE(M.DS_ENDE_LOGRAD, '') AS LOGRADOURO, COALESCE(M.DS_ENDE_CITYUF, '') AS CIDADE "
     "FROM MOVTOCAR M JOIN CLIFOR C ON M.ID_CLIFOR = C.ID_CLIFOR WHERE M.ID_MOVTOCAR_L = :IDM;");
 
-// The share comes as stored: the window keeps it to the hundredth of a
-// percent, and the ticket prints it as the window shows it ("33,33 %").
+// The share comes as stored. The window stores whole percentages before it
+// prints; a composition stored with hundredths elsewhere still prints as
+// it stands ("33,33 %").
 const QString kClasses = QStringLiteral(
     "SELECT MC.ID_MOVTOCAR_CLASS_L, C.DS_CLASS_CARGA, MC.PC_DISTRIBUICAO FROM MOVTOCAR_CLASS MC "
     "JOIN CLASS_CARGA C ON MC.ID_CLASS_CARGA = C.ID_CLASS_CARGA WHERE MC.ID_MOVTOCAR_L = :IDM ORDER BY 1 ASC;");

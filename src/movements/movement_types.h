@@ -112,6 +112,9 @@ struct MovimentoDigitado {
     double pesoSaida = 0;
     QDateTime entrada;
     QDateTime saida;
+    // The station's clock as the store runs (zone-less, as the entry and
+    // the exit): an exit is never later.
+    QDateTime agora;
     int idServico = 0;
     QString quantidade;
     QString valor;
@@ -128,11 +131,11 @@ struct MovimentoDigitado {
 };
 
 // A movement that passed every check: numbers only, money in cents,
-// shares in hundredths of a percent.
+// shares in whole percentages.
 struct ComposicaoGravavel {
     qint64 idGravado = 0;
     int idClasse = 0;
-    int centesimos = 0; // 0 to 10000
+    int percentual = 0; // 0 to 100
 };
 
 struct RecebimentoGravavel {

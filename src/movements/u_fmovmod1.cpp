@@ -2,6 +2,7 @@
 #include "core/timings.h"
 
 #include "core/br_number.h"
+#include "core/composition_shares.h"
 #include "core/ini_keys.h"
 #include "core/prompts.h"
 #include "core/station_settings.h"
@@ -470,7 +471,7 @@ void TfMovMod1::montaValores(QWidget* area)
     connect(cb_MULTA, &QCheckBox::clicked, this, [this] { runGuarded([this] { cb_MULTAClick(); }); });
     connect(btn_MULTA, &QToolButton::clicked, this, [this] { runGuarded([this] { btn_MULTAClick(); }); });
     connect(ed_VALOIRE, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
-    // However the service changes (arrows, list, wheel), its price and fine follow.
+    // However the service changes (arrows, list, wheel), the value follows its price.
     connect(cb_PRODSERV, &QComboBox::currentIndexChanged, this, &TfMovMod1::cb_PRODSERVChange);
 }
 
@@ -979,6 +980,12 @@ void TfMovMod1::load_movimento()
     posicionaLinha(m_cls[0], 0, larguraDoCombo(m_cls[0].combo, kLarguraClasses), kLarguraParte);
     m_cls[0].id = 0;
     m_cls[0].edit->setText(QStringLiteral("0"));
+    // Whole percentages, rounded as the day upload rounds them: a
+    // composition stored with finer shares still shows a total of 100.
+    QList<double> participacoes;
+    for (const ComposicaoGravada& c : m.composicao)
+        participacoes.append(c.participacao);
+    const QList<int> percentuais = percentuaisInteiros(participacoes);
     for (int n = 0; n < m.composicao.size(); ++n) {
         const ComposicaoGravada& c = m.composicao[n];
         if (n > 0) {
@@ -986,8 +993,7 @@ void TfMovMod1::load_movimento()
             m_cls[n].apaga->setEnabled(true);
         }
         selecionaId(m_cls[n].combo, c.idClasse);
-        m_cls[n].edit->setText(
-            textoPercentual(static_cast<int>(std::llround(arredonda(c.participacao * 10000.0L, 0)))));
+        m_cls[n].edit->setText(QString::number(percentuais[n]));
         m_cls[n].id = c.id;
     }
     ajustaAreaLinhas(sb1, qt_cls());
@@ -1136,9 +1142,9 @@ void TfMovMod1::cb_PRODSERVChange()
     const ServicoOferecido* servico = servicoEscolhido();
     if (!carregou || !servico)
         return;
+    // The fine stays as the operator set it: only its check box and its
+    // button change it.
     ed_VALOIRE->setText(formatMoney(servico->preco));
-    if (cb_MULTA->isChecked())
-        aplicaMulta(formatMoney(servico->multa), ds_multa);
 }
 
 const ServicoOferecido* TfMovMod1::servicoEscolhido() const
@@ -1257,6 +1263,7 @@ MovimentoDigitado TfMovMod1::digitado() const
     }
     d.entrada = momento(ed_DataEntrada, ed_HoraEntrada, m_entradaGravada);
     d.saida = momento(ed_DataSaida, ed_HoraSaida, m_saidaGravada);
+    d.agora = fb::timestampNow();
     const ServicoOferecido* servico = servicoEscolhido();
     d.idServico = servico ? servico->id : 0;
     d.quantidade = ed_QT->text();
@@ -1288,6 +1295,8 @@ bool TfMovMod1::grava_mov()
         msg_erro = c.erro;
         if (c.saidaAntesDaEntrada)
             ed_DataSaida->setFocus();
+        else if (c.saidaDepoisDeAgora)
+            ed_HoraSaida->setFocus();
         return false;
     }
     try {

@@ -100,8 +100,8 @@ public:
     void aperta_del_cls(int n);
     void somaPurca();
     void Timer3Timer();
-    // The service chosen: the value becomes its price and an applied fine
-    // its fine.
+    // The service chosen: the value becomes its price; the fine is left as
+    // it is.
     void cb_PRODSERVChange();
     void cb_MULTAClick();
     void btn_MULTAClick();

@@ -1,5 +1,6 @@
 #include "sync/day_upload.h"
 
+#include "core/composition_shares.h"
 #include "core/dm_bracket.h"
 #include "db/attachment.h"
 #include "db/query.h"
@@ -36,7 +37,7 @@ std::string decimal(const fb::Query& q, const char* coluna, int casas)
 
 // One child list of a movement: which statement reads it, and how each of
 // its columns is written into the request (0: a number, 2: a decimal text
-// with two places).
+// with two places, kParte: a composition share).
 struct ListaFilha {
     const char* membro;
     const char* sql;
@@ -44,12 +45,16 @@ struct ListaFilha {
 };
 
 constexpr int kNumero = 0;
+// A share of the load composition: a whole percentage as a decimal text with
+// two places ("0.33"), rounded together with the movement's other shares so
+// that they still add up to exactly 1.
+constexpr int kParte = -1;
 
 const ListaFilha kListas[] = {
     {"CLASSIFICACOES",
      "SELECT MCC.ID_MOVTOCAR_CLASS_L, MCC.ID_CLASS_CARGA, MCC.PC_DISTRIBUICAO FROM MOVTOCAR_CLASS MCC WHERE "
      "(MCC.ID_MOVTOCAR_L = :IDMCL) ORDER BY 1 ASC;",
-     {{"ID_MOVTOCAR_CLASS_L", kNumero}, {"ID_CLASS_CARGA", kNumero}, {"PC_DISTRIBUICAO", 2}}},
+     {{"ID_MOVTOCAR_CLASS_L", kNumero}, {"ID_CLASS_CARGA", kNumero}, {"PC_DISTRIBUICAO", kParte}}},
     {"PAGAMENTOS",
      "SELECT MCP.ID_MOVTOCAR_PAGTO_L, MCP.ID_FORMAPAGTO , MCP.VL_MOVTOCAR_PAGTO FROM MOVTOCAR_PAGTO MCP WHERE "
      "(MCP.ID_MOVTOCAR_L = :IDMCL) ORDER BY 1 ASC;",
@@ -110,14 +115,29 @@ ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMoviment
     q.paramByName(QStringLiteral("IDMCL")).setInteger(idMovimento);
     q.open();
     ordered_json linhas = ordered_json::array();
+    const char* colunaParte = nullptr;
+    QList<double> partes;
     for (; !q.eof(); q.next()) {
         ordered_json linha;
-        for (const auto& [coluna, casas] : lista.colunas)
-            linha[coluna] = casas == kNumero ? ordered_json(inteiro(q, coluna))
-                                             : ordered_json(decimal(q, coluna, casas));
+        for (const auto& [coluna, casas] : lista.colunas) {
+            if (casas == kParte) {
+                // Its place in the row now, its text once every share is read.
+                colunaParte = coluna;
+                partes.append(q.fieldByName(QLatin1String(coluna)).asFloat());
+                linha[coluna] = nullptr;
+            } else {
+                linha[coluna] = casas == kNumero ? ordered_json(inteiro(q, coluna))
+                                                 : ordered_json(decimal(q, coluna, casas));
+            }
+        }
         linhas.push_back(std::move(linha));
     }
     q.transaction().commit();
+    if (colunaParte) {
+        const QList<int> percentuais = percentuaisInteiros(partes);
+        for (std::size_t i = 0; i < linhas.size(); ++i)
+            linhas[i][colunaParte] = textoDecimal(percentuais[static_cast<int>(i)] / 100.0, 2).toStdString();
+    }
     return linhas;
 }
 

@@ -28,8 +28,8 @@ MovimentoDigitado valido()
 struct CasoComposicao {
     const char* nome;
     QList<QString> percentuais;
-    QString erro;          // empty: accepted
-    QList<int> centesimos; // as stored, when accepted
+    QString erro;        // empty: accepted
+    QList<int> gravados; // as stored, when accepted
 };
 
 class Composicao : public ::testing::TestWithParam<CasoComposicao> { };
@@ -46,21 +46,24 @@ TEST_P(Composicao, SharesAreZeroToHundredAndSumExactlyHundred)
     if (caso.erro.isEmpty()) {
         QList<int> gravados;
         for (const ComposicaoGravavel& linha : c.movimento.composicao)
-            gravados.append(linha.centesimos);
-        EXPECT_EQ(gravados, caso.centesimos);
+            gravados.append(linha.percentual);
+        EXPECT_EQ(gravados, caso.gravados);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Composicao,
     ::testing::Values(
-        CasoComposicao{"SixtyForty", {QStringLiteral("60"), QStringLiteral("40")}, QString(), {6000, 4000}},
+        CasoComposicao{"SixtyForty", {QStringLiteral("60"), QStringLiteral("40")}, QString(), {60, 40}},
+        CasoComposicao{
+            "Thirds", {QStringLiteral("33"), QStringLiteral("33"), QStringLiteral("34")}, QString(), {33, 33, 34}},
+        // The day upload carries whole percentages only.
         CasoComposicao{"ThirdsInHundredths",
                        {QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
-                       QString(),
-                       {3333, 3333, 3334}},
-        CasoComposicao{"ThirdsThatMissByAHundredth",
-                       {QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,33")},
+                       QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+                       {}},
+        CasoComposicao{"HalvesOfAPercent",
+                       {QStringLiteral("12,5"), QStringLiteral("87,5")},
                        QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
                        {}},
         CasoComposicao{"OverHundredAlone", {QStringLiteral("110")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
@@ -74,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {QStringLiteral("33.33"), QStringLiteral("66,67")},
                        QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
                        {}},
-        CasoComposicao{"ZeroRowKept", {QStringLiteral("100"), QStringLiteral("0")}, QString(), {10000, 0}}),
+        CasoComposicao{"ZeroRowKept", {QStringLiteral("100"), QStringLiteral("0")}, QString(), {100, 0}}),
     [](const ::testing::TestParamInfo<CasoComposicao>& info) { return std::string(info.param.nome); });
 
 TEST(Conferencia, ARowWithoutAClassIsRefused)
@@ -265,13 +268,13 @@ TEST(Dinheiro, TotalsOfTheWindowsEdgeCase)
 
 TEST(Composicao, TotalTextAndShareText)
 {
-    EXPECT_EQ(textoTotalComposicao(10000), QStringLiteral("100"));
-    EXPECT_EQ(textoTotalComposicao(500), QStringLiteral("005"));
-    EXPECT_EQ(textoTotalComposicao(9999), QStringLiteral("099,99"));
+    EXPECT_EQ(textoTotalComposicao(100), QStringLiteral("100"));
+    EXPECT_EQ(textoTotalComposicao(5), QStringLiteral("005"));
     EXPECT_EQ(textoPercentual(6000), QStringLiteral("60"));
     EXPECT_EQ(textoPercentual(3333), QStringLiteral("33,33"));
     EXPECT_EQ(somaComposicao({QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("x"), QStringLiteral("20")}),
-              10000);
+              100);
+    EXPECT_EQ(somaComposicao({QStringLiteral("50"), QStringLiteral("49,5")}), 50) << "a share in hundredths is none";
 }
 
 // Shares typed beyond any bound (the edits had no mask) are summed in 64
@@ -280,7 +283,7 @@ TEST(Composicao, TotalTextAndShareText)
 TEST(Composicao, HugeSharesNeverOverflowTheTotalOrTheCheck)
 {
     const QList<QString> enormes(3, QStringLiteral("10000000"));
-    EXPECT_EQ(somaComposicao(enormes), 3'000'000'000LL);
+    EXPECT_EQ(somaComposicao(enormes), 30'000'000LL);
     EXPECT_EQ(textoTotalComposicao(somaComposicao(enormes)), QStringLiteral("30000000"));
     MovimentoDigitado d = valido();
     d.composicao.clear();
@@ -298,10 +301,10 @@ struct CasoParte {
 
 class MascaraParte : public ::testing::TestWithParam<CasoParte> { };
 
-// A share's edit takes 0 to 100 with two decimals: what would make more, or
-// no share at all, is refused key by key, so a paste is cut where it stops
-// being one.
-TEST_P(MascaraParte, SharesStayFromZeroToHundredWithTwoDecimals)
+// A share's edit takes whole percentages from 0 to 100: what would make
+// more, or no share at all, is refused key by key, so a paste is cut where
+// it stops being one.
+TEST_P(MascaraParte, SharesStayWholeFromZeroToHundred)
 {
     const CasoParte& caso = GetParam();
     EXPECT_EQ(typeKeys(kp_percentual, caso.antes, caso.digitado).text, caso.depois);
@@ -313,19 +316,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParte{"Hundred", {}, QStringLiteral("100"), QStringLiteral("100")},
         CasoParte{"TenMillionCutAtHundred", {}, QStringLiteral("10000000"), QStringLiteral("100")},
         CasoParte{"OverHundredLosesTheDigitThatPassesIt", {}, QStringLiteral("150"), QStringLiteral("15")},
-        CasoParte{"TwoDecimalsOnly", {}, QStringLiteral("33,333"), QStringLiteral("33,33")},
-        CasoParte{"HundredTakesNoFraction", {}, QStringLiteral("100,5"), QStringLiteral("100,")},
-        CasoParte{"HundredWithZeroDecimals", {}, QStringLiteral("100,00"), QStringLiteral("100,00")},
+        CasoParte{"NoDecimals", {}, QStringLiteral("33,3"), QStringLiteral("33")},
+        CasoParte{"NoCommaAfterHundred", {}, QStringLiteral("100,5"), QStringLiteral("100")},
+        CasoParte{"HalfAPercentCut", {}, QStringLiteral("12,50"), QStringLiteral("12")},
         CasoParte{"NoSignLetterOrPoint", {}, QStringLiteral("-2a.5"), QStringLiteral("25")},
-        CasoParte{"OneComma", {}, QStringLiteral("1,,5"), QStringLiteral("1,5")},
         CasoParte{"AfterTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("100"), QStringLiteral("0100")},
         CasoParte{"OverASelection", {QStringLiteral("50"), 0, 2}, QStringLiteral("75"), QStringLiteral("75")},
-        CasoParte{"OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"),
-                  QStringLiteral("50")},
-        CasoParte{"BackspaceThatWouldPassHundred", {QStringLiteral("10,55"), 3, 0}, QString(keyBackspace),
-                  QStringLiteral("10,55")},
-        CasoParte{"BackspaceWithinBounds", {QStringLiteral("10,55"), 5, 0}, QString(keyBackspace),
-                  QStringLiteral("10,5")}),
+        CasoParte{
+            "OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"), QStringLiteral("50")},
+        CasoParte{"Backspace", {QStringLiteral("100"), 3, 0}, QString(keyBackspace), QStringLiteral("10")}),
     [](const ::testing::TestParamInfo<CasoParte>& info) { return std::string(info.param.nome); });
 
 struct CasoSaida {
@@ -333,16 +332,23 @@ struct CasoSaida {
     bool lancaSaida;
     QDateTime entrada;
     QDateTime saida;
-    QString erro;          // empty: accepted
-    QDateTime gravada;     // the exit stored, when accepted
+    QDateTime agora;   // the station's clock as the store runs
+    QString erro;      // empty: accepted
+    QDateTime gravada; // the exit stored, when accepted
 };
+
+const QString kAnterior = QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA");
+const QString kPosterior = QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL");
 
 class SaidaEntrada : public ::testing::TestWithParam<CasoSaida> { };
 
-// The exit is compared with the entry to the minute, as the window shows
-// both: an earlier minute is refused (with the exit date to mend); the
-// entry's own minute is accepted and never stored before the entry's second.
-TEST_P(SaidaEntrada, ExitNeverBeforeTheEntry)
+// The exit is compared with the entry and with the moment of the store to
+// the minute, as the window shows them: an exit in a minute before the
+// entry is refused (with the exit date to mend), and so is one in a minute
+// after the store's, an exit not made yet (with the exit time to mend); the
+// entry's own minute is accepted and never stored before the entry's
+// second, even when the entry lies ahead of this station's clock.
+TEST_P(SaidaEntrada, ExitNeitherBeforeTheEntryNorAfterTheStore)
 {
     const CasoSaida& caso = GetParam();
     MovimentoDigitado d = valido();
@@ -352,9 +358,11 @@ TEST_P(SaidaEntrada, ExitNeverBeforeTheEntry)
     d.pesoSaida = 5000;
     d.entrada = caso.entrada;
     d.saida = caso.saida;
+    d.agora = caso.agora;
     const Conferencia c = confereMovimento(d);
     EXPECT_EQ(c.erro, caso.erro);
-    EXPECT_EQ(c.saidaAntesDaEntrada, !caso.erro.isEmpty());
+    EXPECT_EQ(c.saidaAntesDaEntrada, caso.erro == kAnterior);
+    EXPECT_EQ(c.saidaDepoisDeAgora, caso.erro == kPosterior);
     if (c.ok() && caso.lancaSaida) {
         EXPECT_EQ(c.movimento.saida, caso.gravada);
     }
@@ -368,16 +376,36 @@ QDateTime quando(int dia, int hora, int minuto, int segundo = 0, int ms = 0)
 INSTANTIATE_TEST_SUITE_P(
     Casos, SaidaEntrada,
     ::testing::Values(
-        CasoSaida{"DayBefore", true, quando(13, 6, 9, 12), quando(12, 6, 39),
-                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
-        CasoSaida{"MinuteBefore", true, quando(13, 6, 35, 7), quando(13, 6, 34, 59),
-                  QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), {}},
-        CasoSaida{"SameMinuteEarlierSecond", true, quando(13, 6, 35, 7, 642), quando(13, 6, 35), QString(),
-                  quando(13, 6, 35, 7, 642)},
-        CasoSaida{"SameMinuteLaterSecond", true, quando(13, 6, 35, 7), quando(13, 6, 35, 40), QString(),
-                  quando(13, 6, 35, 40)},
-        CasoSaida{"Later", true, quando(13, 6, 9), quando(13, 6, 39), QString(), quando(13, 6, 39)},
-        CasoSaida{"NotLaunchedIsNotCompared", false, quando(13, 6, 9), quando(12, 6, 39), QString(), {}}),
+        CasoSaida{"DayBefore", true, quando(13, 6, 9, 12), quando(12, 6, 39), quando(13, 9, 0), kAnterior, {}},
+        CasoSaida{"MinuteBefore", true, quando(13, 6, 35, 7), quando(13, 6, 34, 59), quando(13, 9, 0), kAnterior, {}},
+        CasoSaida{"SameMinuteEarlierSecond", true, quando(13, 6, 35, 7, 642), quando(13, 6, 35), quando(13, 9, 0),
+                  QString(), quando(13, 6, 35, 7, 642)},
+        CasoSaida{"SameMinuteLaterSecond", true, quando(13, 6, 35, 7), quando(13, 6, 35, 40), quando(13, 9, 0),
+                  QString(), quando(13, 6, 35, 40)},
+        CasoSaida{"Later", true, quando(13, 6, 9), quando(13, 6, 39), quando(13, 9, 0), QString(), quando(13, 6, 39)},
+        CasoSaida{
+            "NotLaunchedIsNotCompared", false, quando(13, 6, 9), quando(12, 6, 39), quando(13, 9, 0), QString(), {}},
+        // The exit proposed for a vehicle that entered 10 minutes ago.
+        CasoSaida{
+            "ProposalAheadOfTheClock", true, quando(13, 13, 0), quando(13, 13, 30), quando(13, 13, 10), kPosterior, {}},
+        CasoSaida{
+            "NextMinute", true, quando(13, 13, 0), quando(13, 13, 10), quando(13, 13, 9, 59, 999), kPosterior, {}},
+        CasoSaida{"NextDay", true, quando(13, 13, 0), quando(14, 13, 0), quando(13, 13, 10), kPosterior, {}},
+        CasoSaida{"TheStoresMinute", true, quando(13, 13, 0), quando(13, 13, 10, 59), quando(13, 13, 10, 0), QString(),
+                  quando(13, 13, 10, 59)},
+        CasoSaida{
+            "NotLaunchedMayLieAhead", false, quando(13, 13, 0), quando(13, 13, 30), quando(13, 13, 10), QString(), {}},
+        // Another station's clock, ahead of this one, stamped the entry:
+        // "agora" gives the entry's minute, which is taken; a later one is not.
+        CasoSaida{"EntryAheadOfTheClock", true, quando(13, 13, 12, 30), quando(13, 13, 12), quando(13, 13, 10),
+                  QString(), quando(13, 13, 12, 30)},
+        CasoSaida{"AfterAnEntryAheadOfTheClock",
+                  true,
+                  quando(13, 13, 12, 30),
+                  quando(13, 13, 13),
+                  quando(13, 13, 10),
+                  kPosterior,
+                  {}}),
     [](const ::testing::TestParamInfo<CasoSaida>& info) { return std::string(info.param.nome); });
 
 // The message of the exit is the last failing check's: it shows over the others.
@@ -390,8 +418,11 @@ TEST(Conferencia, ExitBeforeTheEntryShowsOverTheOtherChecks)
     d.pesoSaida = 5000;
     d.entrada = quando(13, 6, 9);
     d.saida = quando(12, 6, 39);
+    d.agora = quando(13, 9, 0);
     d.composicao = {{0, 1, QStringLiteral("90")}};
-    EXPECT_EQ(confereMovimento(d).erro, QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"));
+    EXPECT_EQ(confereMovimento(d).erro, kAnterior);
+    d.saida = quando(13, 9, 30);
+    EXPECT_EQ(confereMovimento(d).erro, kPosterior);
 }
 
 TEST(Gravacao, KeyListsAreWrittenFromIntegers)

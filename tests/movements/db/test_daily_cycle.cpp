@@ -145,6 +145,7 @@ TEST_F(DailyCycle, EntryWeighingPaymentAndTheBrowser)
                     } else {
                         // Out: launched, read, priced and paid in cash.
                         w->op_SimLS->click();
+                        w->btn_now->click();
                         m_balanca->answer(R"({"kind":"line","text":"ST,GS,+0006000kg"})");
                         w->btn_ler_sai->click();
                         EXPECT_EQ(w->peso_saida, 6000);

@@ -136,9 +136,9 @@ TEST_F(MovementControls, WheelChangesOnlyTheComboInUse)
 }
 
 // However the service changes (the arrows, the list, the wheel in it), the
-// value becomes its price and an applied fine its fine, as the store and
-// the ticket then read them.
-TEST_F(MovementControls, ValueAndFineFollowTheServiceHoweverItChanges)
+// value becomes its price, as the store and the ticket then read it; the
+// fine stays the one the operator set.
+TEST_F(MovementControls, ValueAndFineTheValueFollowsTheServiceTheFineStays)
 {
     TfMovMod1& w = mostra("MNO-9012");
     w.setPedeMulta([](const QString&, const QString& valor, const QString& descricao) {
@@ -146,37 +146,41 @@ TEST_F(MovementControls, ValueAndFineFollowTheServiceHoweverItChanges)
     });
     QComboBox* cb = w.cb_PRODSERV;
     ASSERT_GT(cb->count(), 4);
-    const auto confere = [&](const char* como) {
+    const auto confere = [&](const char* como, qint64 multa) {
         SCOPED_TRACE(como);
         const int i = cb->currentIndex();
         ASSERT_GE(i, 0);
         EXPECT_EQ(w.ed_VALOIRE->text(), formatMoney(w.servicos[i].preco));
+        EXPECT_EQ(w.vl_multa, multa);
         if (w.cb_MULTA->isChecked()) {
-            EXPECT_EQ(w.btn_MULTA->text(), textoReais(centavos(w.servicos[i].multa)));
+            EXPECT_EQ(w.btn_MULTA->text(), textoReais(multa));
         }
         w.refresha_valoires();
         EXPECT_EQ(w.vl_receber, centavos(w.servicos[i].preco) + (w.cb_MULTA->isChecked() ? w.vl_multa : 0));
     };
+    const qint64 multa = w.vl_multa;
     cb->setCurrentIndex(0);
     cb->setFocus();
     QTest::keyClick(cb, Qt::Key_Down);
     EXPECT_EQ(cb->currentIndex(), 1);
-    confere("arrow");
+    confere("arrow", multa);
     roda(cb, 1);
     EXPECT_EQ(cb->currentIndex(), 2);
-    confere("wheel");
+    confere("wheel", multa);
     if (!w.cb_MULTA->isChecked())
         w.cb_MULTA->click();
     ASSERT_TRUE(w.cb_MULTA->isChecked());
+    const qint64 aplicada = w.vl_multa;
+    ASSERT_NE(aplicada, 0);
     roda(cb, 1);
-    confere("wheel with a fine");
+    confere("wheel with a fine", aplicada);
     cb->showPopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Down);
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
     EXPECT_EQ(cb->currentIndex(), 4);
-    confere("list");
+    confere("list", aplicada);
 }
 
 // Esc on an open drop-down list (a combo's list, a date's calendar) closes

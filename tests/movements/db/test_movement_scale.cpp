@@ -48,6 +48,7 @@ protected:
     {
         TfMovMod1& w = abre(idMovimento(*db, "BRA-2E19"));
         w.op_SimLS->setChecked(true);
+        w.btn_now->click();
         w.show();
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -68,6 +69,7 @@ TEST_P(MovementScale, WeighsReadsAgainOnlyAfterZeroingAndStores)
     EXPECT_EQ(w.balanca()->Modelo, 2);
     EXPECT_TRUE(w.balanca()->Ativo());
     w.op_SimLS->setChecked(true);
+    w.btn_now->click();
     w.op_IN->click();
 
     // The stored entry weight blocks a reading until it is zeroed.

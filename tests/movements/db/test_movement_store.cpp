@@ -3,6 +3,7 @@
 #include "core/u_dm.h"
 #include "db/timestamp.h"
 #include "movement_support.h"
+#include "support/station_clock.h"
 #include "ui/message_line.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ TEST_F(MovementStore, TypedWeightsAndNetByDirection)
         TfMovMod1& w = abre(id);
         w.op_SimLS->setChecked(true);
         EXPECT_FALSE(w.pn_Lanctos_Sai->isHidden());
+        w.btn_now->click(); // the vehicle leaves now
         (c.entrada ? w.op_IN : w.op_OUT)->click();
         w.ed_QT_PESO_ENTRADA->setText(c.pesoEntrada);
         w.ed_QT_PESO_SAIDA->setText(c.pesoSaida);
@@ -142,9 +144,13 @@ TEST_F(MovementStore, CompositionThroughTheWindow)
 {
     const QList<CasoComposicao> casos{
         {{QStringLiteral("60"), QStringLiteral("40")}, QString(), {QStringLiteral("0.6"), QStringLiteral("0.4")}},
-        {{QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
+        {{QStringLiteral("33"), QStringLiteral("33"), QStringLiteral("34")},
          QString(),
-         {QStringLiteral("0.3333"), QStringLiteral("0.3333"), QStringLiteral("0.3334")}},
+         {QStringLiteral("0.33"), QStringLiteral("0.33"), QStringLiteral("0.34")}},
+        // Whole percentages only, as the day upload carries them.
+        {{QStringLiteral("33,33"), QStringLiteral("33,33"), QStringLiteral("33,34")},
+         QStringLiteral("COMPOSIÇÃO INVÁLIDA"),
+         {}},
         {{QStringLiteral("110")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
         {{QStringLiteral("110"), QStringLiteral("-10")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
         {{QStringLiteral("abc"), QStringLiteral("100")}, QStringLiteral("COMPOSIÇÃO INVÁLIDA"), {}},
@@ -433,6 +439,31 @@ TEST_F(MovementStore, StoreButtonShowsTheResultAndClosesAfterItsTimer)
     EXPECT_TRUE(w.gravou);
 }
 
+// The window shown and active, as the focus checks need it, with the exit
+// launched at a typed weight.
+void lancaSaidaNaJanelaAtiva(TfMovMod1& w, const QString& pesoSaida)
+{
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.op_SimLS->setChecked(true);
+    w.ed_QT_PESO_SAIDA->setText(pesoSaida);
+}
+
+// A store refused for its exit, from another field: the message in red,
+// the focus on the exit's field to mend, nothing written.
+void recusaSaida(const TestDatabase& db, TfMovMod1& w, const QString& mensagem, QWidget* campo)
+{
+    w.ed_MOTORISTA->setFocus();
+    const QStringList antes = retrato(db, w.id_movimento, true);
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), mensagem);
+    EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_FALSE(w.gravou);
+    EXPECT_EQ(retrato(db, w.id_movimento, true), antes);
+}
+
 // An exit before the entry is refused with a message of its own, the focus
 // on the exit date and nothing written; "agora" never gives an exit before
 // the entry: not in the entry's own minute (the entry keeps its seconds),
@@ -442,24 +473,13 @@ TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
     const qint64 id = idMovimento(*db, "MNO-9012");
     const auto lancaSaida = [&]() -> TfMovMod1& {
         TfMovMod1& w = abre(id);
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.op_SimLS->setChecked(true);
-        w.ed_QT_PESO_SAIDA->setText(QStringLiteral("6000"));
+        lancaSaidaNaJanelaAtiva(w, QStringLiteral("6000"));
         return w;
     };
     {
         TfMovMod1& w = lancaSaida();
         w.ed_DataSaida->setDate(w.ed_DataEntrada->date().addDays(-1));
-        w.ed_MOTORISTA->setFocus();
-        const QStringList antes = retrato(*db, id, true);
-        w.btn_GravaCli->click();
-        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"));
-        EXPECT_EQ(w.messageLine()->color(), MessageLine::errorColor());
-        EXPECT_TRUE(w.ed_DataSaida->hasFocus());
-        EXPECT_FALSE(w.gravou);
-        EXPECT_EQ(retrato(*db, id, true), antes);
+        recusaSaida(*db, w, QStringLiteral("ERRO: SAÍDA ANTERIOR À ENTRADA"), w.ed_DataSaida);
     }
     for (const int adiante : {0, 120}) {
         SCOPED_TRACE(adiante);
@@ -479,7 +499,90 @@ TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
     }
 }
 
-// A share's edit takes 0 to 100 with two decimals, typed or pasted; shares
+// An exit not made yet is refused as an exit before the entry is: a message
+// of its own, the focus on the exit time, nothing written. The vehicle
+// entered just now, so the exit proposed (the entry + 30 minutes) and one a
+// day ahead both lie well after any moment of the test; "agora" is taken.
+TEST_F(MovementStore, AnExitLaterThanTheStoreIsRefused)
+{
+    const qint64 id = idMovimento(*db, "BRA-2E19"); // in the yard
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_ENTRADA = %1 WHERE ID_MOVTOCAR_L = %2").arg(stationNow()).arg(id));
+    TfMovMod1& w = abre(id);
+    lancaSaidaNaJanelaAtiva(w, QStringLiteral("8750"));
+    const auto adiante = [&](const char* como) {
+        SCOPED_TRACE(como);
+        recusaSaida(*db, w, QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL"), w.ed_HoraSaida);
+    };
+    EXPECT_EQ(fb::timestamp(w.ed_DataEntrada->date(), w.ed_HoraEntrada->time())
+                  .secsTo(fb::timestamp(w.ed_DataSaida->date(), w.ed_HoraSaida->time())),
+              30 * 60)
+        << "the proposal stays";
+    adiante("the proposal");
+    w.ed_DataSaida->setDate(w.ed_DataSaida->date().addDays(1));
+    adiante("a day ahead");
+
+    w.btn_now->click();
+    w.btn_GravaCli->click();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT IIF(DT_SAIDA < DATEADD(1 MINUTE TO %1), 'sim', 'nao') || ' ' || "
+                                        "OP_STATUSMOV FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %2")
+                             .arg(stationNow())
+                             .arg(id)),
+              QStringLiteral("sim 1"));
+}
+
+// The fine is the operator's: a service chosen after it was set puts its
+// price in the value and leaves the fine as it was, whether the service
+// has a fine of its own or none; it is stored so and shown so again.
+TEST_F(MovementStore, AServiceChosenAfterTheFineLeavesTheFine)
+{
+    const qint64 id = idMovimento(*db, "MNO-9012");
+    struct Caso {
+        int servico;
+        const char* valor; // its price for the client
+    };
+    for (const Caso& c : {Caso{12, "650,00"}, Caso{7, "0,00"}}) {
+        SCOPED_TRACE(c.servico);
+        TfMovMod1& w = abre(id);
+        w.show();
+        QString titulo;
+        w.setPedeMulta([&titulo](const QString& caption, const QString&, const QString& descricao) {
+            titulo = caption;
+            return std::make_optional(std::make_pair(QStringLiteral("500,00"), descricao));
+        });
+        w.btn_MULTA->click();
+        EXPECT_EQ(titulo, QStringLiteral("DEFINIR MULTA"));
+        w.ed_VALOIRE->setText(QStringLiteral("250,00"));
+        // The service by the arrows, one item after another.
+        QComboBox* cb = w.cb_PRODSERV;
+        const int alvo = cb->findData(c.servico);
+        ASSERT_GE(alvo, 0);
+        cb->setFocus();
+        while (cb->currentIndex() != alvo) {
+            const int antes = cb->currentIndex();
+            QTest::keyClick(cb, antes < alvo ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(cb->currentIndex(), antes);
+        }
+        EXPECT_EQ(w.ed_VALOIRE->text(), QString::fromLatin1(c.valor));
+        EXPECT_TRUE(w.cb_MULTA->isChecked());
+        EXPECT_EQ(w.btn_MULTA->text(), QStringLiteral("R$ 500,00"));
+        EXPECT_EQ(w.vl_multa, 50000);
+        edit("ed_vl_rec_", 0)->setText(formatMoney(parseGroupedBr(QString::fromLatin1(c.valor)) + 500));
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+        EXPECT_EQ(numeros(*db,
+                          QStringLiteral("SELECT M.VL_MULTA, S.ID_SERVICOCARGA, S.VL_MOVTO FROM MOVTOCAR M JOIN "
+                                         "MOVTOCAR_SERVCAR S ON S.ID_MOVTOCAR_L = M.ID_MOVTOCAR_L WHERE "
+                                         "M.ID_MOVTOCAR_L = %1"),
+                          id),
+                  (QList<double>{500, static_cast<double>(c.servico), parseGroupedBr(QString::fromLatin1(c.valor))}));
+        TfMovMod1& de_novo = abre(id);
+        EXPECT_TRUE(de_novo.cb_MULTA->isChecked());
+        EXPECT_EQ(de_novo.btn_MULTA->text(), QStringLiteral("R$ 500,00"));
+    }
+}
+
+// A share's edit takes whole percentages from 0 to 100, typed or pasted; shares
 // that reach the rows by other means still make a total and a refusal,
 // never a wrapped sum.
 TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
@@ -493,7 +596,8 @@ TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
         const char* fica;
     };
     for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "25"},
-                          Caso{"99,999", false, "99,99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100,"}}) {
+                          Caso{"99,999", false, "99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100"},
+                          Caso{"12,50", false, "12"}}) {
         SCOPED_TRACE(std::string(c.texto) + (c.cola ? " pasted" : " typed"));
         digitaSobreTudo(parte, QString::fromLatin1(c.texto), c.cola);
         EXPECT_EQ(parte->text(), QString::fromLatin1(c.fica));

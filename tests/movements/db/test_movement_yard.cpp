@@ -70,6 +70,7 @@ TEST_F(MovementFromTheYard, StoredExitMovesTheVehicleOutOfTheYard)
         ASSERT_NE(w, nullptr);
         titulo = w->windowTitle();
         w->op_SimLS->click();
+        w->btn_now->click();
         w->ed_QT_PESO_SAIDA->setText(QStringLiteral("8500"));
         w->btn_GravaCli->click();
         EXPECT_TRUE(w->Timer2->isActive());
