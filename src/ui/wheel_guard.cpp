@@ -10,6 +10,15 @@
 
 namespace {
 
+// Whether the wheel would change the value the widget holds (a scroll bar
+// holds none: it is how the wheel scrolls).
+bool holdsValueForTheWheel(const QWidget* widget)
+{
+    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
+        return true;
+    return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
+}
+
 class WheelGuard : public QObject {
 public:
     using QObject::QObject;
@@ -41,13 +50,6 @@ protected:
 };
 
 } // namespace
-
-bool holdsValueForTheWheel(const QWidget* widget)
-{
-    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
-        return true;
-    return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
-}
 
 void installWheelGuard(QCoreApplication* application)
 {

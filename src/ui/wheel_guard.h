@@ -1,7 +1,6 @@
 #pragma once
 
 class QCoreApplication;
-class QWidget;
 
 // The mouse wheel changes a value only where the operator is: over a control
 // that holds a value (a combo, a spin box, a date or time edit, a slider) and
@@ -9,10 +8,6 @@ class QWidget;
 // what holds the control, so a scroll area under the pointer scrolls. Nor
 // does the wheel give such a control the focus. The control that has the
 // focus steps its value by the wheel as Qt has it.
-
-// Whether the wheel would change the value the widget holds (a scroll bar
-// holds none: it is how the wheel scrolls).
-bool holdsValueForTheWheel(const QWidget* widget);
 
 // Every window of the application, once per application, right after the
 // application object is made.
