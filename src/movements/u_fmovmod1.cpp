@@ -99,6 +99,19 @@ QString pesoSimples(double peso)
     return QString::number(peso, 'g', 15);
 }
 
+// Fixes the width of a control whose caption follows what the operator
+// does (a weight) at what its widest caption needs, so that no caption it
+// takes moves the fields beside it: a click aimed at a field lands there.
+template <typename Controle>
+void larguraDoMaiorTexto(Controle* controle, const QString& maior)
+{
+    const QString texto = controle->text();
+    controle->ensurePolished();
+    controle->setText(maior);
+    controle->setFixedWidth(controle->sizeHint().width());
+    controle->setText(texto);
+}
+
 // The id of the item a combo names: its selected item, or for a combo that
 // takes typed text, the item whose text is the one typed; 0 for none.
 int idDoCombo(const QComboBox* cb)
@@ -319,6 +332,8 @@ void TfMovMod1::montaPesagem(QWidget* area)
         l->setContentsMargins(0, 0, 0, 0);
         botao = nomeado(new QToolButton(p), botaoNome);
         botao->setText(QStringLiteral("Ler"));
+        // A weight read or typed becomes its caption.
+        larguraDoMaiorTexto(botao, QString::number(kMaiorPeso));
         botao->setToolTip(dica);
         botao->setContextMenuPolicy(Qt::CustomContextMenu);
         l->addWidget(new QLabel(rotulo, p));
@@ -380,6 +395,7 @@ void TfMovMod1::montaPesagem(QWidget* area)
     QFont negrito = lbl_QT_PESO_LIQUIDO->font();
     negrito.setBold(true);
     lbl_QT_PESO_LIQUIDO->setFont(negrito);
+    larguraDoMaiorTexto(lbl_QT_PESO_LIQUIDO, u'-' + formatWeight(static_cast<double>(kMaiorPeso)) + u' ');
     auto* liquido = new QHBoxLayout;
     liquido->addWidget(new QLabel(QStringLiteral("Peso líquido:"), pn_Lanctos_Sai));
     liquido->addWidget(lbl_QT_PESO_LIQUIDO, 1);
@@ -724,7 +740,11 @@ TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
 
 void TfMovMod1::posicionaLinha(Linha& l, int n, int larguraCombo, int larguraEdit)
 {
-    l.combo->setGeometry(0, kAlturaLinha * n, larguraCombo, 23);
+    // Fixed: a combo that adjusts to its items would otherwise resize itself
+    // a moment after its items change, and the row's edit, placed beside
+    // it, would no longer be where the row put it.
+    l.combo->setFixedSize(larguraCombo, 23);
+    l.combo->move(0, kAlturaLinha * n);
     l.edit->setGeometry(larguraCombo + 3, kAlturaLinha * n, larguraEdit, 23);
     l.barra->setGeometry(larguraCombo + larguraEdit + 7, kAlturaLinha * n - 1, 50, 26);
 }

@@ -12,6 +12,7 @@
 #include "ui/key_filter_binding.h"
 #include "ui/window_title.h"
 #include "ui/opener.h"
+#include "ui/wheel_guard.h"
 #include "ui/widget_prompts.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     Icons::useIconTheme();
     installSingleLineInput(&app);
     installTitleFit(&app);
+    installWheelGuard(&app);
 
     QCommandLineParser parser;
     parser.addHelpOption();

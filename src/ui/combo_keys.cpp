@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QWidget>
 
 namespace {
 
@@ -40,11 +39,6 @@ protected:
     {
         if (event->type() == QEvent::KeyPress && !passes(m_keys, static_cast<QKeyEvent*>(event)->key()))
             return true;
-        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
-            // Handled here but not accepted: Qt hands it on to the parents.
-            event->ignore();
-            return true;
-        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -56,7 +50,5 @@ private:
 
 void restrictComboKeys(QComboBox* combo, ComboKeys keys)
 {
-    // Qt's combo takes the focus from the wheel, then changes its item.
-    combo->setFocusPolicy(Qt::StrongFocus);
     combo->installEventFilter(new ComboKeyFilter(combo, keys));
 }

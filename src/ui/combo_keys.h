@@ -2,7 +2,7 @@
 
 class QComboBox;
 
-// Which keys may change a combo's item, and when the wheel may. Qt's combo steps through its items
+// Which keys may change a combo's item. Qt's combo steps through its items
 // on letters, Home/End and PgUp/PgDn as well; where an item must be chosen
 // on purpose, only the arrows and the drop-down list change it.
 enum class ComboKeys {
@@ -15,8 +15,6 @@ enum class ComboKeys {
     TypedText,
 };
 
-// Binds the rule to the combo for as long as it lives. With either rule
-// the mouse wheel changes the item only while the combo has the focus (the
-// wheel gives it none); over a combo the operator is not in, the wheel goes
-// on to what holds it, a scroll area scrolls.
+// Binds the rule to the combo for as long as it lives. The wheel is the
+// application's rule for every control (wheel_guard.h).
 void restrictComboKeys(QComboBox* combo, ComboKeys keys);

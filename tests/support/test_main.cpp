@@ -2,6 +2,7 @@
 // windows can be created and driven without a display.
 #include "core/timings.h"
 #include "ui/key_filter_binding.h"
+#include "ui/wheel_guard.h"
 #include "ui/window_title.h"
 #include "core/yard_locale.h"
 #include "support/cups_standin.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     installSingleLineInput(&app);
     // Windows as wide as their captions, as in the program.
     installTitleFit(&app);
+    // The wheel changes only the control in use, as in the program.
+    installWheelGuard(&app);
     // As the program does: the suites run on the yard's desktop locale.
     useYardLocale(app);
     ::testing::InitGoogleTest(&argc, argv);

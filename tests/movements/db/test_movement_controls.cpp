@@ -7,6 +7,7 @@
 #include "movements/movement_money.h"
 #include "support/button_places.h"
 #include "support/main_window_support.h"
+#include "support/window_controls.h"
 #include "ui/message_line.h"
 
 #include <QApplication>
@@ -14,8 +15,6 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
-#include <QWheelEvent>
 
 namespace {
 
@@ -68,42 +67,6 @@ TEST_F(MovementControls, ServiceAndFirstReceiptChangeOnlyByTheArrows)
     EXPECT_TRUE(segundo->currentText().startsWith(QStringLiteral("Che"))) << segundo->currentText().toStdString();
 }
 
-// The wheel turned over a widget, one event a notch, down (negative: up),
-// as the mouse delivers it: from the window system (so Qt may give the focus
-// by the wheel and hands what is left on to the parents), to the child under
-// the pointer.
-void roda(QWidget* w, int entalhes)
-{
-    const QPoint centro = w->rect().center();
-    QWidget* alvo = w->childAt(centro) ? w->childAt(centro) : w;
-    const QPointF local = alvo->mapFrom(w, QPointF(centro));
-    for (int i = 0; i < std::abs(entalhes); ++i) {
-        QWheelEvent e(local, alvo->mapToGlobal(local), QPoint(), QPoint(0, entalhes > 0 ? -120 : 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&e);
-        qApp->notify(alvo, &e);
-    }
-}
-
-// Counts the wheel events that reach a widget.
-class ContaRodas : public QObject {
-public:
-    explicit ContaRodas(QWidget* w)
-        : QObject(w)
-    {
-        w->installEventFilter(this);
-    }
-    int vezes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Wheel)
-            ++vezes;
-        return false;
-    }
-};
-
 // The wheel over a combo the operator is not in changes nothing and goes on
 // to what holds it (a receipt row's scroll area scrolls); in the combo that
 // has the focus it steps the item. The wheel gives no focus either.
@@ -119,18 +82,18 @@ TEST_F(MovementControls, WheelChangesOnlyTheComboInUse)
         cb->setCurrentIndex(1);
         w.ed_MOTORISTA->setFocus();
         ASSERT_TRUE(w.ed_MOTORISTA->hasFocus());
-        auto* pai = new ContaRodas(cb->parentWidget());
-        roda(cb, 2);
-        roda(cb, -1);
+        auto* pai = new WheelCount(cb->parentWidget());
+        turnWheel(cb, 2);
+        turnWheel(cb, -1);
         EXPECT_EQ(cb->currentIndex(), 1);
-        EXPECT_EQ(pai->vezes, 3) << "the wheel goes on to the combo's parent";
+        EXPECT_EQ(pai->times, 3) << "the wheel goes on to the combo's parent";
         EXPECT_TRUE(w.ed_MOTORISTA->hasFocus());
         delete pai;
 
         cb->setFocus();
-        roda(cb, 2);
+        turnWheel(cb, 2);
         EXPECT_EQ(cb->currentIndex(), 3);
-        roda(cb, -1);
+        turnWheel(cb, -1);
         EXPECT_EQ(cb->currentIndex(), 2);
     }
 }
@@ -164,7 +127,7 @@ TEST_F(MovementControls, ValueAndFineTheValueFollowsTheServiceTheFineStays)
     QTest::keyClick(cb, Qt::Key_Down);
     EXPECT_EQ(cb->currentIndex(), 1);
     confere("arrow", multa);
-    roda(cb, 1);
+    turnWheel(cb, 1);
     EXPECT_EQ(cb->currentIndex(), 2);
     confere("wheel", multa);
     if (!w.cb_MULTA->isChecked())
@@ -172,7 +135,7 @@ TEST_F(MovementControls, ValueAndFineTheValueFollowsTheServiceTheFineStays)
     ASSERT_TRUE(w.cb_MULTA->isChecked());
     const qint64 aplicada = w.vl_multa;
     ASSERT_NE(aplicada, 0);
-    roda(cb, 1);
+    turnWheel(cb, 1);
     confere("wheel with a fine", aplicada);
     cb->showPopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));

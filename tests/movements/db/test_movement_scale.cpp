@@ -4,6 +4,7 @@
 #include "movements/scale_port.h"
 #include "support/loopback.h"
 #include "support/scale_standin.h"
+#include "support/window_controls.h"
 #include "ui/message_line.h"
 
 #include <QDir>
@@ -292,6 +293,44 @@ TEST_P(MovementScale, AFailedReadSaysWhyAndTheKeysReadAgain)
     QFile log(m_dir.filePath(QStringLiteral("BalLog.txt")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Ativar TCP:127.0.0.1:"));
+}
+
+// A weight read or typed becomes its read button's caption ("Ler" becomes
+// "18750") and the net weight follows: no control of the window moves or
+// changes its size for it, not even for the largest weight the window takes,
+// so a click aimed at the entry's time still lands on the time.
+TEST_P(MovementScale, NoControlMovesWhenAWeightIsTaken)
+{
+    TfMovMod1& w = abreAtiva();
+    w.mnu_zera_peso_ent->trigger();
+    w.mnu_zera_peso_sai->trigger();
+    const Places antes = placesIn(&w);
+    struct Passo {
+        const char* nome;
+        const char* balanca; // what the scale answers to a reading; none: typed by hand
+        const char* digitado;
+        bool saida;
+    };
+    const Passo passos[] = {
+        {"entry read", R"({"kind":"line","text":"ST,GS,+0018750kg"})", nullptr, false},
+        {"exit read", R"({"kind":"line","text":"ST,GS,+0005000kg"})", nullptr, true},
+        {"largest entry typed", nullptr, "999999999", false},
+        {"exit typed", nullptr, "1", true},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        (p.saida ? w.mnu_zera_peso_sai : w.mnu_zera_peso_ent)->trigger();
+        if (p.balanca) {
+            s_scale->answer(p.balanca);
+            (p.saida ? w.btn_ler_sai : w.btn_ler_ent)->click();
+        } else {
+            caixas.answerInput(QString::fromLatin1(p.digitado));
+            (p.saida ? w.mnu_lan_sai : w.mnu_lan_ent)->trigger();
+        }
+        ASSERT_NE((p.saida ? w.peso_saida : w.peso_entrada), 0) << w.lbl_msg->text().toStdString();
+        const QStringList fora = moved(antes, placesIn(&w));
+        EXPECT_TRUE(fora.isEmpty()) << fora.join(u'\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MovementScale, ::testing::Values(false, true),

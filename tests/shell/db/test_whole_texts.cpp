@@ -6,14 +6,12 @@
 #include "movements/new_entry_wizard.h"
 #include "movements/u_fmovmod1.h"
 #include "movements/u_fselcliforroot.h"
-#include "registers/db/register_web_test.h"
 #include "registers/u_fcadveiculocli.h"
 #include "registers/u_fcadveiculoscli.h"
 #include "registers/u_fselect.h"
 #include "reports/u_fparamrelm1.h"
 #include "reports/u_seldestmail.h"
-#include "shell/sync_runner.h"
-#include "shell/window_registry.h"
+#include "shell/db/program_windows_test.h"
 #include "support/screenshots.h"
 #include "support/whole_texts.h"
 #include "ui/widget_prompts.h"
@@ -32,14 +30,13 @@
 
 namespace {
 
-class WholeTexts : public RegisterWebTest {
+class WholeTexts : public ProgramWindowsTest {
 protected:
     void SetUp() override
     {
-        RegisterWebTest::SetUp();
+        ProgramWindowsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        registerQlxWindows();
         // A long company name, a long person's name and mobile phones.
         db->exec(QStringLiteral("UPDATE CLIFOR SET NM_CLIFOR = 'Reformas & Companhia Comércio de Materiais de "
                                 "Construção e Transportes Ltda' WHERE ID_CLIFOR = 6"));
@@ -47,15 +44,6 @@ protected:
                                 "WHERE ID_CLIFOR = 3"));
         db->exec(QStringLiteral("UPDATE CLIFOR_FONE SET NR_TELEFONE = '(19) 99276-3030' WHERE ID_CLIFOR_FONE = 7"));
         db->exec(QStringLiteral("UPDATE CLIFOR_FONE SET NR_TELEFONE = '(19) 99267-1190' WHERE ID_CLIFOR_FONE = 6"));
-    }
-
-    void TearDown() override
-    {
-        for (int janela = 0; janela <= static_cast<int>(QlxWindow::Configuracoes); ++janela)
-            unregisterWindow(static_cast<QlxWindow>(janela));
-        setSyncRunner(nullptr);
-        id_usuario_logado = 0;
-        RegisterWebTest::TearDown();
     }
 
     // The window's faults, with its help message on its message line; the

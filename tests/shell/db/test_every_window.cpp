@@ -1,0 +1,180 @@
+// Every window of the program, opened as the operator opens it (the menus,
+// the lists' editors, the new entry and the movement window with what it
+// opens), under a user's wheel: over a control the operator is not in, the
+// wheel changes nothing and goes on to what holds the control. The windows
+// visited, with the number of controls the wheel met in each, are printed
+// and recorded with the test.
+#include "movements/db/wizard_hands.h"
+#include "movements/u_fmovmod1.h"
+#include "movements/u_fselcliforroot.h"
+#include "registers/register_list_window.h"
+#include "registers/u_fcadveiculocli.h"
+#include "reports/u_fparamrelm1.h"
+#include "reports/u_seldestmail.h"
+#include "shell/db/program_windows_test.h"
+#include "support/window_controls.h"
+#include "ui/widget_prompts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+class EveryWindow : public ProgramWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ProgramWindowsTest::SetUp();
+        // The program's own boxes, the box for a weight typed by hand among them.
+        setPrompts(&widgetPrompts());
+    }
+
+    void TearDown() override
+    {
+        setPrompts(&prompts);
+        ProgramWindowsTest::TearDown();
+    }
+
+    // The wheel over the window's controls; a window met again (the movement
+    // window from the new entry and from the latest entries) counts again.
+    void visit(QWidget* w)
+    {
+        QString name = w->objectName();
+        if (name.isEmpty())
+            name = QString::fromLatin1(w->metaObject()->className());
+        const WheelWalk walk = wheelOverUnfocusedValues(w);
+        visited << name;
+        order << QStringLiteral("%1 (%2 controls)").arg(name).arg(walk.controls);
+        controls += walk.controls;
+        faults << walk.faults;
+    }
+
+    // A step of the hands: the window visited, then `next` on it.
+    ModalHands::Passo visitThen(std::function<void(QWidget*)> next)
+    {
+        return [this, next](QWidget* w) {
+            visit(w);
+            next(w);
+        };
+    }
+
+    ModalHands::Passo visitAndClose() { return visitThen(fecha); }
+
+    // A register list, then the editor of its first row.
+    ModalHands::Passo listAndEditor()
+    {
+        return visitThen([](QWidget* w) {
+            static_cast<RegisterListWindow*>(w)->sg1DblClick();
+            fecha(w);
+        });
+    }
+
+    QStringList visited;
+    QStringList order;
+    QStringList faults;
+    int controls = 0;
+};
+
+TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
+{
+    auto menu = makeYardWindow();
+    ModalHands maos({
+        {QStringLiteral("fCadClis"), listAndEditor()},
+        {QStringLiteral("fCadCliM2"), visitAndClose()},
+        {QStringLiteral("fCadCliM3"), visitAndClose()},
+        {QStringLiteral("fCadVeiculosCli"), listAndEditor()},
+        // Its "ASSOCIAR UM CLIENTE" too.
+        {QStringLiteral("fCadVeiculoCli"), visitThen([](QWidget* w) {
+             static_cast<TfCadVeiculoCli*>(w)->mnu_opt_addClick();
+             fecha(w);
+         })},
+        {QStringLiteral("fSelect"), visitAndClose()},
+        {QStringLiteral("fCadServs"), listAndEditor()},
+        {QStringLiteral("fCadServ"), visitAndClose()},
+        {QStringLiteral("fCadClassCargs"), listAndEditor()},
+        {QStringLiteral("fCadClassCarg"), visitAndClose()},
+        {QStringLiteral("fUT"), listAndEditor()},
+        {QStringLiteral("fReportV2"), visitAndClose()},
+        {QStringLiteral("fShowLog"), visitAndClose()},
+        {QStringLiteral("fAbout"), visitAndClose()},
+        {QStringLiteral("fUpdateV"), visitAndClose()},
+        {QStringLiteral("fConfigQLX"), visitAndClose()},
+        {QStringLiteral("fRecuperarSenha"), visitAndClose()},
+        {QStringLiteral("fSearchPlacas"), visitThen([](QWidget* w) { placa(w, "RST-3C45"); })},
+        {QStringLiteral("fconfCliente"), visitThen([](QWidget* w) { cliente(w, 0); })},
+        {QStringLiteral("fQuantMod1"), visitThen([](QWidget* w) { quantidade(w, "150"); })},
+        {QStringLiteral("fSelProdServ"), visitThen([](QWidget* w) { servico(w, 0); })},
+        {QStringLiteral("fMovMod1"),
+         [this](QWidget* w) {
+             auto* movimento = static_cast<TfMovMod1*>(w);
+             // A second receipt and a class row, with their combos.
+             movimento->add_novorec();
+             movimento->add_novacls();
+             visit(w);
+             // The fine's box ("APLICAR MULTA"), then the box for a weight typed by hand.
+             if (!movimento->cb_MULTA->isChecked())
+                 movimento->cb_MULTA->click();
+             movimento->mnu_lan_entClick();
+             fecha(w);
+         }},
+        {QStringLiteral("fMulta"), visitAndClose()},
+        {QStringLiteral("fParamRelM1"), visitAndClose()},
+        {QString(), visitAndClose()},
+    });
+    visit(menu.get());
+    // Every item of the operator's menus, as a click picks it, but the one
+    // that ends the program; and the password recovery of the login's menu.
+    std::function<void(QMenu*)> pickAll = [&](QMenu* m) {
+        for (QAction* item : m->actions()) {
+            if (item->menu())
+                pickAll(item->menu());
+            else if (item->isVisible() && item->isEnabled() && !item->isSeparator()
+                     && item->objectName() != QStringLiteral("mnu_log_getOut"))
+                item->trigger();
+        }
+    };
+    for (QAction* top : menu->findChild<QMenuBar*>(QStringLiteral("mnu_logado"))->actions())
+        pickAll(top->menu());
+    menu->findChild<QAction*>(QStringLiteral("mnu_stt_recuperarsenha"))->trigger();
+
+    // The reports' period and recipients, as the catalogue opens them.
+    askReportParameters(nullptr, QStringLiteral("EXPORTAR MOVIMENTO DO PERÍODO"));
+    QWidget catalogo;
+    TfSelDestMail destinos(&catalogo);
+    destinos.setRecipients(QStringLiteral("financeiro@demo.vort"), QStringLiteral("copia@demo.vort"));
+    destinos.loademails();
+    destinos.show();
+    visit(&destinos);
+    // The client picker of the new entry, and its full list (F3).
+    TfSelCliForRoot picker;
+    picker.modo = SeletorCliente::Modo::NovaEntrada;
+    picker.show();
+    visit(&picker);
+    picker.ed_CLIFOR_0->setFocus();
+    pressKey(picker.ed_CLIFOR_0, Qt::Key_F3);
+
+    ASSERT_FALSE(HasFatalFailure());
+    std::printf("The wheel met %d controls in %lld windows:\n%s\n", controls, static_cast<long long>(order.size()),
+                qPrintable(order.join(u'\n')));
+    RecordProperty("windows", order.join(QStringLiteral("; ")).toStdString());
+    const QStringList expected = {"fMMenu",         "fCadClis",        "fCadCliM2",    "fCadVeiculosCli",
+                                  "fCadVeiculoCli", "fSelect",         "fCadServs",    "fCadServ",
+                                  "fCadClassCargs", "fCadClassCarg",   "fUT",          "fMovMod1",
+                                  "fMulta",         "fReportV2",       "fConfigQLX",   "fShowLog",
+                                  "fAbout",         "fSearchPlacas",   "fconfCliente", "fQuantMod1",
+                                  "fSelProdServ",   "fRecuperarSenha", "fParamRelM1",  "fSelDestMail",
+                                  "fSelCliForRoot", "QInputDialog",    "fUpdateV"};
+    for (const QString& janela : expected)
+        EXPECT_TRUE(visited.contains(janela)) << janela.toStdString() << " was never visited";
+    EXPECT_GE(controls, 20) << "the wheel met too few controls to prove anything";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+} // namespace

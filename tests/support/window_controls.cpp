@@ -1,0 +1,228 @@
+#include "support/window_controls.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+QString nameOf(const QObject* o)
+{
+    const QString name = o->objectName();
+    return name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name;
+}
+
+// The controls a turn of the wheel steps through their values. A scroll
+// bar is how the wheel scrolls, not a value of the window.
+bool holdsValue(const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    return qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w);
+}
+
+QString valueOf(const QWidget* w)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return QStringLiteral("%1 \"%2\"").arg(combo->currentIndex()).arg(combo->currentText());
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    return QString::number(static_cast<const QAbstractSlider*>(w)->value());
+}
+
+bool insideValue(const QWidget* w)
+{
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (holdsValue(p))
+            return true;
+    return false;
+}
+
+// A field the operator may be in while the pointer lies elsewhere: a text
+// edit, else any button, that takes the focus by Tab and is no part of a
+// control with a value.
+QWidget* restingField(QWidget* window)
+{
+    const auto free = [window](QWidget* w) {
+        return w->isVisibleTo(window) && w->isEnabled() && w->window() == window && (w->focusPolicy() & Qt::TabFocus)
+            && !insideValue(w);
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) && free(w))
+            return w;
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (free(b))
+            return b;
+    return nullptr;
+}
+
+void settle(QWidget* window)
+{
+    if (window->layout())
+        window->layout()->activate();
+    QApplication::processEvents();
+}
+
+// Every page of every stack of pages in the window (a tab widget's among
+// them) shown in turn, each time with `look` on what shows.
+void onEveryPage(QWidget* window, const std::function<void()>& look)
+{
+    look();
+    for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+        const int before = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            if (i == before)
+                continue;
+            stack->setCurrentIndex(i);
+            settle(window);
+            look();
+        }
+        stack->setCurrentIndex(before);
+        settle(window);
+    }
+}
+
+} // namespace
+
+WheelCount::WheelCount(QWidget* w)
+    : QObject(w)
+{
+    w->installEventFilter(this);
+}
+
+bool WheelCount::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel)
+        ++times;
+    return false;
+}
+
+void turnWheel(QWidget* w, int notches)
+{
+    const QPoint centre = w->rect().center();
+    QWidget* target = w->childAt(centre) ? w->childAt(centre) : w;
+    const QPointF local = target->mapFrom(w, QPointF(centre));
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(target, &e);
+    }
+}
+
+WheelWalk wheelOverUnfocusedValues(QWidget* window)
+{
+    WheelWalk walk;
+    const QString where = nameOf(window);
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        walk.faults << where + QStringLiteral(": the window never became the active one");
+    QSet<QWidget*> turned;
+    onEveryPage(window, [&] {
+        QWidget* resting = restingField(window);
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!holdsValue(control) || turned.contains(control) || !control->isVisibleTo(window)
+                || !control->isEnabled() || control->window() != window)
+                continue;
+            turned.insert(control);
+            ++walk.controls;
+            const QString name = where + u' ' + nameOf(control);
+            if (resting)
+                resting->setFocus(Qt::OtherFocusReason);
+            else if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();
+            if (control->hasFocus()) {
+                walk.faults << name + QStringLiteral(": no other field to be in");
+                continue;
+            }
+            const QString value = valueOf(control);
+            QPointer<WheelCount> parent = new WheelCount(control->parentWidget());
+            turnWheel(control, 2);
+            turnWheel(control, -1);
+            if (valueOf(control) != value)
+                walk.faults
+                    << QStringLiteral("%1: the wheel changed \"%2\" into \"%3\"").arg(name, value, valueOf(control));
+            if (control->hasFocus())
+                walk.faults << name + QStringLiteral(": the wheel gave it the focus");
+            if (parent && parent->times != 3)
+                walk.faults << QStringLiteral("%1: %2 of 3 turns went on to %3")
+                                   .arg(name)
+                                   .arg(parent->times)
+                                   .arg(nameOf(control->parentWidget()));
+            delete parent;
+        }
+    });
+    return walk;
+}
+
+namespace {
+
+QString pathOf(const QWidget* w, const QWidget* window)
+{
+    QStringList parts;
+    for (const QObject* o = w; o && o != window; o = o->parent()) {
+        QString part = o->objectName();
+        if (part.isEmpty()) {
+            int place = 0;
+            if (const QObject* parent = o->parent()) {
+                for (const QObject* sibling : parent->children()) {
+                    if (sibling == o)
+                        break;
+                    if (sibling->metaObject() == o->metaObject() && sibling->objectName().isEmpty())
+                        ++place;
+                }
+            }
+            part = QStringLiteral("%1[%2]").arg(QString::fromLatin1(o->metaObject()->className())).arg(place);
+        }
+        parts.prepend(part);
+    }
+    return parts.join(u'/');
+}
+
+} // namespace
+
+Places placesIn(QWidget* window)
+{
+    settle(window);
+    Places places;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisibleTo(window) && w->window() == window)
+            places[pathOf(w, window)] = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    return places;
+}
+
+QStringList moved(const Places& before, const Places& after)
+{
+    QStringList faults;
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const auto& [path, rect] : before) {
+        const auto now = after.find(path);
+        if (now == after.end())
+            faults << path + QStringLiteral(": no longer shown");
+        else if (now->second != rect)
+            faults << QStringLiteral("%1: %2 became %3").arg(path, text(rect), text(now->second));
+    }
+    for (const auto& [path, rect] : after)
+        if (!before.count(path))
+            faults << path + QStringLiteral(": shown only after");
+    return faults;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+class QWidget;
+
+// A user's hands and eyes on the controls of any window, for the tests that
+// walk every window of the program.
+
+// The wheel turned over a widget, one event a notch, down (negative: up),
+// as the mouse delivers it: from the window system (so Qt may give the focus
+// by the wheel and hands what is left on to the parents), to the child under
+// the pointer.
+void turnWheel(QWidget* w, int notches);
+
+// Counts the wheel events that reach a widget, for as long as it lives.
+class WheelCount : public QObject {
+public:
+    explicit WheelCount(QWidget* w);
+    int times = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override;
+};
+
+// The wheel over every visible control of a window that holds a value (a
+// combo, a spin box, a date or time edit, a slider) while another field has
+// the focus: one line per fault, naming the window and the control, where
+// the value changed, the control took the focus, or the turn did not go on
+// to what holds the control. The window's pages (a stack of pages, a tab
+// widget's) are walked one by one.
+struct WheelWalk {
+    QStringList faults;
+    int controls = 0; // the controls the wheel was turned over
+};
+WheelWalk wheelOverUnfocusedValues(QWidget* window);
+
+// Where each visible widget of a window lies, in the window's coordinates,
+// once the window has laid itself out; each widget named by its path of
+// object names (or class and place among its kind), never by its caption.
+using Places = std::map<QString, QRect>;
+Places placesIn(QWidget* window);
+
+// The widgets whose place or size differs between two looks at a window,
+// one line each.
+QStringList moved(const Places& before, const Places& after);
