@@ -204,6 +204,32 @@ std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const Lin
     return masked;
 }
 
+std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const LineEditState& edit, int from, int to)
+{
+    const std::optional<LineEditState> masked = remaskWhole(filter, edit);
+    if (!masked)
+        return std::nullopt;
+    const QString& text = edit.text;
+    to = std::clamp(to, 0, length(text));
+    const int total = lettersAndDigits(text);
+    int before = lettersAndDigits(QStringView(text).left(std::clamp(from, 0, to)));
+    for (int i = std::clamp(from, 0, to); i < to;) {
+        if (isLetterOrDigit(text[i])) {
+            ++before;
+            ++i;
+            continue;
+        }
+        while (i < to && !isLetterOrDigit(text[i]))
+            ++i;
+        if (before == 0 || before >= total)
+            continue; // ahead of the number or after it: nothing it separates
+        const int at = afterLettersAndDigits(masked->text, before);
+        if (at >= length(masked->text) || isLetterOrDigit(masked->text[at]))
+            return std::nullopt;
+    }
+    return masked;
+}
+
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
 {
     if (key != keyBackspace && key.unicode() < u' ')

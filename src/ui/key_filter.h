@@ -73,6 +73,14 @@ LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit);
 // every letter and digit of it (a CNPJ pasted into a CPF, a plate too long).
 std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const LineEditState& edit);
 
+// remaskWhole for a text of which the characters from `from` to `to` came
+// in whole (pasted, dropped): besides, each run of separators (blanks,
+// points, slashes...) in that part that stands between two letters or digits
+// must stand where the mask puts one, or the text is read as another number
+// than the one it shows ("1/5/2024" is no "15/20/24", a CPF's
+// "123.456.789-01" no CNPJ "12.345.678/901"): nothing.
+std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const LineEditState& edit, int from, int to);
+
 // The state the user sees after a key. With the caret at the end and nothing
 // selected the mask decides and the edit handles the key it let through; a
 // key the mask refuses changes nothing, not even the rebuild the mask made

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QValidator>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -20,7 +21,8 @@ const QString bindingName = QStringLiteral("qlx_key_filter");
 using TypedKey = std::function<LineEditState(const LineEditState&, QChar)>;
 using ReleaseFilter = std::function<LineEditState(const LineEditState&, int)>;
 using EnterAction = std::function<LineEditState(const QLineEdit*, const LineEditState&)>;
-using Remask = std::function<std::optional<LineEditState>(const LineEditState&)>;
+// The mask over a text of which the part from `from` to `to` came in whole.
+using Remask = std::function<std::optional<LineEditState>(const LineEditState&, int from, int to)>;
 
 // What a binding puts on its edit.
 struct Mask {
@@ -80,7 +82,8 @@ public:
             return Acceptable;
         LineEditState state{singleLineText(input), static_cast<int>(singleLineText(input.left(pos)).size()), 0};
         if (m_remask) {
-            const std::optional<LineEditState> masked = m_remask(state);
+            const auto [from, to] = cameIn(state.text);
+            const std::optional<LineEditState> masked = m_remask(state, from, to);
             if (!masked)
                 return Invalid;
             state = *masked;
@@ -91,6 +94,21 @@ public:
     }
 
 private:
+    // The part of the text that differs from the one shown: what a paste or
+    // a drop brought in.
+    std::pair<int, int> cameIn(const QString& text) const
+    {
+        const auto size = static_cast<int>(text.size());
+        const auto shown = static_cast<int>(m_shown.size());
+        int prefix = 0;
+        while (prefix < std::min(size, shown) && text[prefix] == m_shown[prefix])
+            ++prefix;
+        int suffix = 0;
+        while (suffix < std::min(size, shown) - prefix && text[size - 1 - suffix] == m_shown[shown - 1 - suffix])
+            ++suffix;
+        return {prefix, size - suffix};
+    }
+
     const QLineEdit* m_edit;
     Remask m_remask;
     QString m_shown;
@@ -219,7 +237,9 @@ void bind(QLineEdit* edit, Mask mask)
 Mask keyMask(KeyPressFilter press, ReleaseFilter release = {})
 {
     TypedKey type = [press](const LineEditState& state, QChar key) { return typeKey(press, state, key); };
-    Remask again = [press](const LineEditState& state) { return remaskWhole(press, state); };
+    Remask again = [press](const LineEditState& state, int from, int to) {
+        return remaskPasted(press, state, from, to);
+    };
     return {std::move(type), std::move(release), {}, std::move(again)};
 }
 
@@ -228,13 +248,14 @@ Mask keyMask(KeyPressFilter press, ReleaseFilter release = {})
 Mask phoneMask()
 {
     Mask mask = keyMask(kp_telefone);
-    mask.remask = [](const LineEditState& state) -> std::optional<LineEditState> {
+    mask.remask = [](const LineEditState& state, int from, int to) -> std::optional<LineEditState> {
         const std::optional<QString> national = nationalPhone(state.text);
         if (!national)
             return std::nullopt;
         if (*national == state.text)
-            return remaskWhole(kp_telefone, state);
-        return remaskWhole(kp_telefone, {*national, static_cast<int>(national->size()), 0});
+            return remaskPasted(kp_telefone, state, from, to);
+        const auto size = static_cast<int>(national->size());
+        return remaskPasted(kp_telefone, {*national, size, 0}, 0, size);
     };
     return mask;
 }
@@ -249,7 +270,7 @@ Mask moneyMask(int modoValor)
         return oe_valor(moneyTypingState(), edit, state);
     };
     // Checking a text must not touch the typing of the field in use.
-    mask.remask = [modoValor](const LineEditState& state) {
+    mask.remask = [modoValor](const LineEditState& state, int, int) {
         MoneyTypingState aside;
         return moneyFromText(aside, modoValor, state.text);
     };

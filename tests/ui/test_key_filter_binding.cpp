@@ -245,6 +245,9 @@ TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
         {"CpfOfFourteenDigits", mascara(KeyMask::Cpf), "987.654.321-00", "12345678901999", "987.654.321-00"},
         {"CnpjIntoACpf", mascara(KeyMask::Cpf), "987.654.321-00", "12.345.678/0001-95", "987.654.321-00"},
         {"Cnpj", mascara(KeyMask::Cnpj), "", "12.345.678/0001-95", "12.345.678/0001-95"},
+        {"CpfIntoACnpj", mascara(KeyMask::Cnpj), "11.222.333/0001-81", "123.456.789-01", "11.222.333/0001-81"},
+        {"Date", mascara(KeyMask::Data), "", "15/06/2024", "15/06/2024"},
+        {"DateWrittenShort", mascara(KeyMask::Data), "01/05/2024", "1/5/2024", "01/05/2024"},
         {"PostalCode", mascara(KeyMask::Cep), "", " 13015-000\n", "13015-000"},
         {"PostalCodeTooLong", mascara(KeyMask::Cep), "13015-000", "130150001", "13015-000"},
         {"Phone", mascara(KeyMask::Telefone), "", "(55) 12345-6789", "(55) 12345-6789"},
@@ -254,6 +257,8 @@ TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
             "(19) 3232-4545"},
         {"PhoneWithATrailingBlank", mascara(KeyMask::Telefone), "", "(11) 9876-5432 ", "(11) 9876-5432"},
         {"PhoneTooLong", mascara(KeyMask::Telefone), "(19) 3232-4545", "119876543210", "(19) 3232-4545"},
+        {"PhoneInTwoGroups", mascara(KeyMask::Telefone), "", "1999876 5432", "(19) 99876-5432"},
+        {"PhoneGroupedOtherwise", mascara(KeyMask::Telefone), "(19) 3232-4545", "19 9 9876-5432", "(19) 3232-4545"},
         {"PlainEdit", [](QLineEdit*) {}, "", "Joao Carlos\r\nda Silva\tME", "Joao Carlos da Silva ME"},
     };
     // Money and quantity read the same in both typing modes: from the cents
