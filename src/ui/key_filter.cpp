@@ -39,6 +39,13 @@ LineEditState caretAtEnd(const QString& text)
     return {text, length(text), 0};
 }
 
+// Where the comma mode's keys leave the caret, by the state of the comma: 0
+// ahead of the comma, 1 after it, 2 after the first decimal, 3 at the end.
+int commaCaret(const QString& text, int comma)
+{
+    return std::max(length(text) - (3 - std::clamp(comma, 0, 3)), 0);
+}
+
 KeyFilterResult refused(const LineEditState& edit)
 {
     return {edit, QChar()};
@@ -143,10 +150,13 @@ LineEditState insertKey(const LineEditState& edit, QChar key)
 
 namespace {
 
-// The mask, then the edit's own handling of the key it let through.
-LineEditState maskKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
+// The mask at the end of the text: a key it lets through reaches the edit
+// after the mask's rebuild; a key it refuses changes nothing.
+LineEditState typeAtEnd(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
 {
     const KeyFilterResult result = filter(edit, key);
+    if (!result.accepted())
+        return edit;
     return insertKey(result.edit, result.key);
 }
 
@@ -177,7 +187,7 @@ LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit)
 {
     LineEditState masked;
     for (const QChar c : edit.text)
-        masked = maskKey(filter, masked, c);
+        masked = typeAtEnd(filter, masked, c);
     masked.selLength = 0;
     const int caret = std::clamp(edit.selStart + edit.selLength, 0, length(edit.text));
     masked.selStart = caret == length(edit.text)
@@ -186,19 +196,51 @@ LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit)
     return masked;
 }
 
+std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const LineEditState& edit)
+{
+    const LineEditState masked = remask(filter, edit);
+    if (lettersAndDigits(masked.text) < lettersAndDigits(edit.text))
+        return std::nullopt;
+    return masked;
+}
+
+std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const LineEditState& edit, int from, int to)
+{
+    const std::optional<LineEditState> masked = remaskWhole(filter, edit);
+    if (!masked)
+        return std::nullopt;
+    const QString& text = edit.text;
+    to = std::clamp(to, 0, length(text));
+    const int total = lettersAndDigits(text);
+    int before = lettersAndDigits(QStringView(text).left(std::clamp(from, 0, to)));
+    for (int i = std::clamp(from, 0, to); i < to;) {
+        if (isLetterOrDigit(text[i])) {
+            ++before;
+            ++i;
+            continue;
+        }
+        while (i < to && !isLetterOrDigit(text[i]))
+            ++i;
+        if (before == 0 || before >= total)
+            continue; // ahead of the number or after it: nothing it separates
+        const int at = afterLettersAndDigits(masked->text, before);
+        if (at >= length(masked->text) || isLetterOrDigit(masked->text[at]))
+            return std::nullopt;
+    }
+    return masked;
+}
+
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
 {
-    const bool atEnd = edit.selLength == 0 && edit.selStart >= length(edit.text);
-    const bool typesNothing = key != keyBackspace && key.unicode() < u' ';
-    if (atEnd || typesNothing)
-        return maskKey(filter, edit, key);
+    if (key != keyBackspace && key.unicode() < u' ')
+        return edit; // types nothing
+    if (edit.selLength == 0 && edit.selStart >= length(edit.text))
+        return typeAtEnd(filter, edit, key);
     if (key != keyBackspace && !isLetterOrDigit(key))
         return edit; // the separators are the mask's to put
-    const LineEditState typed = insertKey(edit, key);
-    const LineEditState masked = remask(filter, typed);
-    if (lettersAndDigits(masked.text) < lettersAndDigits(typed.text))
-        return edit; // the mask has no room for it, no place for such a key, or no text left without it
-    return masked;
+    // The mask has no room for the key, no place for such a key, or no text
+    // left without it: nothing changes.
+    return remaskWhole(filter, insertKey(edit, key)).value_or(edit);
 }
 
 QString singleLineText(const QString& text)
@@ -294,29 +336,89 @@ KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& e
         state.digits = QStringLiteral("0");
 
     const QString text = formatMoney(parseNumberBr(state.digits + u',' + state.decimals));
-    int caret = length(text);
-    switch (state.comma) {
-    case 0:
-        caret -= 3; // ahead of the comma
-        break;
-    case 1:
-        caret -= 2;
-        break;
-    case 2:
-        caret -= 1;
-        break;
-    }
-    return {LineEditState{text, std::max(caret, 0), 0}, QChar()};
+    return {LineEditState{text, commaCaret(text, state.comma), 0}, QChar()};
 }
 
-LineEditState remaskMoney(MoneyTypingState& state, int modoValor, const LineEditState& edit)
+namespace {
+
+// The keys a money mask types: digits, Backspace and, with the comma, ",".
+bool typesMoney(int modoValor, QChar key)
+{
+    return isDigit(key) || key == keyBackspace || (modoValor == 2 && key == u',');
+}
+
+KeyFilterResult moneyKey(MoneyTypingState& state, int modoValor, const LineEditState& edit, QChar key)
+{
+    return modoValor == 1 ? kp_valor_centavos(state, edit, key) : kp_valor_virgula(state, edit, key);
+}
+
+// Forgets what was typed, keeping the field being typed.
+void restart(MoneyTypingState& state)
 {
     const QObject* field = state.edit;
     state = MoneyTypingState();
     state.edit = field;
-    if (modoValor == 1)
-        return remask([&state](const LineEditState& e, QChar k) { return kp_valor_centavos(state, e, k); }, edit);
-    return remask([&state](const LineEditState& e, QChar k) { return kp_valor_virgula(state, e, k); }, edit);
+}
+
+} // namespace
+
+LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEditState& edit, QChar key)
+{
+    if (edit.selLength <= 0)
+        return moneyKey(state, modoValor, edit, key).edit;
+    if (!typesMoney(modoValor, key))
+        return edit;
+    const LineEditState rest = insertKey(edit, keyBackspace);
+    if (std::none_of(rest.text.begin(), rest.text.end(), isDigit)) {
+        // The whole amount is typed over: a new one, as after entering the field.
+        restart(state);
+        return moneyKey(state, modoValor, {}, key).edit;
+    }
+    MoneyTypingState read = state;
+    const std::optional<LineEditState> amount =
+        moneyFromText(read, modoValor, key == keyBackspace ? rest.text : insertKey(edit, key).text);
+    if (!amount)
+        return edit;
+    state = read;
+    return *amount;
+}
+
+std::optional<LineEditState> moneyFromText(MoneyTypingState& state, int modoValor, const QString& text)
+{
+    const QString t = text.trimmed();
+    QString whole;
+    QString decimals;
+    if (lettersAndDigits(t) > 0) {
+        // "1.250,5", "1250,50", ",5" or "3.5"; digits 0-9 only.
+        static const QRegularExpression grouped(
+            QStringLiteral("^([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]*)(?:,([0-9]{0,2}))?$"));
+        static const QRegularExpression point(QStringLiteral("^([0-9]*)\\.([0-9]{1,2})$"));
+        QRegularExpressionMatch m = grouped.match(t);
+        if (!m.hasMatch())
+            m = point.match(t);
+        if (!m.hasMatch())
+            return std::nullopt;
+        whole = without(m.captured(1), u".");
+        decimals = m.captured(2);
+    }
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    decimals = decimals.leftJustified(2, u'0');
+    // From the cents the nine digits hold the decimals too.
+    if (length(whole) > (modoValor == 1 ? maxMoneyDigits - 2 : maxMoneyDigits))
+        return std::nullopt;
+    const qlonglong cents = (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + decimals.toInt();
+    const QString shown = formatMoney(static_cast<double>(cents) / 100.0);
+    restart(state);
+    if (modoValor == 1) {
+        state.digits = QStringLiteral("%1").arg(cents, 3, 10, QChar(u'0'));
+        return caretAtEnd(shown);
+    }
+    state.digits = whole;
+    state.decimals = decimals;
+    // As if the decimals shown had been typed: none, the first, or both.
+    state.comma = decimals == QStringLiteral("00") ? 0 : (decimals[1] == u'0' ? 2 : 3);
+    return LineEditState{shown, commaCaret(shown, state.comma), 0};
 }
 
 KeyFilterResult kp_data(const LineEditState& edit, QChar key)
@@ -444,4 +546,17 @@ KeyFilterResult kp_placa_btn(const LineEditState& edit, QChar key)
 QString limpa_fone(const QString& phone)
 {
     return without(phone, u"()- ");
+}
+
+std::optional<QString> nationalPhone(const QString& text)
+{
+    QString national = text;
+    qsizetype start = 0;
+    while (start < national.size() && national[start].isSpace())
+        ++start;
+    if (QStringView(national).mid(start).startsWith(u"+55"))
+        national.remove(start, 3);
+    if (national.contains(u'+'))
+        return std::nullopt;
+    return national;
 }

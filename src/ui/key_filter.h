@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -15,10 +16,11 @@ class QObject;
 // character means it was swallowed). key_filter_binding.h hooks them to a
 // QLineEdit.
 //
-// The behaviour is the one operators have known for years, quirks included:
-// the masks rebuild the text and move the caret to the end even for a key they
-// refuse. A key typed over a selection or inside the text does first what it
-// does in any edit, and the mask then applies to the result (typeKey).
+// The functions keep the behaviour operators have known for years, quirks
+// included: they rebuild the text and move the caret to the end even for a
+// key they refuse. What the operator sees is typeKey: a refused key changes
+// nothing at all, and a key typed over a selection or inside the text does
+// first what it does in any edit, the mask then applying to the result.
 
 // What a one-line edit holds. A selection of length 0 is the caret at
 // selStart.
@@ -61,17 +63,33 @@ LineEditState insertKey(const LineEditState& edit, QChar key);
 using KeyPressFilter = std::function<KeyFilterResult(const LineEditState&, QChar)>;
 
 // A text as the mask makes it: typed again from an empty edit, character by
-// character, through the mask. The caret keeps its place among the letters
-// and digits (the separators are the mask's); at the end it stays at the end.
+// character, through the mask; a character the mask refuses changes nothing.
+// The caret keeps its place among the letters and digits (the separators are
+// the mask's); at the end it stays at the end.
 LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit);
 
+// A text that did not come key by key (pasted, dropped, what a deletion
+// left) as the mask takes it: remasked, or nothing when the mask cannot hold
+// every letter and digit of it (a CNPJ pasted into a CPF, a plate too long).
+std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const LineEditState& edit);
+
+// remaskWhole for a text of which the characters from `from` to `to` came
+// in whole (pasted, dropped): besides, each run of separators (blanks,
+// points, slashes...) in that part that stands between two letters or digits
+// must stand where the mask puts one, or the text is read as another number
+// than the one it shows ("1/5/2024" is no "15/20/24", a CPF's
+// "123.456.789-01" no CNPJ "12.345.678/901"): nothing.
+std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const LineEditState& edit, int from, int to);
+
 // The state the user sees after a key. With the caret at the end and nothing
-// selected the mask decides and the edit handles the key it let through.
-// Over a selection or inside the text the key does what it does in any edit
-// (replaces the selection, Backspace deletes it) and the mask then applies to
-// the result; a typed character the mask cannot keep, and one that is no
-// letter or digit (the separators are the mask's), changes nothing.
-// Not for the money masks, which own every key of their field.
+// selected the mask decides and the edit handles the key it let through; a
+// key the mask refuses changes nothing, not even the rebuild the mask made
+// for it. Over a selection or inside the text the key does what it does in
+// any edit (replaces the selection, Backspace deletes it) and the mask then
+// applies to the result; a typed character the mask cannot keep, and one
+// that is no letter or digit (the separators are the mask's), changes
+// nothing. Not for the money masks, which own every key of their field
+// (typeMoneyKey).
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key);
 
 // Text entering a one-line edit: each run of line breaks and tabs becomes
@@ -105,10 +123,26 @@ KeyFilterResult kp_valor_centavos(MoneyTypingState& state, const LineEditState& 
 // Money typed with the comma (mode 2). Every key is consumed.
 KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& edit, QChar key);
 
-// A money text that did not come from the keys (pasted, dropped, part of it
-// deleted) as the mask of the mode makes it, typed from a new amount; `state`
-// is left as that typing leaves it, so further keys continue the amount.
-LineEditState remaskMoney(MoneyTypingState& state, int modoValor, const LineEditState& edit);
+// A key typed into a money edit of the mode (1 from the cents, 2 with the
+// comma), as the operator sees it. Without a selection the mask types it
+// (kp_valor_centavos, kp_valor_virgula). Over a selection that holds every
+// digit of the amount it starts a new amount, as after entering the field
+// (Backspace: the zero amount); over part of the amount it replaces the
+// part (Backspace deletes it) and what is left is read as moneyFromText
+// reads it. A key the mask does not type, and a text it cannot hold, change
+// nothing.
+LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEditState& edit, QChar key);
+
+// A money text that did not come from the keys (pasted, dropped, what a
+// deletion left) read as the amount it shows, in either mode: "." groups
+// thousands and "," starts the decimals ("1.250,5"), or a lone "." followed
+// by one or two digits is the decimal point ("3.5"); blanks around it do not
+// count, and a text without letters or digits is the zero amount. Shown as
+// "#,##0.00", the caret where the mask's keys would leave it, and `state` set
+// so that further keys continue the amount. Nothing for any other text and
+// for an amount the mode's keys could not type (more than nine digits in all
+// from the cents, nine whole digits with the comma).
+std::optional<LineEditState> moneyFromText(MoneyTypingState& state, int modoValor, const QString& text);
 
 // Date "dd/mm/yyyy": digits only, slashes put in by the mask.
 KeyFilterResult kp_data(const LineEditState& edit, QChar key);
@@ -143,3 +177,8 @@ KeyFilterResult kp_placa_btn(const LineEditState& edit, QChar key);
 
 // A phone text without its mask: every "(", ")", "-" and blank removed.
 QString limpa_fone(const QString& phone);
+
+// A phone text that did not come key by key, without Brazil's country code:
+// a leading "+55" goes. Nothing for a number with another country's code (a
+// "+" anywhere else), which no phone mask here holds.
+std::optional<QString> nationalPhone(const QString& text);

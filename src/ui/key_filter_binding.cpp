@@ -10,25 +10,29 @@
 #include <QMouseEvent>
 #include <QValidator>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
 
 const QString bindingName = QStringLiteral("qlx_key_filter");
 
+using TypedKey = std::function<LineEditState(const LineEditState&, QChar)>;
 using ReleaseFilter = std::function<LineEditState(const LineEditState&, int)>;
 using EnterAction = std::function<LineEditState(const QLineEdit*, const LineEditState&)>;
-using Remask = std::function<LineEditState(const LineEditState&)>;
+// The mask over a text of which the part from `from` to `to` came in whole.
+using Remask = std::function<std::optional<LineEditState>(const LineEditState&, int from, int to)>;
 
 // What a binding puts on its edit.
 struct Mask {
-    KeyPressFilter press;
+    // What the edit shows after a typed key (typeKey, typeMoneyKey).
+    TypedKey type;
     ReleaseFilter release = {};
     EnterAction enter = {};
-    // The mask over a text that did not come key by key; none: taken as it is.
+    // The mask over a text that did not come key by key (nothing: the text
+    // is refused); none: taken as it is.
     Remask remask = {};
-    // The money masks type every key themselves, selection or not.
-    bool ownsEveryKey = false;
     // After the operator changed the text by other means than the keys.
     std::function<void(QLineEdit*)> edited = {};
 };
@@ -53,10 +57,12 @@ void apply(QLineEdit* edit, const LineEditState& state)
 }
 
 // The one place every change the operator makes to a one-line edit passes,
-// whatever brought it: keys, a paste by keys or menu, the middle button's
-// paste of the X selection, a drop, undo. The text goes onto one line and,
-// on a masked edit, through its mask. The program's own texts (setText, and
-// what the masks write) leave the edit unmodified and are taken as they are.
+// whatever brought it: a paste by keys or menu, the middle button's paste of
+// the X selection, a drop, Delete, cut, undo. The text goes onto one line
+// and, on a masked edit, through its mask; a text the mask refuses is
+// invalid, and the edit then takes back the change that brought it (Qt's
+// line edit undoes an edit its validator finds invalid). The program's own
+// texts (setText) leave the edit unmodified and are taken as they are.
 // The edit also asks about the text it already shows (on Enter, on leaving
 // it, also while its window is torn down): that text passed here before.
 class OneLineValidator : public QValidator {
@@ -75,14 +81,34 @@ public:
         if (!m_edit->isModified() || input == m_shown)
             return Acceptable;
         LineEditState state{singleLineText(input), static_cast<int>(singleLineText(input.left(pos)).size()), 0};
-        if (m_remask)
-            state = m_remask(state);
+        if (m_remask) {
+            const auto [from, to] = cameIn(state.text);
+            const std::optional<LineEditState> masked = m_remask(state, from, to);
+            if (!masked)
+                return Invalid;
+            state = *masked;
+        }
         input = state.text;
         pos = state.selStart;
         return Acceptable;
     }
 
 private:
+    // The part of the text that differs from the one shown: what a paste or
+    // a drop brought in.
+    std::pair<int, int> cameIn(const QString& text) const
+    {
+        const auto size = static_cast<int>(text.size());
+        const auto shown = static_cast<int>(m_shown.size());
+        int prefix = 0;
+        while (prefix < std::min(size, shown) && text[prefix] == m_shown[prefix])
+            ++prefix;
+        int suffix = 0;
+        while (suffix < std::min(size, shown) - prefix && text[size - 1 - suffix] == m_shown[shown - 1 - suffix])
+            ++suffix;
+        return {prefix, size - suffix};
+    }
+
     const QLineEdit* m_edit;
     Remask m_remask;
     QString m_shown;
@@ -155,24 +181,22 @@ protected:
     }
 
 private:
+    // Every typed key is the mask's: the edit shows at once what the key
+    // leaves, or nothing changes. The edit types none itself, so its undo
+    // never returns to a text the mask wrote on the way (a rebuilt phone
+    // before the Backspace that follows it): a text the binding writes
+    // starts the edit's undo anew.
     bool keyPress(QKeyEvent* event)
     {
         const QChar key = typedCharacter(*event);
-        if (key.isNull() || !m_mask.press)
+        if (key.isNull() || !m_mask.type)
             return false;
         const LineEditState before = stateOf(m_edit);
-        const bool atEnd = before.selLength == 0 && before.selStart == before.text.size();
-        if (!atEnd && !m_mask.ownsEveryKey) {
-            apply(m_edit, typeKey(m_mask.press, before, key));
-            event->accept();
-            return true;
+        const LineEditState after = m_mask.type(before, key);
+        if (after != before) {
+            apply(m_edit, after);
+            m_edit->setModified(true);
         }
-        const KeyFilterResult result = m_mask.press(before, key);
-        apply(m_edit, result.edit);
-        if (result.key == key)
-            return false; // the edit types it itself, as it would without a mask
-        if (result.accepted())
-            apply(m_edit, insertKey(stateOf(m_edit), result.key));
         event->accept();
         return true;
     }
@@ -208,34 +232,53 @@ void bind(QLineEdit* edit, Mask mask)
     new KeyFilterBinding(edit, std::move(mask));
 }
 
-// A mask of keys, and over any other text the same mask typed again.
+// A mask of keys, and over any other text the same mask typed again, or
+// nothing when it cannot hold the text whole.
 Mask keyMask(KeyPressFilter press, ReleaseFilter release = {})
 {
-    Remask again = [press](const LineEditState& state) { return remask(press, state); };
-    return {std::move(press), std::move(release), {}, std::move(again)};
+    TypedKey type = [press](const LineEditState& state, QChar key) { return typeKey(press, state, key); };
+    Remask again = [press](const LineEditState& state, int from, int to) {
+        return remaskPasted(press, state, from, to);
+    };
+    return {std::move(type), std::move(release), {}, std::move(again)};
+}
+
+// The phone mask over a pasted text reads a leading "+55" as the country
+// code it is, not as the start of the number.
+Mask phoneMask()
+{
+    Mask mask = keyMask(kp_telefone);
+    mask.remask = [](const LineEditState& state, int from, int to) -> std::optional<LineEditState> {
+        const std::optional<QString> national = nationalPhone(state.text);
+        if (!national)
+            return std::nullopt;
+        if (*national == state.text)
+            return remaskPasted(kp_telefone, state, from, to);
+        const auto size = static_cast<int>(national->size());
+        return remaskPasted(kp_telefone, {*national, size, 0}, 0, size);
+    };
+    return mask;
 }
 
 Mask moneyMask(int modoValor)
 {
     Mask mask;
-    if (modoValor == 1)
-        mask.press = [](const LineEditState& s, QChar k) { return kp_valor_centavos(moneyTypingState(), s, k); };
-    else
-        mask.press = [](const LineEditState& s, QChar k) { return kp_valor_virgula(moneyTypingState(), s, k); };
+    mask.type = [modoValor](const LineEditState& state, QChar key) {
+        return typeMoneyKey(moneyTypingState(), modoValor, state, key);
+    };
     mask.enter = [](const QLineEdit* edit, const LineEditState& state) {
         return oe_valor(moneyTypingState(), edit, state);
     };
     // Checking a text must not touch the typing of the field in use.
-    mask.remask = [modoValor](const LineEditState& state) {
+    mask.remask = [modoValor](const LineEditState& state, int, int) {
         MoneyTypingState aside;
-        return remaskMoney(aside, modoValor, state);
+        return moneyFromText(aside, modoValor, state.text);
     };
-    mask.ownsEveryKey = true;
     // A pasted or dropped amount is the one the next keys continue.
     mask.edited = [modoValor](QLineEdit* edit) {
         MoneyTypingState& typing = moneyTypingState();
         typing.edit = edit;
-        remaskMoney(typing, modoValor, stateOf(edit));
+        moneyFromText(typing, modoValor, edit->text());
     };
     return mask;
 }
@@ -359,7 +402,7 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask)
         bind(edit, keyMask(kp_cnpj));
         break;
     case KeyMask::Telefone:
-        bind(edit, keyMask(kp_telefone));
+        bind(edit, phoneMask());
         break;
     case KeyMask::Cep:
         bind(edit, keyMask(kp_cep));

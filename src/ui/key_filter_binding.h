@@ -12,13 +12,14 @@ class QLineEdit;
 // binding lives as a child of the edit, watches its key presses (the mask
 // decides what the key does), its key releases (date stepping) and, for
 // money, its entry by focus and its clicks (oe_valor, once Qt has placed the
-// caret). Installing again replaces what was there. A key typed over a
-// selection or inside the text replaces the selection first and the mask
-// then applies to the result (typeKey), except on money, where the mask
-// owns every key. Keys that type no character (Enter, Esc, Tab, arrows,
-// Delete, Ctrl shortcuts) reach the edit untouched, so default buttons,
-// navigation and the clipboard keep working; what they change meets the
-// mask through the edit's validator (installSingleLineInput).
+// caret). Installing again replaces what was there. Every typed character
+// is the mask's (typeKey, typeMoneyKey): it replaces a selection however it
+// was made (keys, mouse) and the mask then applies to the result; a key the
+// mask refuses changes nothing. Keys that type no character (Enter, Esc,
+// Tab, arrows, Delete, Ctrl shortcuts) reach the edit untouched, so default
+// buttons, navigation, selection and the clipboard keep working; what they
+// change meets the mask through the edit's validator
+// (installSingleLineInput), which refuses a text the mask cannot hold whole.
 // A read-only or disabled edit is left alone.
 
 enum class KeyMask {
@@ -58,7 +59,9 @@ void removeKeyFilter(QLineEdit* edit);
 // than key by key (Ctrl+V, Shift+Insert, the context menu, the middle
 // button's paste of the X selection, a drop, undo) meets the same rules as
 // typed text: line breaks and tabs become blanks (singleLineText), and on an
-// edit with a mask above the whole text goes through the mask (remask). Both
+// edit with a mask above the whole text goes through the mask (remaskWhole,
+// moneyFromText, a phone's "+55" dropped by nationalPhone) or, when the mask
+// cannot hold it, the change is refused and the text stays as it was. Both
 // are the edit's validator, which a masked edit gets from its binding and
 // every other edit, when first polished, from this; an edit with a validator
 // of its own keeps it. Installed once, right after the application object is

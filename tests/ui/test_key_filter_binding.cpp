@@ -1,5 +1,6 @@
 // The masks on real Qt edits: focus, clicks and keys as an operator gives them.
 #include "core/u_utils.h"
+#include "support/edit_gestures.h"
 #include "ui/date_edit.h"
 #include "ui/key_filter_binding.h"
 
@@ -61,15 +62,6 @@ void click(QWidget* widget, QPoint at)
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
-}
-
-// A click that puts the caret at a place of the text, where the edit shows it.
-void clickAt(QLineEdit* edit, int position)
-{
-    edit->setCursorPosition(position);
-    const QPoint onde = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    edit->end(false);
-    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, onde);
 }
 
 class BoundEdits : public ::testing::Test {
@@ -228,48 +220,88 @@ TEST_F(BoundEdits, PlateTypedInUpperCase)
     EXPECT_EQ(m_edit->text(), "x");
 }
 
-// Text pasted with the keyboard's paste keys (Ctrl+V, Shift+Insert): it
-// goes through the edit's mask exactly as if typed, and reaches no edit,
-// masked or not, with a line break or a tab.
+// Text pasted with the keyboard's paste keys (Ctrl+V, Shift+Insert) over
+// the whole text: it becomes the number it shows, through the edit's mask,
+// or nothing (the text stays as it was) when the mask cannot hold it whole;
+// it reaches no edit, masked or not, with a line break or a tab.
 struct CasoColagem {
     const char* nome;
     std::function<void(QLineEdit*)> instala;
+    QString inicio;
     QString colado;
     QString esperado;
 };
 
-TEST_F(BoundEdits, PastedTextMeetsTheMaskAndStaysOnOneLine)
+TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
 {
     const auto mascara = [](KeyMask m) { return [m](QLineEdit* e) { installKeyFilter(e, m); }; };
     const auto dinheiro = [](int modo) { return [modo](QLineEdit* e) { installMoneyFilter(e, modo); }; };
-    const QList<CasoColagem> casos{
-        {"PlateInSmallLetters", mascara(KeyMask::PlacaBtn), "abc-1234", "ABC-1234"},
-        {"PlateOverTwoLines", mascara(KeyMask::PlacaBtn), "abc-\r\n1234", "ABC-1234"},
-        {"PlateTooLong", mascara(KeyMask::Placa), "abc1d234", "ABC-1D23"},
-        {"PlateWithADigitFirst", mascara(KeyMask::Placa), "1abc1234", "ABC-1234"},
-        {"CpfWithItsPoints", mascara(KeyMask::Cpf), "123.456.789-01", "123.456.789-01"},
-        {"CpfDigitsOnly", mascara(KeyMask::Cpf), "12345678901999", "123.456.789-01"},
-        {"Cnpj", mascara(KeyMask::Cnpj), "12.345.678/0001-95", "12.345.678/0001-95"},
-        {"PostalCode", mascara(KeyMask::Cep), " 13015-000\n", "13015-000"},
-        {"Phone", mascara(KeyMask::Telefone), "(55) 12345-6789", "(55) 12345-6789"},
-        {"MoneyWithTheCommaCapsTheDigits", dinheiro(2), "12345678901234567", "123.456.789,00"},
-        {"MoneyWithTheComma", dinheiro(2), "1.250,5", "1.250,50"},
-        {"MoneyFromTheCentsNoExponent", dinheiro(1), "1e17", "1,17"},
-        {"PlainEdit", [](QLineEdit*) {}, "Joao Carlos\r\nda Silva\tME", "Joao Carlos da Silva ME"},
+    QList<CasoColagem> casos{
+        {"PlateInSmallLetters", mascara(KeyMask::PlacaBtn), "", "abc-1234", "ABC-1234"},
+        {"PlateOverTwoLines", mascara(KeyMask::PlacaBtn), "", "abc-\r\n1234", "ABC-1234"},
+        {"PlateTooLong", mascara(KeyMask::Placa), "XYZ-9876", "abc1d234", "XYZ-9876"},
+        {"PlateWithADigitFirst", mascara(KeyMask::Placa), "XYZ-9876", "1abc1234", "XYZ-9876"},
+        {"CpfWithItsPoints", mascara(KeyMask::Cpf), "", "123.456.789-01", "123.456.789-01"},
+        {"CpfOfFourteenDigits", mascara(KeyMask::Cpf), "987.654.321-00", "12345678901999", "987.654.321-00"},
+        {"CnpjIntoACpf", mascara(KeyMask::Cpf), "987.654.321-00", "12.345.678/0001-95", "987.654.321-00"},
+        {"Cnpj", mascara(KeyMask::Cnpj), "", "12.345.678/0001-95", "12.345.678/0001-95"},
+        {"CpfIntoACnpj", mascara(KeyMask::Cnpj), "11.222.333/0001-81", "123.456.789-01", "11.222.333/0001-81"},
+        {"Date", mascara(KeyMask::Data), "", "15/06/2024", "15/06/2024"},
+        {"DateWrittenShort", mascara(KeyMask::Data), "01/05/2024", "1/5/2024", "01/05/2024"},
+        {"PostalCode", mascara(KeyMask::Cep), "", " 13015-000\n", "13015-000"},
+        {"PostalCodeTooLong", mascara(KeyMask::Cep), "13015-000", "130150001", "13015-000"},
+        {"Phone", mascara(KeyMask::Telefone), "", "(55) 12345-6789", "(55) 12345-6789"},
+        {"PhoneWithTheCountryCode", mascara(KeyMask::Telefone), "", "+55 (19) 3232-4545", "(19) 3232-4545"},
+        {"MobileWithTheCountryCode", mascara(KeyMask::Telefone), "", "+5519998765432", "(19) 99876-5432"},
+        {"PhoneOfAnotherCountry", mascara(KeyMask::Telefone), "(19) 3232-4545", "+1 555 123 4567",
+            "(19) 3232-4545"},
+        {"PhoneWithATrailingBlank", mascara(KeyMask::Telefone), "", "(11) 9876-5432 ", "(11) 9876-5432"},
+        {"PhoneTooLong", mascara(KeyMask::Telefone), "(19) 3232-4545", "119876543210", "(19) 3232-4545"},
+        {"PhoneInTwoGroups", mascara(KeyMask::Telefone), "", "1999876 5432", "(19) 99876-5432"},
+        {"PhoneGroupedOtherwise", mascara(KeyMask::Telefone), "(19) 3232-4545", "19 9 9876-5432", "(19) 3232-4545"},
+        {"PlainEdit", [](QLineEdit*) {}, "", "Joao Carlos\r\nda Silva\tME", "Joao Carlos da Silva ME"},
     };
+    // Money and quantity read the same in both typing modes: from the cents
+    // (1) and with the comma (2).
+    for (const int modo : {1, 2}) {
+        const QList<std::pair<const char*, const char*>> valores{
+            {"3,5", "3,50"},
+            {"3,50", "3,50"},
+            {"3.5", "3,50"},
+            {" 10 ", "10,00"},
+            {"1.250,5", "1.250,50"},
+            {"1.250", "1.250,00"},
+            {",75", "0,75"},
+            {"9.999.999,99", "9.999.999,99"},
+            {" ", "0,00"},
+            {"abc", "150,00"},
+            {"R$ 3,50", "150,00"},
+            {"1e17", "150,00"},
+            {"-3,50", "150,00"},
+            {"3,505", "150,00"},
+            {"1.25.0", "150,00"},
+            {"12345678901234567", "150,00"},
+            {"123.456.789,00", modo == 2 ? "123.456.789,00" : "150,00"},
+        };
+        for (const auto& [colado, esperado] : valores)
+            casos.append({modo == 1 ? "MoneyFromTheCents" : "MoneyWithTheComma", dinheiro(modo), "150,00",
+                QString::fromUtf8(colado), QString::fromUtf8(esperado)});
+    }
     for (const bool shiftInsert : {false, true}) {
         for (const CasoColagem& c : casos) {
-            SCOPED_TRACE(std::string(c.nome) + (shiftInsert ? " Shift+Insert" : " Ctrl+V"));
+            SCOPED_TRACE(std::string(c.nome) + " \"" + c.colado.toStdString()
+                + (shiftInsert ? "\" Shift+Insert" : "\" Ctrl+V"));
             removeKeyFilter(m_edit);
-            m_edit->clear();
+            m_edit->setText(c.inicio);
             m_start->setFocus(Qt::OtherFocusReason);
             c.instala(m_edit);
             m_edit->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
             QApplication::clipboard()->setText(c.colado);
             if (shiftInsert)
-                sendKey(m_edit, Qt::Key_Insert, QString(), Qt::ShiftModifier);
+                QTest::keyClick(m_edit, Qt::Key_Insert, Qt::ShiftModifier);
             else
-                sendKey(m_edit, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+                QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
             EXPECT_EQ(m_edit->text(), c.esperado);
         }
     }
@@ -323,8 +355,17 @@ TEST_F(BoundEdits, ContextMenuPasteMeetsTheMask)
 
 // Every mask under the gestures that change more than the end of the text,
 // through the edit's own key, mouse and clipboard handling: what is typed or
-// pasted replaces the selection, then the mask applies, as in any edit.
-enum class Gesto { DigitaSobreSelecao, ColaSobreSelecao, TudoEApaga, DeleteNaSelecao, CliqueNoMeioEDigita };
+// pasted replaces the selection, however it was made, then the mask
+// applies, as in any edit; a key the mask refuses changes nothing.
+enum class Gesto {
+    DigitaSobreSelecao, // selected by the keys (Ctrl+A, Home, arrows, Shift+Right), then typed
+    ArrastaEDigita,     // selected by dragging the mouse, then typed
+    ColaSobreSelecao,   // selected by the keys, then Ctrl+V
+    TudoEApaga,         // Ctrl+A, Backspace
+    TudoEDelete,        // Ctrl+A, Delete
+    DeleteNaSelecao,    // selected by the keys, then Delete
+    CliqueNoMeioEDigita,
+};
 
 struct CasoSelecao {
     const char* nome;
@@ -355,21 +396,29 @@ TEST_P(MaskedEditGestures, ReplaceTheSelectionThenTheMaskApplies)
     const bool dinheiro = c.mascara == KeyMask::ValorCentavos || c.mascara == KeyMask::ValorVirgula;
     switch (c.gesto) {
     case Gesto::DigitaSobreSelecao:
-        edit->setSelection(c.selInicio, c.selTamanho);
+        selectByKeys(edit, c.selInicio, c.selTamanho);
+        ASSERT_EQ(edit->selectedText(), c.inicio.mid(c.selInicio, c.selTamanho));
+        QTest::keyClicks(edit, c.entrada);
+        break;
+    case Gesto::ArrastaEDigita:
+        selectByMouse(edit, c.selInicio, c.selInicio + c.selTamanho);
+        if (!dinheiro) { // a money field clicked selects its whole amount
+            ASSERT_EQ(edit->selectedText(), c.inicio.mid(c.selInicio, c.selTamanho));
+        }
         QTest::keyClicks(edit, c.entrada);
         break;
     case Gesto::ColaSobreSelecao:
-        edit->setSelection(c.selInicio, c.selTamanho);
-        QApplication::clipboard()->setText(c.entrada);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        selectByKeys(edit, c.selInicio, c.selTamanho);
+        pasteByKeys(edit, c.entrada);
         break;
     case Gesto::TudoEApaga:
+    case Gesto::TudoEDelete:
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         ASSERT_EQ(edit->selectedText(), c.inicio);
-        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, c.gesto == Gesto::TudoEApaga ? Qt::Key_Backspace : Qt::Key_Delete);
         break;
     case Gesto::DeleteNaSelecao:
-        edit->setSelection(c.selInicio, c.selTamanho);
+        selectByKeys(edit, c.selInicio, c.selTamanho);
         QTest::keyClick(edit, Qt::Key_Delete);
         break;
     case Gesto::CliqueNoMeioEDigita: {
@@ -391,6 +440,9 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"PlateTypedOver", KeyMask::Placa, G::DigitaSobreSelecao, "ABC-1234", 0, 8, "xyz9876", "XYZ-9876"},
         CasoSelecao{"PlatePastedOver", KeyMask::Placa, G::ColaSobreSelecao, "ABC-1234", 0, 8, "def-4321", "DEF-4321"},
         CasoSelecao{"PlateErased", KeyMask::Placa, G::TudoEApaga, "ABC-1234", 0, 0, "", ""},
+        CasoSelecao{"PlateDraggedAndTyped", KeyMask::Placa, G::ArrastaEDigita, "ABC-1234", 5, 3, "d56", "ABC-1D56"},
+        CasoSelecao{"PlateDigitRefusedOverItsLetters", KeyMask::Placa, G::DigitaSobreSelecao, "ABC-1234", 0, 3,
+            "9", "ABC-1234"},
         CasoSelecao{"PlateDigitsDeleted", KeyMask::Placa, G::DeleteNaSelecao, "ABC-1D23", 5, 3, "", "ABC-1"},
         CasoSelecao{"PlateClickedAndTyped", KeyMask::Placa, G::CliqueNoMeioEDigita, "ABC-12", 5, 0, "d", "ABC-1D2"},
         CasoSelecao{"CpfTypedOver", KeyMask::Cpf, G::DigitaSobreSelecao, "123.456.789-01", 0, 14, "98765432100",
@@ -398,7 +450,14 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"CpfPastedOver", KeyMask::Cpf, G::ColaSobreSelecao, "123.456.789-01", 0, 14, "111.222.333-44",
             "111.222.333-44"},
         CasoSelecao{"CpfErased", KeyMask::Cpf, G::TudoEApaga, "123.456.789-01", 0, 0, "", ""},
-        CasoSelecao{"CpfEndDeleted", KeyMask::Cpf, G::DeleteNaSelecao, "123.456.789-01", 8, 6, "", "123.456."},
+        CasoSelecao{"CpfAllDeleted", KeyMask::Cpf, G::TudoEDelete, "123.456.789-01", 0, 0, "", ""},
+        CasoSelecao{"CpfPartTypedOver", KeyMask::Cpf, G::DigitaSobreSelecao, "123.456.789-01", 4, 3, "987",
+            "123.987.789-01"},
+        CasoSelecao{"CpfDraggedAndTyped", KeyMask::Cpf, G::ArrastaEDigita, "123.456.789-01", 12, 2, "55",
+            "123.456.789-55"},
+        CasoSelecao{"CpfLetterRefusedOverASelection", KeyMask::Cpf, G::DigitaSobreSelecao, "123.456.789-01", 0,
+            14, "x", "123.456.789-01"},
+        CasoSelecao{"CpfEndDeleted", KeyMask::Cpf, G::DeleteNaSelecao, "123.456.789-01", 8, 6, "", "123.456"},
         CasoSelecao{"CpfClickedAndTyped", KeyMask::Cpf, G::CliqueNoMeioEDigita, "123.45", 2, 0, "9", "129.345"},
         CasoSelecao{"CnpjTypedOver", KeyMask::Cnpj, G::DigitaSobreSelecao, "11.222.333/0001-81", 0, 18,
             "12345678000195", "12.345.678/0001-95"},
@@ -415,6 +474,12 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"PhonePastedOver", KeyMask::Telefone, G::ColaSobreSelecao, "(19) 3232-1234", 0, 14,
             "19 99876 5432", "(19) 99876-5432"},
         CasoSelecao{"PhoneErased", KeyMask::Telefone, G::TudoEApaga, "(19) 3232-1234", 0, 0, "", ""},
+        CasoSelecao{"PhonePartTypedOver", KeyMask::Telefone, G::DigitaSobreSelecao, "(19) 3232-1234", 5, 4, "9876",
+            "(19) 9876-1234"},
+        CasoSelecao{"PhoneDraggedAndTyped", KeyMask::Telefone, G::ArrastaEDigita, "(19) 3232-1234", 1, 2, "21",
+            "(21) 3232-1234"},
+        CasoSelecao{"PhoneLetterRefusedOverASelection", KeyMask::Telefone, G::DigitaSobreSelecao,
+            "(19) 3232-1234", 0, 14, "x", "(19) 3232-1234"},
         CasoSelecao{"ElevenDigitPhoneErased", KeyMask::Telefone, G::TudoEApaga, "(19) 99876-5432", 0, 0, "", ""},
         CasoSelecao{"PhonePartDeleted", KeyMask::Telefone, G::DeleteNaSelecao, "(19) 3232-1234", 5, 5, "",
             "(19) 1234"},
@@ -425,6 +490,8 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"PostalCodePastedOver", KeyMask::Cep, G::ColaSobreSelecao, "13015-000", 0, 9, "01310-100",
             "01310-100"},
         CasoSelecao{"PostalCodeErased", KeyMask::Cep, G::TudoEApaga, "13015-000", 0, 0, "", ""},
+        CasoSelecao{"PostalCodeDraggedAndTyped", KeyMask::Cep, G::ArrastaEDigita, "13015-000", 6, 3, "123",
+            "13015-123"},
         CasoSelecao{"PostalCodeEndDeleted", KeyMask::Cep, G::DeleteNaSelecao, "13015-000", 5, 4, "", "13015"},
         CasoSelecao{"PostalCodeClickedAndTyped", KeyMask::Cep, G::CliqueNoMeioEDigita, "1301", 0, 0, "9", "91301"},
         CasoSelecao{"DateTypedOver", KeyMask::Data, G::DigitaSobreSelecao, "01/05/2024", 0, 10, "15062024",
@@ -432,20 +499,36 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"DatePastedOver", KeyMask::Data, G::ColaSobreSelecao, "01/05/2024", 0, 10, "15/06/2024",
             "15/06/2024"},
         CasoSelecao{"DateErased", KeyMask::Data, G::TudoEApaga, "01/05/2024", 0, 0, "", ""},
+        CasoSelecao{"DateDraggedAndTyped", KeyMask::Data, G::ArrastaEDigita, "01/05/2024", 0, 10, "15062024",
+            "15/06/2024"},
         CasoSelecao{"DateYearDeleted", KeyMask::Data, G::DeleteNaSelecao, "01/05/2024", 5, 5, "", "01/05"},
         CasoSelecao{"DateClickedAndTyped", KeyMask::Data, G::CliqueNoMeioEDigita, "01/0", 1, 0, "3", "03/10"},
-        // Money, and the quantity of the movement window, which has the same masks.
+        // Money, and the quantity of the movement window, which has the same
+        // masks: the whole amount typed over starts a new one, part of it
+        // typed over or deleted leaves the amount the text then shows, and
+        // the field is never left empty.
         CasoSelecao{"CentsTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00", 0, 6, "275", "2,75"},
+        CasoSelecao{"CentsPartTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00", 0, 2, "7",
+            "70,00"},
+        CasoSelecao{"CentsDraggedAndTyped", KeyMask::ValorCentavos, G::ArrastaEDigita, "150,00", 1, 2, "7",
+            "0,07"},
         CasoSelecao{"CentsPastedOver", KeyMask::ValorCentavos, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,50",
             "1.250,50"},
         CasoSelecao{"CentsErased", KeyMask::ValorCentavos, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
-        CasoSelecao{"CentsPartDeleted", KeyMask::ValorCentavos, G::DeleteNaSelecao, "150,00", 2, 4, "", "0,15"},
+        CasoSelecao{"CentsAllDeleted", KeyMask::ValorCentavos, G::TudoEDelete, "150,00", 0, 0, "", "0,00"},
+        CasoSelecao{"CentsPartDeleted", KeyMask::ValorCentavos, G::DeleteNaSelecao, "150,00", 2, 4, "", "15,00"},
+        CasoSelecao{"CentsLetterRefusedOverASelection", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00",
+            0, 6, "x", "150,00"},
         CasoSelecao{"CentsClickedAndTyped", KeyMask::ValorCentavos, G::CliqueNoMeioEDigita, "150,00", 2, 0, "9",
             "0,09"},
         CasoSelecao{"CommaTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "150,00", 0, 6, "12,5", "12,50"},
+        CasoSelecao{"CommaPartTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "150,00", 0, 2, "7",
+            "70,00"},
+        CasoSelecao{"CommaDraggedAndTyped", KeyMask::ValorVirgula, G::ArrastaEDigita, "150,00", 1, 2, "7", "7,00"},
         CasoSelecao{"CommaPastedOver", KeyMask::ValorVirgula, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,5",
             "1.250,50"},
         CasoSelecao{"CommaErased", KeyMask::ValorVirgula, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
+        CasoSelecao{"CommaAllDeleted", KeyMask::ValorVirgula, G::TudoEDelete, "150,00", 0, 0, "", "0,00"},
         CasoSelecao{"CommaPartDeleted", KeyMask::ValorVirgula, G::DeleteNaSelecao, "150,00", 2, 4, "", "15,00"},
         CasoSelecao{"CommaClickedAndTyped", KeyMask::ValorVirgula, G::CliqueNoMeioEDigita, "150,00", 2, 0, "7",
             "7,00"}),
@@ -461,6 +544,59 @@ TEST_F(BoundEdits, KeysContinueAPastedAmount)
     EXPECT_EQ(m_edit->text(), "12,50");
     QTest::keyClicks(m_edit, "3");
     EXPECT_EQ(m_edit->text(), "125,03");
+    removeKeyFilter(m_edit);
+}
+
+// A key the mask refuses leaves the text exactly as it was, and undo and
+// redo (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, by keys or the edit's menu) only ever
+// go back to a text the edit showed: never to what a mask wrote on the way
+// to the text it shows.
+TEST_F(BoundEdits, RefusedKeysChangeNothingAndUndoShowsOnlyWhatWasShown)
+{
+    installKeyFilter(m_edit, KeyMask::Telefone);
+    m_edit->setFocus(Qt::TabFocusReason);
+    QStringList mostrados{QString()};
+    const auto gesto = [&](const std::function<void()>& maos) {
+        maos();
+        mostrados.append(m_edit->text());
+    };
+    const auto desfazEmTudo = [&] {
+        for (const QKeySequence::StandardKey tecla :
+            {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Undo}) {
+            QTest::keySequence(m_edit, tecla);
+            EXPECT_TRUE(mostrados.contains(m_edit->text())) << m_edit->text().toStdString();
+        }
+        for (const QKeyCombination tecla : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+            QTest::keyClick(m_edit, tecla.key(), tecla.keyboardModifiers());
+            EXPECT_TRUE(mostrados.contains(m_edit->text())) << m_edit->text().toStdString();
+        }
+    };
+
+    for (const QChar c : QStringLiteral("1198765432"))
+        gesto([&] { QTest::keyClick(m_edit, c.toLatin1()); });
+    ASSERT_EQ(m_edit->text(), "(11) 9876-5432");
+    for (const char recusada : {'x', ' ', '-'}) {
+        QTest::keyClick(m_edit, recusada);
+        EXPECT_EQ(m_edit->text(), "(11) 9876-5432") << recusada;
+    }
+    gesto([&] { QTest::keyClick(m_edit, '1'); });
+    ASSERT_EQ(m_edit->text(), "(11) 98765-4321");
+    gesto([&] { QTest::keyClick(m_edit, Qt::Key_Backspace); });
+    ASSERT_EQ(m_edit->text(), "(11) 9876-5432");
+    desfazEmTudo();
+    EXPECT_NE(m_edit->text(), "(11) 9876-54322");
+
+    // A paste the mask takes as it is, and what the Delete key leaves.
+    gesto([&] {
+        QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
+        pasteByKeys(m_edit, QStringLiteral("(19) 3232-4545"));
+    });
+    desfazEmTudo();
+    gesto([&] {
+        QTest::keyClick(m_edit, Qt::Key_Home);
+        QTest::keyClick(m_edit, Qt::Key_Delete);
+    });
+    desfazEmTudo();
     removeKeyFilter(m_edit);
 }
 
@@ -561,9 +697,14 @@ TEST_F(XDisplayInput, MiddleClickAndDropMeetTheMaskAndStayOnOneLine)
     };
     const QList<Caso> casos{
         {"Plate", [](QLineEdit* e) { installKeyFilter(e, KeyMask::Placa); }, "abc-\n1234", "ABC-1234"},
-        {"PlateSearch", [](QLineEdit* e) { installKeyFilter(e, KeyMask::PlacaBtn); }, "abc1d23x", "ABC-1D23"},
+        {"PlateSearch", [](QLineEdit* e) { installKeyFilter(e, KeyMask::PlacaBtn); }, "abc1d23", "ABC-1D23"},
+        {"PlateSearchTooLong", [](QLineEdit* e) { installKeyFilter(e, KeyMask::PlacaBtn); }, "abc1d23x", ""},
         {"Phone", [](QLineEdit* e) { installKeyFilter(e, KeyMask::Telefone); }, "19 99876 5432", "(19) 99876-5432"},
+        {"PhoneWithTheCountryCode", [](QLineEdit* e) { installKeyFilter(e, KeyMask::Telefone); },
+            "+55 (19) 3232-4545", "(19) 3232-4545"},
+        {"CnpjIntoACpf", [](QLineEdit* e) { installKeyFilter(e, KeyMask::Cpf); }, "12.345.678/0001-95", ""},
         {"Money", [](QLineEdit* e) { installMoneyFilter(e, 2); }, "1.250,5\n", "1.250,50"},
+        {"MoneyFromTheCents", [](QLineEdit* e) { installMoneyFilter(e, 1); }, "3,5", "3,50"},
         {"PlainEdit", [](QLineEdit*) {}, "Joao Carlos\nda Silva", "Joao Carlos da Silva"},
     };
     for (const Caso& c : casos) {

@@ -582,9 +582,10 @@ TEST_F(MovementStore, AServiceChosenAfterTheFineLeavesTheFine)
     }
 }
 
-// A share's edit takes whole percentages from 0 to 100, typed or pasted; shares
-// that reach the rows by other means still make a total and a refusal,
-// never a wrapped sum.
+// A share's edit takes whole percentages from 0 to 100, typed or pasted (a
+// pasted text it cannot hold whole leaves it as it was); shares that reach
+// the rows by other means still make a total and a refusal, never a wrapped
+// sum.
 TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
 {
     TfMovMod1& w = abre(idMovimento(*db, "ABC-1234"));
@@ -595,7 +596,7 @@ TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
         bool cola;
         const char* fica;
     };
-    for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "25"},
+    for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "100"},
                           Caso{"99,999", false, "99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100"},
                           Caso{"12,50", false, "12"}}) {
         SCOPED_TRACE(std::string(c.texto) + (c.cola ? " pasted" : " typed"));

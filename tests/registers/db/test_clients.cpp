@@ -301,9 +301,11 @@ TEST_F(Clients, ADateThatCannotBeReadIsRefusedWithTheFocusOnIt)
              d->end(false);
              pressKey(d, Qt::Key_Backspace);
          }, "DATA DE NASCIMENTO INVÁLIDA"},
+        // A date written otherwise ("20/3/09") is refused by the mask as it
+        // is pasted; one in the mask's layout reaches the check.
         {"pasted", 4, [](QLineEdit* d) {
              d->selectAll();
-             pasteText(d, QStringLiteral("20/3/09"));
+             pasteText(d, QStringLiteral("30/02/2009"));
          }, "DATA DE FUNDAÇÃO INVÁLIDA"},
     };
     for (const Case& c : cases) {
