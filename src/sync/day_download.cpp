@@ -55,14 +55,20 @@ void gravaVinculoColaborador(DayRows& rows, const ordered_json& linha, const fb:
                  {{"IDCOL", colab}, {"IDUU", u}});
 }
 
+Valores valoresDaLinha(const TipoDado& tipo, const ordered_json& linha)
+{
+    Valores v;
+    for (const Coluna& c : tipo.colunas)
+        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    return v;
+}
+
 // A parameter row of the unit: a file row brings its file from the unit's
 // folder of the file server, into a private folder of this run only; a
 // failed download leaves the stored row (and its earlier file) as it was.
 void gravaParametroUni(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade)
 {
-    Valores v;
-    for (const Coluna& c : tipo.colunas)
-        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    Valores v = valoresDaLinha(tipo, linha);
     fb::Param arquivo;
     if (strictInteger(posicao(linha, 3)) == 1) {
         const QString nome = syncText(posicao(linha, 2));
@@ -134,9 +140,7 @@ void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered
     default:
         break;
     }
-    Valores v;
-    for (const Coluna& c : tipo.colunas)
-        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    Valores v = valoresDaLinha(tipo, linha);
     if (tipo.especial == Especial::Usuario)
         guardaSenhaComoHash(rows, v);
     // A row kept for being newer keeps its children and links as they are.
