@@ -39,8 +39,8 @@ json movimento(int lpk, const char* motorista, const json& filhos = nullptr, con
 // A user row as the web service sends it, the password in clear.
 json usuario(int id, const char* senha, const char* nome, const char* versao)
 {
-    return json::array({0, "u" + std::to_string(id) + "@demo.vort", "", nome, senha, "KEY", 1, "2026-03-01 08:00:00", versao, id,
-                        {{"PERMS", json::array()}}});
+    const std::string email = QStringLiteral("u%1@demo.vort").arg(id).toStdString();
+    return json::array({0, email, "", nome, senha, "KEY", 1, "2026-03-01 08:00:00", versao, id, {{"PERMS", json::array()}}});
 }
 
 class SyncDownload : public SyncTest {

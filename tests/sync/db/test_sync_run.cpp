@@ -77,7 +77,7 @@ TEST_F(SyncRunTest, RowsChangedAroundMidnightFallInADownloadDay)
         QStringLiteral("2026-06-12 00:00:00"),   // the last change: the watermark
     };
     for (int i = 0; i < instantes.size(); ++i)
-        seedRow("UFS", instantes[i], json::array({910 + i, "U" + std::to_string(i), i}));
+        seedRow("UFS", instantes[i], json::array({910 + i, QStringLiteral("U%1").arg(i).toStdString(), i}));
 
     ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
     EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-06-09 08:00:00..24:00:00 11"),
