@@ -112,19 +112,31 @@ void DayDownload(benchmark::State& state, Held held)
             gravaRetornoDoDia(run, *tdm, retorno_ws(root, ReplyAt::First), 12);
         }
         state.PauseTiming();
+        const char* error = nullptr;
         if (run.contadores_sync[23] != kMovements || run.contadores_sync[0] != kUsers)
-            state.SkipWithError("not every movement and user was stored");
+            error = "not every movement and user was stored";
         else if (held != Held::None
                  && db->scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE DS_SENHA = '%1'").arg(storedPassword())).toInt()
                         != kUsers)
-            state.SkipWithError("a user's stored password changed");
+            error = "a user's stored password changed";
         else if (held == Held::None
-                 && !passwordMatches(db->scalar(QStringLiteral("SELECT MAX(DS_SENHA) FROM USUARIO")),
-                                     QStringLiteral("senha-da-bancada")))
-            state.SkipWithError("a new user's password was not kept as its hash");
+                 && (!passwordMatches(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = %1")
+                                                     .arg(kFirstUser)),
+                                      QStringLiteral("senha-da-bancada"))
+                     || db->scalar(QStringLiteral("SELECT COUNT(DISTINCT DS_SENHA) FROM USUARIO WHERE ID_USUARIO_UNIDADE >= %1 "
+                                                  "AND DS_SENHA STARTING WITH '$argon2id$'")
+                                       .arg(kFirstUser))
+                                .toInt()
+                            != kUsers))
+            error = "a new user's password was not kept as its own hash";
         dm = nullptr;
         tdm.reset();
         setStationIniPath(QString());
+        if (error) {
+            // The library refuses a timing resumed after an error.
+            state.SkipWithError(error);
+            break;
+        }
         state.ResumeTiming();
     }
 }
