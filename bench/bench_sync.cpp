@@ -4,10 +4,12 @@
 // one transaction (a step stores its day in one), against two baselines: the
 // same rows upserted through src/db with values already converted, and the
 // physical one, the same rows inserted by isql-fb from a script in one
-// transaction. The users are those the station already holds at the
-// version sent, their passwords as hashes (a day asked again, the rows at
-// the midnight two windows share): the download keeps each stored hash
-// without hashing or checking it again.
+// transaction. The day's users meet three stations: one that holds them at
+// the version sent (a day asked again, the rows at the midnight two windows
+// share: each stored hash is kept without hashing or checking it again), one
+// that holds them a month older with the same passwords (each stored hash
+// is checked against the password sent), and a new station that holds none
+// (each password is hashed). The baselines store the hashes as they stand.
 
 #include "bench_support.h"
 #include "ratio_report.h"
@@ -39,6 +41,10 @@ const int kMovements = qEnvironmentVariableIntValue("QLX_BENCH_SYNC_MOVEMENTS") 
 constexpr int kUsers = 200;
 constexpr int kFirstUser = 1001;
 constexpr char kUserChanged[] = "2026-03-01 08:00:00";
+constexpr char kUserMonthBefore[] = "2026-02-01 08:00:00";
+
+// Which users the station holds when the day comes.
+enum class Held { AtTheDaysVersion, MonthOlder, None };
 
 // The users' one password as the station keeps it (made once: it is slow).
 const QString& storedPassword()
@@ -70,14 +76,14 @@ const QString& replyText()
 
 // The user columns every variant writes, and one user's values as SQL.
 const char kUserColumns[] = "ID_USUARIO_UNIDADE, DS_EMAIL, NM_USUARIO, DS_SENHA, CD_KEY, OP_STATUS, DT_ADD, DT_UPDATE";
-QString userValues(int id)
+QString userValues(int id, const char* changed = kUserChanged)
 {
     return QStringLiteral("%1, '%2', 'Usuario', '%3', 'KEY', 1, '%4', '%4'")
         .arg(id)
-        .arg(userEmail(id), storedPassword(), QLatin1String(kUserChanged));
+        .arg(userEmail(id), storedPassword(), QLatin1String(changed));
 }
 
-void DayDownload(benchmark::State& state)
+void DayDownload(benchmark::State& state, Held held)
 {
     if (serverMissing(state))
         return;
@@ -85,10 +91,14 @@ void DayDownload(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<TestDatabase>();
-        QString users;
-        for (int id = kFirstUser; id < kFirstUser + kUsers; ++id)
-            users += QStringLiteral("INSERT INTO USUARIO (%1) VALUES (%2);\n").arg(QLatin1String(kUserColumns), userValues(id));
-        runIsql(*db, users + QStringLiteral("COMMIT;\n"));
+        if (held != Held::None) {
+            QString users;
+            for (int id = kFirstUser; id < kFirstUser + kUsers; ++id)
+                users += QStringLiteral("INSERT INTO USUARIO (%1) VALUES (%2);\n")
+                             .arg(QLatin1String(kUserColumns),
+                                  userValues(id, held == Held::MonthOlder ? kUserMonthBefore : kUserChanged));
+            runIsql(*db, users + QStringLiteral("COMMIT;\n"));
+        }
         QTemporaryDir iniDir;
         configureStation(iniDir.filePath(QStringLiteral("station.ini")), *db);
         auto tdm = std::make_unique<Tdm>();
@@ -102,13 +112,31 @@ void DayDownload(benchmark::State& state)
             gravaRetornoDoDia(run, *tdm, retorno_ws(root, ReplyAt::First), 12);
         }
         state.PauseTiming();
+        const char* error = nullptr;
         if (run.contadores_sync[23] != kMovements || run.contadores_sync[0] != kUsers)
-            state.SkipWithError("not every movement and user was stored");
-        else if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE DS_SENHA = '%1'").arg(storedPassword())).toInt() != kUsers)
-            state.SkipWithError("a user's stored password changed");
+            error = "not every movement and user was stored";
+        else if (held != Held::None
+                 && db->scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE DS_SENHA = '%1'").arg(storedPassword())).toInt()
+                        != kUsers)
+            error = "a user's stored password changed";
+        else if (held == Held::None
+                 && (!passwordMatches(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = %1")
+                                                     .arg(kFirstUser)),
+                                      QStringLiteral("senha-da-bancada"))
+                     || db->scalar(QStringLiteral("SELECT COUNT(DISTINCT DS_SENHA) FROM USUARIO WHERE ID_USUARIO_UNIDADE >= %1 "
+                                                  "AND DS_SENHA STARTING WITH '$argon2id$'")
+                                       .arg(kFirstUser))
+                                .toInt()
+                            != kUsers))
+            error = "a new user's password was not kept as its own hash";
         dm = nullptr;
         tdm.reset();
         setStationIniPath(QString());
+        if (error) {
+            // The library refuses a timing resumed after an error.
+            state.SkipWithError(error);
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -199,7 +227,9 @@ void IsqlScript(benchmark::State& state)
     });
 }
 
-BENCHMARK(DayDownload)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(DayDownload, UsersAtTheDaysVersion, Held::AtTheDaysVersion)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(DayDownload, UsersAMonthOlder, Held::MonthOlder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(DayDownload, NoUsersYet, Held::None)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BareUpsert)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(IsqlScript)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -209,5 +239,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     useYardLocale(app);
-    return runBenchmarksWithRatios(argc, argv, {{"DayDownload", "BareUpsert", 1.5}, {"DayDownload", "IsqlScript", 2.0}});
+    // The baselines hash nothing: the plain upsert is the measure only where
+    // the download need not hash either.
+    return runBenchmarksWithRatios(argc, argv,
+                                   {{"DayDownload/UsersAtTheDaysVersion", "BareUpsert", 1.5},
+                                    {"DayDownload/UsersAtTheDaysVersion", "IsqlScript", 2.0},
+                                    {"DayDownload/UsersAMonthOlder", "IsqlScript", 2.0},
+                                    {"DayDownload/NoUsersYet", "IsqlScript", 2.0}});
 }

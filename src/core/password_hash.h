@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // Users' passwords as the program keeps them in USUARIO.DS_SENHA: a salted,
 // deliberately slow hash (libsodium's crypto_pwhash_str, Argon2id) that
@@ -19,3 +22,17 @@ bool isPasswordHash(const QString& stored);
 // compared exactly (not trimmed) with a password kept as typed. An empty
 // stored value matches nothing.
 bool passwordMatches(const QString& stored, const QString& typed);
+
+// What DS_SENHA keeps for a password that arrives in clear over a stored
+// value: the stored hash while it matches the password, else a new hash.
+QString hashKeptFor(const QString& stored, const QString& password);
+
+// hashKeptFor of each (stored, password) pair, in the pair's place. Each
+// pair costs one or two slow hashes, so the pairs are worked out side by
+// side, one thread per processor this process may run on; the call returns
+// once all are done, and throws what the first failing pair threw.
+QList<QString> hashesKeptFor(const QList<std::pair<QString, QString>>& storedAndPassword);
+
+// How many slow hashes and checks this process has made: what the work of
+// hashing costs, counted where the time it takes would depend on the machine.
+qint64 slowPasswordOperations();

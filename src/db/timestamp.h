@@ -19,8 +19,10 @@ inline QDateTime timestamp(const QDate& date, const QTime& time)
     return QDateTime(date, time, Qt::UTC);
 }
 
-// "yyyy-MM-dd HH:mm:ss" read as a zone-less timestamp, date and time apart;
-// invalid when the text is not one (an hour outside 00-23 included).
+// "yyyy-MM-dd HH:mm:ss", with or without a fraction of a second (".9",
+// ".1234": up to nine digits, kept to the millisecond, the finer digits
+// dropped), read as a zone-less timestamp, date and time apart; invalid
+// when the text is not one (an hour outside 00-23 included).
 QDateTime timestampFromText(const QString& text);
 
 // The station's clock now, as the zone-less wall-clock value a statement

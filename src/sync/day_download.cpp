@@ -18,6 +18,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <map>
+#include <vector>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -55,14 +58,20 @@ void gravaVinculoColaborador(DayRows& rows, const ordered_json& linha, const fb:
                  {{"IDCOL", colab}, {"IDUU", u}});
 }
 
+Valores valoresDaLinha(const TipoDado& tipo, const ordered_json& linha)
+{
+    Valores v;
+    for (const Coluna& c : tipo.colunas)
+        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    return v;
+}
+
 // A parameter row of the unit: a file row brings its file from the unit's
 // folder of the file server, into a private folder of this run only; a
 // failed download leaves the stored row (and its earlier file) as it was.
 void gravaParametroUni(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade)
 {
-    Valores v;
-    for (const Coluna& c : tipo.colunas)
-        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    Valores v = valoresDaLinha(tipo, linha);
     fb::Param arquivo;
     if (strictInteger(posicao(linha, 3)) == 1) {
         const QString nome = syncText(posicao(linha, 2));
@@ -103,24 +112,96 @@ fb::Param& valorDe(Valores& v, const char* coluna)
 // a later one (a day asked again, a row at the midnight two windows share)
 // keeps its stored hash untouched; a newer row keeps it while it still
 // matches the password sent; only a new or changed password is hashed.
-void guardaSenhaComoHash(DayRows& rows, Valores& v)
+struct SenhaGuardada {
+    QString valor;
+    bool mesmaVersao = false; // stored at the version of the row brought, or a later one
+};
+
+SenhaGuardada senhaGuardada(DayRows& rows, Valores& v)
 {
-    fb::Param& senha = valorDe(v, "DS_SENHA");
     fb::Query& q = rows.fixa(QStringLiteral("SELECT U.DS_SENHA, CASE WHEN U.DT_UPDATE >= :DT_UPDATE THEN 1 ELSE 0 END "
                                             "FROM USUARIO U WHERE U.ID_USUARIO_UNIDADE = :IDUU;"));
     q.paramByName(QStringLiteral("DT_UPDATE")) = valorDe(v, "DT_UPDATE");
     q.paramByName(QStringLiteral("IDUU")) = valorDe(v, "ID_USUARIO_UNIDADE");
     q.open();
-    const QString guardada = q.eof() ? QString() : q.field(0).asString();
-    const bool mesmaVersao = !q.eof() && q.field(1).asInteger() == 1;
-    const QString enviada = std::get<QString>(senha.value());
-    if (isPasswordHash(guardada) && (mesmaVersao || passwordMatches(guardada, enviada)))
-        senha.setText(guardada);
-    else
-        senha.setText(hashPassword(enviada));
+    SenhaGuardada guardada;
+    if (!q.eof()) {
+        guardada.valor = q.field(0).asString();
+        guardada.mesmaVersao = q.field(1).asInteger() == 1;
+    }
+    q.close();
+    return guardada;
 }
 
-void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade)
+bool guardaSemCalcular(const SenhaGuardada& guardada)
+{
+    return isPasswordHash(guardada.valor) && guardada.mesmaVersao;
+}
+
+// What DS_SENHA keeps for a user row of the day: worked out from the value
+// stored when it was read.
+struct SenhaDaLinha {
+    QString lida;
+    QString guardar;
+};
+using SenhasDoDia = std::map<const ordered_json*, SenhaDaLinha>;
+
+// The hashes and checks of the day's users, all worked out before the day's
+// write transaction opens (which would otherwise stay open, and keep other
+// stations waiting, for as long as they take), side by side on the
+// machine's processors. A row that does not convert is left to the write,
+// which fails on it in its place.
+SenhasDoDia calculaSenhasDoDia(DayRows& rows, const ordered_json& e)
+{
+    SenhasDoDia senhas;
+    const TipoDado* tipo = tipoDoMembro("USERS");
+    const auto usuarios = e.find("USERS");
+    if (!tipo || usuarios == e.end() || !usuarios->is_array())
+        return senhas;
+    std::vector<const ordered_json*> linhas;
+    QList<std::pair<QString, QString>> pares;
+    for (const ordered_json& linha : *usuarios) {
+        try {
+            Valores v = valoresDaLinha(*tipo, linha);
+            const SenhaGuardada guardada = senhaGuardada(rows, v);
+            if (guardaSemCalcular(guardada))
+                continue;
+            linhas.push_back(&linha);
+            pares.append({guardada.valor, std::get<QString>(valorDe(v, "DS_SENHA").value())});
+        } catch (const SyncValueError&) {
+        }
+    }
+    if (rows.transaction().active())
+        rows.transaction().commit();
+    const QList<QString> guardar = hashesKeptFor(pares);
+    for (size_t i = 0; i < linhas.size(); ++i)
+        senhas[linhas[i]] = {pares[static_cast<qsizetype>(i)].first, guardar[static_cast<qsizetype>(i)]};
+    return senhas;
+}
+
+// Inside the write: what was worked out stands while the stored value is the
+// one read then, and a new hash of the password sent stands over any stored
+// value. Another station that wrote the user meanwhile calls for the work
+// here, once: a next attempt of the day finds it in senhas.
+void guardaSenhaComoHash(DayRows& rows, Valores& v, const ordered_json& linha, SenhasDoDia& senhas)
+{
+    fb::Param& senha = valorDe(v, "DS_SENHA");
+    const SenhaGuardada agora = senhaGuardada(rows, v);
+    if (guardaSemCalcular(agora)) {
+        senha.setText(agora.valor);
+        return;
+    }
+    auto calculada = senhas.find(&linha);
+    if (calculada == senhas.end()
+        || (calculada->second.lida != agora.valor && calculada->second.guardar == calculada->second.lida)) {
+        const QString enviada = std::get<QString>(senha.value());
+        calculada = senhas.insert_or_assign(&linha, SenhaDaLinha{agora.valor, hashKeptFor(agora.valor, enviada)}).first;
+    }
+    senha.setText(calculada->second.guardar);
+}
+
+void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade,
+                SenhasDoDia& senhas)
 {
     switch (tipo.especial) {
     case Especial::Movimento:
@@ -134,11 +215,9 @@ void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered
     default:
         break;
     }
-    Valores v;
-    for (const Coluna& c : tipo.colunas)
-        v.emplace_back(c.nome, valorDaColuna(linha, c));
+    Valores v = valoresDaLinha(tipo, linha);
     if (tipo.especial == Especial::Usuario)
-        guardaSenhaComoHash(rows, v);
+        guardaSenhaComoHash(rows, v, linha, senhas);
     // A row kept for being newer keeps its children and links as they are.
     if (!rows.upsert(tipo.tabela, v, tipo.chave))
         return;
@@ -165,6 +244,7 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
     // An attempt that failed counted rows it did not keep.
     const auto contadoresAntes = run.contadores_sync;
     auto desconta = qScopeGuard([&] { run.contadores_sync = contadoresAntes; });
+    SenhasDoDia senhas = calculaSenhasDoDia(rows, e);
     gravaEmUmaTransacao(
         rows.transaction(),
         [&] {
@@ -176,7 +256,7 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
                 if (!lista.is_array())
                     throw SyncValueError(QStringLiteral("%1 is not a list of rows").arg(QLatin1String(tipo.membro)));
                 for (const ordered_json& linha : lista)
-                    gravaLinha(run, rows, tipo, linha, idUnidade);
+                    gravaLinha(run, rows, tipo, linha, idUnidade, senhas);
             }
         },
         novasTentativasDoRun(run));

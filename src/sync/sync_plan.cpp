@@ -49,7 +49,7 @@ void gravaPasso(Tdm& dm, int idEstacao, int sentido, const PlannedDay& dia, QLis
     q.paramByName(QStringLiteral("NRPASS")).setInteger(dia.passada);
     q.paramByName(QStringLiteral("DTMOV")).setDate(syncDate(dia.day));
     q.paramByName(QStringLiteral("HRFROM")).setDateTime(syncDateTime(dia.from));
-    q.paramByName(QStringLiteral("HRTO")).setDateTime(syncDateTime(dia.to));
+    q.paramByName(QStringLiteral("HRTO")).setDateTime(syncDateTimeRoundedUp(dia.to));
     q.execSql();
     if (usados >= livres.size())
         livres.append(static_cast<int>(q.fieldByName(QStringLiteral("ID_SYNC_PATH")).asInteger()));

@@ -28,13 +28,26 @@ std::optional<qint64> jsonInteger(const ordered_json& value)
 
 QDateTime syncDateTime(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,9})?$"));
     const QString trimmed = text.trimmed();
     QDateTime when;
     if (form.match(trimmed).hasMatch())
         when = fb::timestampFromText(trimmed);
     if (!when.isValid())
         throw SyncValueError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    return when;
+}
+
+QDateTime syncDateTimeRoundedUp(const QString& text)
+{
+    const QDateTime when = syncDateTime(text);
+    const QString trimmed = text.trimmed();
+    const qsizetype dot = trimmed.indexOf(u'.');
+    if (dot < 0)
+        return when;
+    for (const QChar c : trimmed.mid(dot + 4))
+        if (c != u'0')
+            return when.addMSecs(1);
     return when;
 }
 
@@ -69,7 +82,14 @@ QString syncDateText(const QDate& date)
 
 QString syncDateTimeText(const QDateTime& when)
 {
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString text = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (const int msec = when.time().msec(); msec != 0) {
+        QString fraction = QStringLiteral("%1").arg(msec, 3, 10, QLatin1Char('0'));
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        text += QLatin1Char('.') + fraction;
+    }
+    return text;
 }
 
 qint64 strictInteger(const QString& text)

@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 // Reading the values of the synchronisation replies. Dates and times come as
-// "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd" and "hh:nn:ss", decimals with a "."
-// (a "," is taken as the decimal mark too, for a service that sends the
-// Brazilian form): never the station's regional settings, so a station set
+// "yyyy-mm-dd hh:nn:ss" (a fraction of a second may follow), "yyyy-mm-dd"
+// and "hh:nn:ss", decimals with a "." (a "," is taken as the decimal mark
+// too, for a service that sends the Brazilian form): never the station's regional settings, so a station set
 // to another locale reads the same values.
 
 // A value of the reply that does not convert; the message says which.
@@ -25,12 +25,19 @@ public:
 };
 
 // A reply's date and time names no zone: it comes back zone-less (see
-// fb::timestamp), valid on every day of every zone's calendar.
+// fb::timestamp), valid on every day of every zone's calendar. The service
+// may keep a fraction of a second ("2026-06-16 23:59:59.9"): it is read to
+// the millisecond, the finer digits dropped.
 QDateTime syncDateTime(const QString& text);
+// The same, rounded up to the next millisecond when the text is finer: the
+// end of a window that must still hold the instant the text names.
+QDateTime syncDateTimeRoundedUp(const QString& text);
 QDate syncDate(const QString& text);
 QTime syncTime(const QString& text);
 
-// The text forms the run writes back (SYNC_PATH windows, the request).
+// The text forms the run writes back (SYNC_PATH windows, the request); a
+// time with milliseconds has its fraction, without trailing zeros, as the
+// service writes it.
 QString syncDateText(const QDate& date);
 QString syncDateTimeText(const QDateTime& when);
 

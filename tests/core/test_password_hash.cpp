@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 TEST(PasswordHash, VerifiesTheTypedPasswordAndNothingElse)
@@ -37,6 +39,46 @@ TEST(PasswordHash, ClearPasswordsOfOlderDatabasesCompareExactly)
         EXPECT_EQ(passwordMatches(QString::fromUtf8(c.stored), QString::fromUtf8(c.typed)), c.matches)
             << c.stored << " / " << c.typed;
     }
+}
+
+// Downloaded passwords over what a station stores, many at once: each
+// result in its pair's place, a stored hash kept while it matches, each
+// pair costing its check and, when it does not match, one hash.
+TEST(PasswordHash, HashesKeptForManyPasswordsAtOnce)
+{
+    const QString ana = hashPassword(QStringLiteral("ana-1"));
+    struct Case {
+        QString stored;
+        const char* password;
+        bool keepsStored;
+        int operations;
+    };
+    const Case cases[] = {
+        {ana, "ana-1", true, 1},
+        {ana, "ana-2", false, 2},
+        {QStringLiteral("bia-1"), "bia-1", false, 1},
+        {QString(), "caio-1", false, 1},
+    };
+    QList<std::pair<QString, QString>> pairs;
+    int expectedOperations = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            pairs.append({c.stored, QString::fromUtf8(c.password)});
+            expectedOperations += c.operations;
+        }
+    }
+    const qint64 before = slowPasswordOperations();
+    const QList<QString> kept = hashesKeptFor(pairs);
+    EXPECT_EQ(slowPasswordOperations() - before, expectedOperations);
+    ASSERT_EQ(kept.size(), pairs.size());
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const Case& c = cases[i % std::size(cases)];
+        SCOPED_TRACE(c.password);
+        EXPECT_TRUE(isPasswordHash(kept[i]));
+        EXPECT_EQ(kept[i] == c.stored, c.keepsStored);
+        EXPECT_TRUE(passwordMatches(kept[i], QString::fromUtf8(c.password)));
+    }
+    EXPECT_TRUE(hashesKeptFor({}).isEmpty());
 }
 
 } // namespace

@@ -61,6 +61,36 @@ TEST(SyncValues, DateTimesAreWallClockTimesOfTheDay)
         EXPECT_THROW(syncDateTime(QString::fromLatin1(bad)), SyncValueError) << bad;
 }
 
+// The service may keep a fraction of a second: it is read to the
+// millisecond and written back as the service writes it; a window's end
+// finer than that is rounded up, so the instant it names stays inside.
+TEST(SyncValues, DateTimesWithAFractionOfASecond)
+{
+    const struct {
+        const char* text;
+        QTime time;
+        const char* written;
+        QDateTime roundedUp;
+    } cases[] = {
+        {"2026-06-16 23:59:59.9", QTime(23, 59, 59, 900), "2026-06-16 23:59:59.9", fb::timestamp(QDate(2026, 6, 16), QTime(23, 59, 59, 900))},
+        {"2026-06-16 08:00:00.25", QTime(8, 0, 0, 250), "2026-06-16 08:00:00.25", fb::timestamp(QDate(2026, 6, 16), QTime(8, 0, 0, 250))},
+        {"2026-06-16 08:00:00.000", QTime(8, 0), "2026-06-16 08:00:00", fb::timestamp(QDate(2026, 6, 16), QTime(8, 0))},
+        {"2026-06-16 08:00:00.1230", QTime(8, 0, 0, 123), "2026-06-16 08:00:00.123", fb::timestamp(QDate(2026, 6, 16), QTime(8, 0, 0, 123))},
+        {"2026-06-16 08:00:00.123456", QTime(8, 0, 0, 123), "2026-06-16 08:00:00.123", fb::timestamp(QDate(2026, 6, 16), QTime(8, 0, 0, 124))},
+        {"2026-06-16 23:59:59.999999999", QTime(23, 59, 59, 999), "2026-06-16 23:59:59.999", fb::timestamp(QDate(2026, 6, 17), QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QDateTime when = syncDateTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(when, fb::timestamp(QDate(2026, 6, 16), c.time));
+        EXPECT_EQ(syncDateTimeText(when), QString::fromLatin1(c.written));
+        EXPECT_EQ(syncDateTimeRoundedUp(QString::fromLatin1(c.text)), c.roundedUp);
+    }
+    for (const char* bad : {"2026-06-16 23:59:59.", "2026-06-16 23:59:59.x", "2026-06-16 23:59:59.1234567890", "2026-06-16 23:59:59,9",
+                            "2026-06-16 23:59.5", "2026-06-16 23:59:59.-1"})
+        EXPECT_THROW(syncDateTime(QString::fromLatin1(bad)), SyncValueError) << bad;
+}
+
 // The integers, decimals and texts of a reply: the one table of every
 // reader is in tests/web/test_web_reply.cpp.
 

@@ -1,6 +1,7 @@
 // Stations that share one database and synchronise at the same moments.
 
 #include "core/dm_bracket.h"
+#include "core/password_hash.h"
 #include "core/station_ini.h"
 #include "db/error.h"
 #include "support/isql.h"
@@ -143,8 +144,9 @@ TEST_F(ConcurrentSync, TheWriterThatLosesARaceStoresItsRowOnTheNextAttempt)
 
 // Another writer holds a row the day writes and commits once the day's write
 // waits on it: the day's first attempt fails on that conflict, and its next
-// attempt stores the whole day. Two attachments of one process are enough
-// for it, on the embedded engine too.
+// attempt stores the whole day, without hashing or checking the day's
+// passwords again. Two attachments of one process are enough for it, on the
+// embedded engine too.
 TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
 {
     std::promise<void> segurando;
@@ -177,12 +179,25 @@ TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
     });
     segurando.get_future().wait();
 
+    // A user this station holds a version older (one check) and a new one (one hash).
+    const QString guardada = hashPassword(QStringLiteral("senha-1"));
+    db->exec(QStringLiteral("INSERT INTO USUARIO (ID_USUARIO_UNIDADE, DS_EMAIL, DS_SENHA, CD_KEY, OP_STATUS, DT_UPDATE) "
+                            "VALUES (801, 'u801@demo.vort', '%1', 'KEY', 1, '2026-02-01 08:00:00')").arg(guardada));
+    const auto usuario = [](int id, const char* senha) {
+        return json::array({0, QStringLiteral("u%1@demo.vort").arg(id).toStdString(), "", "Nome", senha, "KEY", 1,
+                            "2026-03-01 08:00:00", "2026-03-01 08:00:00", id, {{"PERMS", json::array()}}});
+    };
+
     SyncRun run;
-    const nlohmann::ordered_json e = {{"ID_ERRO", 0}, {"UFS", json::array({json::array({12, "AC", 1}), json::array({951, "NV", 2})})}};
+    const nlohmann::ordered_json e = {{"ID_ERRO", 0},
+                                      {"USERS", json::array({usuario(801, "senha-1"), usuario(802, "senha-2")})},
+                                      {"UFS", json::array({json::array({12, "AC", 1}), json::array({951, "NV", 2})})}};
+    const qint64 operacoesAntes = slowPasswordOperations();
     {
         DmBracket bracket(*tdm);
         EXPECT_NO_THROW(gravaRetornoDoDia(run, *tdm, e, 12));
     }
+    const qint64 operacoes = slowPasswordOperations() - operacoesAntes;
     outroEscritor.join();
 
     EXPECT_TRUE(esperou);
@@ -192,6 +207,10 @@ TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(DS_ESTADO, ' ') FROM (SELECT DS_ESTADO FROM ESTADO WHERE ID_ESTADO IN (12, 951) "
                                         "ORDER BY ID_ESTADO)")),
               QStringLiteral("AC NV"));
+    EXPECT_EQ(operacoes, 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 801")), guardada);
+    EXPECT_TRUE(passwordMatches(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 802")),
+                                QStringLiteral("senha-2")));
 }
 
 // The program of one station: the synchronisation tool of the build, run as

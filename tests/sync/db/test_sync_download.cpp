@@ -39,8 +39,8 @@ json movimento(int lpk, const char* motorista, const json& filhos = nullptr, con
 // A user row as the web service sends it, the password in clear.
 json usuario(int id, const char* senha, const char* nome, const char* versao)
 {
-    return json::array({0, "u" + std::to_string(id) + "@demo.vort", "", nome, senha, "KEY", 1, "2026-03-01 08:00:00", versao, id,
-                        {{"PERMS", json::array()}}});
+    const std::string email = QStringLiteral("u%1@demo.vort").arg(id).toStdString();
+    return json::array({0, email, "", nome, senha, "KEY", 1, "2026-03-01 08:00:00", versao, id, {{"PERMS", json::array()}}});
 }
 
 class SyncDownload : public SyncTest {
@@ -354,7 +354,8 @@ TEST_F(SyncFiles, NoCredentialReachesAnAddressTheLogOrLogproc)
 // A downloaded password is kept as the login keeps it, as its hash, and the
 // user logs in here at once with the password sent, with no service to ask.
 // The row brought again (the same version, or a newer one with the same
-// password) keeps its stored hash; a changed password replaces it.
+// password) keeps its stored hash; a changed password replaces it. Only
+// what is not known without it is hashed or checked.
 TEST_F(SyncDownload, PasswordsAreKeptAsTheirHashes)
 {
     // No service answers: a login has only what the download stored.
@@ -364,9 +365,11 @@ TEST_F(SyncDownload, PasswordsAreKeptAsTheirHashes)
         const LoginResult r = autentica_usuario(*tdm, QStringLiteral("u701@demo.vort"), QString::fromUtf8(typed));
         return r.ok && r.idUsuario == 701 && r.aviso.isEmpty();
     };
+    const qint64 antesDosNovos = slowPasswordOperations();
     grava({{"ID_ERRO", 0},
            {"USERS", json::array({usuario(701, "primeira", "Ana", "2026-03-01 09:00:00"),
                                   usuario(702, "outra", "Bia", "2026-03-01 09:00:00")})}});
+    EXPECT_EQ(slowPasswordOperations() - antesDosNovos, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE ID_USUARIO_UNIDADE IN (701, 702)")), 2);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT LIST(ID_USUARIO_UNIDADE) FROM USUARIO WHERE ID_USUARIO_UNIDADE IN (701, 702) "
                                         "AND DS_SENHA NOT STARTING WITH '$argon2'")),
@@ -379,16 +382,19 @@ TEST_F(SyncDownload, PasswordsAreKeptAsTheirHashes)
         const char* nome;
         const char* versao;
         bool mesmoHash;
+        int operacoes; // hashes and checks
     } casos[] = {
-        {"the same row again", "primeira", "Ana", "2026-03-01 09:00:00", true},
-        {"a newer row, the same password", "primeira", "Ana Maria", "2026-03-02 09:00:00", true},
-        {"a newer row, a new password", "segunda", "Ana Maria", "2026-03-03 09:00:00", false},
-        {"an older row", "antiga", "Ana", "2026-03-01 08:00:00", true},
+        {"the same row again", "primeira", "Ana", "2026-03-01 09:00:00", true, 0},
+        {"a newer row, the same password", "primeira", "Ana Maria", "2026-03-02 09:00:00", true, 1},
+        {"a newer row, a new password", "segunda", "Ana Maria", "2026-03-03 09:00:00", false, 2},
+        {"an older row", "antiga", "Ana", "2026-03-01 08:00:00", true, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const QString antes = senha();
+        const qint64 operacoesAntes = slowPasswordOperations();
         grava({{"ID_ERRO", 0}, {"USERS", json::array({usuario(701, c.senha, c.nome, c.versao)})}});
+        EXPECT_EQ(slowPasswordOperations() - operacoesAntes, c.operacoes);
         EXPECT_TRUE(isPasswordHash(senha())) << senha().toStdString();
         EXPECT_EQ(senha() == antes, c.mesmoHash);
     }

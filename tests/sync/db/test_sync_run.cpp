@@ -77,7 +77,7 @@ TEST_F(SyncRunTest, RowsChangedAroundMidnightFallInADownloadDay)
         QStringLiteral("2026-06-12 00:00:00"),   // the last change: the watermark
     };
     for (int i = 0; i < instantes.size(); ++i)
-        seedRow("UFS", instantes[i], json::array({910 + i, "U" + std::to_string(i), i}));
+        seedRow("UFS", instantes[i], json::array({910 + i, QStringLiteral("U%1").arg(i).toStdString(), i}));
 
     ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
     EXPECT_EQ(steps(), (QStringList{QStringLiteral("1 2026-06-09 08:00:00..24:00:00 11"),
@@ -93,6 +93,40 @@ TEST_F(SyncRunTest, RowsChangedAroundMidnightFallInADownloadDay)
     for (int i = 0; i < instantes.size(); ++i)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = %1").arg(910 + i)), 1)
             << instantes[i].toStdString();
+}
+
+// The service's first and last changes carry fractions of a second: the
+// windows begin and end at them as sent, so that a row changed within the
+// last second, before the last change, is brought too; the watermark is the
+// text the service sent, and the next run has nothing left to bring.
+TEST_F(SyncRunTest, APlanWhoseFirstAndLastChangesCarryFractions)
+{
+    const QStringList instantes = {
+        QStringLiteral("2026-06-15 08:00:00.25"), // the first change
+        QStringLiteral("2026-06-15 12:00:00"),
+        QStringLiteral("2026-06-16 23:59:59.5"),
+        QStringLiteral("2026-06-16 23:59:59.9"), // the last change
+    };
+    for (int i = 0; i < instantes.size(); ++i)
+        seedRow("UFS", instantes[i], json::array({920 + i, QStringLiteral("F%1").arg(i).toStdString(), i}));
+
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    std::vector<std::pair<std::string, std::string>> janelas;
+    for (const json& r : standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php"))) {
+        const json body = json::parse(r["body"].get<std::string>());
+        janelas.emplace_back(body["DT_MOV_FROM"].get<std::string>(), body["DT_MOV_TO"].get<std::string>());
+    }
+    EXPECT_EQ(janelas, (std::vector<std::pair<std::string, std::string>>{
+                           {"2026-06-15 08:00:00.25", "2026-06-16 00:00:00"},
+                           {"2026-06-16 00:00:00", "2026-06-16 23:59:59.9"}}));
+    EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-06-16 23:59:59.9"));
+    for (int i = 0; i < instantes.size(); ++i)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = %1").arg(920 + i)), 1)
+            << instantes[i].toStdString();
+
+    standin().control("POST", QStringLiteral("/requests/clear"));
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Sem atualizações.|"))) << lastLog().toStdString();
 }
 
 TEST_F(SyncRunTest, AnUploadDayWithNothingLeftToSendIsDone)
