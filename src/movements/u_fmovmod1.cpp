@@ -58,6 +58,7 @@ constexpr int kLarguraFormas = 131;
 constexpr int kLarguraValor = 60;
 constexpr int kLarguraClasses = 128;
 constexpr int kLarguraParte = 44;
+constexpr int kLarguraJanela = 776;
 const QColor kCinzaInativo(0x8c, 0x8c, 0x8c);
 const QColor kMarinho(0x00, 0x00, 0x80);
 const QColor kVerde(0x00, 0x80, 0x00);
@@ -130,6 +131,24 @@ int larguraDoValor(const QLineEdit& edit)
 int larguraDaParte(const QLineEdit& edit)
 {
     return std::max(kLarguraParte, lineEditWidthFor(edit, LargestText::percent));
+}
+
+// The window keeps the form's width while its rows and edits fit in it, and
+// grows where this platform's fonts need more: squeezed, the layout would
+// lay the values' labels over their edits.
+void ajustaLarguraJanela(QWidget* janela)
+{
+    // The panels answer with the widths their rows ask for now, not with
+    // what their layouts kept from before: a hidden window's layouts are
+    // only brought up to date when it shows, and a nested layout keeps its
+    // sizes until it is invalidated itself.
+    for (QLayout* l : janela->findChildren<QLayout*>())
+        l->invalidate();
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (w->layout())
+            w->updateGeometry();
+    }
+    janela->setFixedWidth(std::max(kLarguraJanela, janela->minimumSizeHint().width()));
 }
 
 void selecionaId(QComboBox* cb, int id)
@@ -644,7 +663,7 @@ void TfMovMod1::FormCreate()
     if (balanca)
         InicializarBalanca(true);
 
-    setFixedWidth(776);
+    ajustaLarguraJanela(this);
     setMinimumHeight(550);
 }
 
@@ -754,6 +773,7 @@ void TfMovMod1::ajustaAreaLinhas(QScrollArea* area, int linhas)
     // (and room for its scroll bar) from the window's layout.
     area->setMinimumWidth(conteudo->width() + 2 * area->frameWidth()
                           + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area));
+    ajustaLarguraJanela(this);
 }
 
 void TfMovMod1::preencheClasses(QComboBox* cb)
