@@ -325,13 +325,28 @@ int lineRoom(const QLineEdit& edit)
 
 // Every edit with a mask filled, as the operator fills it, with the largest
 // value the mask takes: digits up to its end, a comma and two more; what the
-// mask made of them, when a number, is whole in the edit. The edit gets its
-// own text back.
+// mask made of them, when a number, is whole in the edit, and the edit lies
+// whole inside the widgets around it. The edit gets its own text back.
 void checkLineEdits(QWidget* window, QStringList& faults)
 {
     for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
         if (!edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly() || !hasMask(*edit))
             continue;
+        // Inside every widget around it, side to side: a layout squeezed
+        // below what its edits need lays them past its border.
+        for (const QWidget* around = edit->parentWidget(); around && around != window->parentWidget();
+             around = around->parentWidget()) {
+            const QRect inside(edit->mapTo(around, QPoint(0, 0)), edit->size());
+            if (inside.left() < 0 || inside.right() >= around->width()) {
+                faults << QStringLiteral("%1 %2: the edit (%3..%4) lies past the side of %5 (0..%6)")
+                              .arg(nameOf(window), nameOf(edit))
+                              .arg(inside.left())
+                              .arg(inside.right())
+                              .arg(nameOf(around))
+                              .arg(around->width() - 1);
+                break;
+            }
+        }
         const QString own = edit->text();
         const int ownCursor = edit->cursorPosition();
         edit->clear();

@@ -18,7 +18,8 @@ class QWidget;
 //   figures.
 // - Every edit with a mask (money, documents, phones, postal codes, dates,
 //   shares) filled with the largest value its mask takes, typed as the
-//   operator types it, shows that number whole; each edit gets its text back.
+//   operator types it, shows that number whole and lies inside the widgets
+//   around it; each edit gets its text back.
 // - A message on the window's message line (lbl_msg) lies inside the
 //   window, is covered by none of its neighbours and is read whole: on one
 //   line, or wrapped over lines the label has room for.
