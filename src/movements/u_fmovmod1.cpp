@@ -17,6 +17,7 @@
 #include "movements/scale_port.h"
 #include "movements/u_fmulta.h"
 #include "ui/combo_keys.h"
+#include "ui/edit_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
@@ -52,11 +53,13 @@
 namespace {
 
 constexpr int kAlturaLinha = 25;
-// The form's widths of a row's combo and value edit.
+// The form's widths of a row's combo and value edit; an edit grows where
+// the largest amount or share its mask takes needs more here.
 constexpr int kLarguraFormas = 131;
 constexpr int kLarguraValor = 60;
 constexpr int kLarguraClasses = 128;
 constexpr int kLarguraParte = 44;
+constexpr int kLarguraJanela = 776;
 const QColor kCinzaInativo(0x8c, 0x8c, 0x8c);
 const QColor kMarinho(0x00, 0x00, 0x80);
 const QColor kVerde(0x00, 0x80, 0x00);
@@ -130,6 +133,36 @@ int idDoCombo(const QComboBox* cb)
 int larguraDoCombo(const QComboBox* cb, int larguraForm)
 {
     return std::max(larguraForm, cb->sizeHint().width());
+}
+
+// A receipt's value and a composition share, as wide as the largest amount
+// and share their masks take, never narrower than the form's width.
+int larguraDoValor(const QLineEdit& edit)
+{
+    return std::max(kLarguraValor, lineEditWidthFor(edit, LargestText::money));
+}
+
+int larguraDaParte(const QLineEdit& edit)
+{
+    return std::max(kLarguraParte, lineEditWidthFor(edit, LargestText::percent));
+}
+
+// The window keeps the form's width while its rows and edits fit in it, and
+// grows where this platform's fonts need more: squeezed, the layout would
+// lay the values' labels over their edits.
+void ajustaLarguraJanela(QWidget* janela)
+{
+    // The panels answer with the widths their rows ask for now, not with
+    // what their layouts kept from before: a hidden window's layouts are
+    // only brought up to date when it shows, and a nested layout keeps its
+    // sizes until it is invalidated itself.
+    for (QLayout* l : janela->findChildren<QLayout*>())
+        l->invalidate();
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (w->layout())
+            w->updateGeometry();
+    }
+    janela->setFixedWidth(std::max(kLarguraJanela, janela->minimumSizeHint().width()));
 }
 
 void selecionaId(QComboBox* cb, int id)
@@ -425,6 +458,8 @@ void TfMovMod1::montaValores(QWidget* area)
     ed_QT->setAlignment(Qt::AlignRight);
     ed_VALOIRE = nomeado(new QLineEdit(area), "ed_VALOIRE");
     ed_VALOIRE->setAlignment(Qt::AlignRight);
+    for (QLineEdit* e : {ed_QT, ed_VALOIRE})
+        fitLineEditTo(e, LargestText::money);
     cb_MULTA = nomeado(new QCheckBox(QStringLiteral("Multa"), area), "cb_MULTA");
     cb_MULTA->setToolTip(QStringLiteral(" Definir se será aplicada MULTA "));
     tb_MULTA = nomeado(new QToolBar(area), "tb_MULTA");
@@ -645,7 +680,7 @@ void TfMovMod1::FormCreate()
     if (balanca)
         InicializarBalanca(true);
 
-    setFixedWidth(776);
+    ajustaLarguraJanela(this);
     setMinimumHeight(550);
 }
 
@@ -705,7 +740,7 @@ TfMovMod1::Linha TfMovMod1::criaLinhaRec(int n)
         l.combo->setInsertPolicy(QComboBox::NoInsert);
     restrictComboKeys(l.combo, n == 0 ? ComboKeys::ArrowsOnly : ComboKeys::TypedText);
     preencheFormas(l.combo);
-    posicionaLinha(l, n, larguraDoCombo(l.combo, kLarguraFormas), kLarguraValor);
+    posicionaLinha(l, n, larguraDoCombo(l.combo, kLarguraFormas), larguraDoValor(*l.edit));
     installMoneyFilter(l.edit, modo_valor);
     connect(l.edit, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
     connect(l.apaga, &QToolButton::clicked, this, [this, b = l.apaga] { aperta_del_rec(b->property("tag").toInt()); });
@@ -728,7 +763,7 @@ TfMovMod1::Linha TfMovMod1::criaLinhaCls(int n)
     l.combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
     restrictComboKeys(l.combo, ComboKeys::TypedText);
     preencheClasses(l.combo);
-    posicionaLinha(l, n, larguraDoCombo(l.combo, kLarguraClasses), kLarguraParte);
+    posicionaLinha(l, n, larguraDoCombo(l.combo, kLarguraClasses), larguraDaParte(*l.edit));
     connect(l.edit, &QLineEdit::textChanged, this, &TfMovMod1::somaPurca);
     connect(l.apaga, &QToolButton::clicked, this, [this, b = l.apaga] { aperta_del_cls(b->property("tag").toInt()); });
     connect(l.acrescenta, &QToolButton::clicked, this, &TfMovMod1::add_novacls);
@@ -759,6 +794,7 @@ void TfMovMod1::ajustaAreaLinhas(QScrollArea* area, int linhas)
     // (and room for its scroll bar) from the window's layout.
     area->setMinimumWidth(conteudo->width() + 2 * area->frameWidth()
                           + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area));
+    ajustaLarguraJanela(this);
 }
 
 void TfMovMod1::preencheClasses(QComboBox* cb)
@@ -997,7 +1033,7 @@ void TfMovMod1::load_movimento()
 
     esvaziaLinhas(m_cls);
     preencheClasses(m_cls[0].combo);
-    posicionaLinha(m_cls[0], 0, larguraDoCombo(m_cls[0].combo, kLarguraClasses), kLarguraParte);
+    posicionaLinha(m_cls[0], 0, larguraDoCombo(m_cls[0].combo, kLarguraClasses), larguraDaParte(*m_cls[0].edit));
     m_cls[0].id = 0;
     m_cls[0].edit->setText(QStringLiteral("0"));
     // Whole percentages, rounded as the day upload rounds them: a

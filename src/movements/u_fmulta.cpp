@@ -1,6 +1,7 @@
 #include "movements/u_fmulta.h"
 
 #include "core/u_dm.h"
+#include "ui/edit_width.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
 #include "ui/message_line.h"
@@ -21,6 +22,7 @@ TfMulta::TfMulta(QWidget* owner)
     ed_VALOR = new QLineEdit(QStringLiteral("0,00"), this);
     ed_VALOR->setObjectName(QStringLiteral("ed_VALOR"));
     ed_VALOR->setAlignment(Qt::AlignRight);
+    fitLineEditTo(ed_VALOR, LargestText::money);
     auto* lbl_valor = new QLabel(QStringLiteral("&Valor da multa:"), this);
     lbl_valor->setBuddy(ed_VALOR);
     ed_OBSERVACAO = new QLineEdit(this);

@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -19,30 +18,19 @@ namespace {
 
 constexpr int kPermissaoExcluir = 9;
 
-// Column 0 carries the direction: image 99 for an entry, 100 for an exit,
-// 48 pixels right of the cell's left edge and 3 below its top.
+// Column 0 carries the direction after the key text: the cell's icon is laid
+// out on its right, beside the key and never over its figures.
 class IconeDirecaoDelegate final : public QStyledItemDelegate {
 public:
-    IconeDirecaoDelegate(const TfUT* lista, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_lista(lista)
-    {
-    }
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.column() != 0 || index.row() >= m_lista->linhas_sg1.size())
-            return;
-        const int tipo = m_lista->linhas_sg1[index.row()].tipo;
-        if (tipo != 0 && tipo != 1)
-            return;
-        Icons::general(tipo == 0 ? 99 : 100)
-            .paint(painter, QRect(option.rect.topLeft() + QPoint(48, 3), QSize(16, 16)));
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == 0)
+            option->decorationPosition = QStyleOptionViewItem::Right;
     }
-
-private:
-    const TfUT* m_lista;
 };
 
 } // namespace
@@ -66,7 +54,7 @@ TfUT::TfUT(QWidget* owner)
     mnu_show_ina->setText(QStringLiteral("Movimentações excluídas"));
     btn_show_ati->setToolTip(QStringLiteral(" Mostrar movimentações válidas "));
     btn_show_ina->setToolTip(QStringLiteral(" Mostrar movimentações excluídas "));
-    sg1->setItemDelegate(new IconeDirecaoDelegate(this, sg1));
+    sg1->setItemDelegate(new IconeDirecaoDelegate(sg1));
     pode_excluir = dm && dm->veire_permissao_usr(id_usuario_logado, kPermissaoExcluir);
 }
 
@@ -111,6 +99,13 @@ void TfUT::excluiSelecionado()
     } catch (const std::exception& e) {
         m_msg->showError(QString::fromUtf8(e.what()));
     }
+}
+
+QIcon TfUT::iconeDaCelula(const PagedList::dados_sg1& linha, int coluna) const
+{
+    if (coluna != 0 || (linha.tipo != 0 && linha.tipo != 1))
+        return {};
+    return Icons::general(linha.tipo == 0 ? 99 : 100);
 }
 
 bool TfUT::teclaGrade(int key, Qt::KeyboardModifiers)

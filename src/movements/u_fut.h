@@ -23,4 +23,5 @@ public:
 protected:
     void abreLinha(int linha, int id) override;
     bool teclaGrade(int key, Qt::KeyboardModifiers modifiers) override;
+    QIcon iconeDaCelula(const PagedList::dados_sg1& linha, int coluna) const override;
 };

@@ -5,6 +5,7 @@
 #include "core/u_dm.h"
 #include "registers/web_first_store.h"
 #include "ui/date_edit.h"
+#include "ui/edit_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
@@ -216,6 +217,7 @@ void ClientEditor::buildForm()
     installKeyFilter(ed_NR_CPF_CNPJ, [this](const LineEditState& e, QChar k) {
         return op_PF->isChecked() ? kp_cpf(e, k) : kp_cnpj(e, k);
     });
+    fitLineEditTo(ed_NR_CPF_CNPJ, LargestText::cnpj);
     lbl_rg_ie = nomeado(new QLabel(this), "lbl_rg_ie");
     ed_NR_RG_IE = nomeado(new QLineEdit(this), "ed_NR_RG_IE");
     lbl_dt = nomeado(new QLabel(this), "lbl_dt");
@@ -427,7 +429,7 @@ void ClientEditor::load_info()
     chk_showVal->setChecked(doc.mostraValores);
     (doc.ativo ? btn_ati : btn_ina)->setChecked(true);
     btn_atiClick();
-    ed_NR_CPF_CNPJ->setText(doc.cpfCnpj);
+    setTextFromStart(ed_NR_CPF_CNPJ, doc.cpfCnpj);
     ed_NR_RG_IE->setText(doc.rgIe);
     ed_DT_NASC_FUND->setDate(doc.nascimento);
     carregaClasses(doc.classe);

@@ -3,6 +3,7 @@
 // columns and hidden (never destroyed) when deleted.
 #include "registers/client_editor.h"
 
+#include "ui/edit_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
@@ -13,17 +14,37 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kAlturaTel = 26;
 constexpr int kAlturaEnde = 54;
-// The design's widths, widened where a phone number or a postal code in the
-// platform's default font would not fit.
+// The design's widths of the phone column, its phone edit and the postal
+// code edit. The two edits grow to the largest number their masks take in
+// the editor's font; the phone column takes that room from the e-mail
+// column beside it, whose addresses are texts that scroll in their edit.
 constexpr int kLarguraTel = 236;
+constexpr int kLarguraFone = 112;
+constexpr int kLarguraCep = 76;
 
 QString nome(const QString& prefixo, int n)
 {
     return prefixo + QString::number(n);
+}
+
+// How much wider than the design an edit of the editor must be to show
+// `maior` whole.
+int acrescimo(const QWidget& editor, int larguraForm, const QString& maior)
+{
+    QLineEdit sonda;
+    sonda.setFont(editor.font());
+    return std::max(0, lineEditWidthFor(sonda, maior) - larguraForm);
+}
+
+int acrescimoFone(const QWidget& editor)
+{
+    return acrescimo(editor, kLarguraFone, LargestText::phone);
 }
 
 } // namespace
@@ -88,15 +109,16 @@ void ClientEditor::padd_tel(int id, const QString& numero, const QString& marcad
 {
     const int n = static_cast<int>(fones.size());
     fones.append({id, numero, marcador, emUso, extra});
-    QWidget* linha = novaLinha(pnTel, QStringLiteral("pnTel_"), n, kLarguraTel, kAlturaTel, 86);
-    QLineEdit* tel = novaEdicao(linha, QStringLiteral("ed_NR_TELEFONE_"), n, QRect(20, 0, 112, 23),
+    const int x = acrescimoFone(*this);
+    QWidget* linha = novaLinha(pnTel, QStringLiteral("pnTel_"), n, kLarguraTel + x, kAlturaTel, 86);
+    QLineEdit* tel = novaEdicao(linha, QStringLiteral("ed_NR_TELEFONE_"), n, QRect(20, 0, kLarguraFone + x, 23),
                                 QStringLiteral("nº telefone"), QString(), numero);
     installKeyFilter(tel, KeyMask::Telefone);
-    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_"), n, QRect(136, 0, 62, 23), QStringLiteral("marcador"), QString(),
-               marcador);
+    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_"), n, QRect(136 + x, 0, 62, 23), QStringLiteral("marcador"),
+               QString(), marcador);
     if (!somenteLeitura) {
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_tel_"), QStringLiteral("btn_del_tel_"), n,
-                                     QRect(202, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este telefone "));
+                                     QRect(202 + x, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este telefone "));
         connect(del, &QToolButton::clicked, this, [this, n] { aperta_del_tel(n); });
     }
     // Shown once its controls are in: children added to a shown widget stay hidden.
@@ -108,14 +130,15 @@ void ClientEditor::padd_mail(int id, const QString& email, const QString& marcad
 {
     const int n = static_cast<int>(mails.size());
     mails.append({id, email, marcador, emUso, extra});
-    QWidget* linha = novaLinha(pnMail, QStringLiteral("pnMail_"), n, 312, kAlturaTel, 87);
-    novaEdicao(linha, QStringLiteral("ed_DS_EMAIL_"), n, QRect(20, 0, 192, 23), QStringLiteral("email"),
+    const int x = acrescimoFone(*this);
+    QWidget* linha = novaLinha(pnMail, QStringLiteral("pnMail_"), n, 312 - x, kAlturaTel, 87);
+    novaEdicao(linha, QStringLiteral("ed_DS_EMAIL_"), n, QRect(20, 0, 192 - x, 23), QStringLiteral("email"),
                QStringLiteral(" Email para contato "), email);
-    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_MAIL_"), n, QRect(216, 0, 62, 23), QStringLiteral("marcador"),
+    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_MAIL_"), n, QRect(216 - x, 0, 62, 23), QStringLiteral("marcador"),
                QString(), marcador);
     if (!somenteLeitura) {
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_mail_"), QStringLiteral("btn_del_mail_"), n,
-                                     QRect(280, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este email "));
+                                     QRect(280 - x, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este email "));
         connect(del, &QToolButton::clicked, this, [this, n] { aperta_del_mail(n); });
     }
     linha->show();
@@ -131,10 +154,13 @@ void ClientEditor::padd_ende(int id, const QString& cep, const QString& logradou
     const int n = static_cast<int>(endes.size());
     endes.append({id, 0, cep, marcador, emUso, extra});
     QWidget* linha = novaLinha(pnEnde, QStringLiteral("pnEnde_"), n, 536, kAlturaEnde, 88);
-    QLineEdit* edCep = novaEdicao(linha, QStringLiteral("ed_DS_CEP_"), n, QRect(20, 0, 76, 23), QStringLiteral("CEP"),
+    // The street gives the postal code the room it needs.
+    const int y = acrescimo(*this, kLarguraCep, LargestText::cep);
+    QLineEdit* edCep = novaEdicao(linha, QStringLiteral("ed_DS_CEP_"), n, QRect(20, 0, kLarguraCep + y, 23),
+                                  QStringLiteral("CEP"),
                                   QStringLiteral(" Informe o CEP para o endereço (formato: 99999-999) "), cep);
     installKeyFilter(edCep, KeyMask::Cep);
-    novaEdicao(linha, QStringLiteral("ed_DS_LOGRADOURO_"), n, QRect(129, 0, 212, 23), QStringLiteral("logradouro"),
+    novaEdicao(linha, QStringLiteral("ed_DS_LOGRADOURO_"), n, QRect(129 + y, 0, 212 - y, 23), QStringLiteral("logradouro"),
                QStringLiteral(" Informe o nome do LOGRADOURO (ex: Rua das Acácias) "), logradouro);
     novaEdicao(linha, QStringLiteral("ed_DS_NRO_"), n, QRect(344, 0, 45, 23), QStringLiteral("nº"),
                QStringLiteral(" Informe o NÚMERO do endereço "), nro);
@@ -152,7 +178,7 @@ void ClientEditor::padd_ende(int id, const QString& cep, const QString& logradou
                QString(), marcador);
     if (!somenteLeitura) {
         QToolButton* fill = novoBotao(linha, QStringLiteral("tb_fillende_"), QStringLiteral("bt_fillende_"), n,
-                                      QRect(100, 0, 26, 24), 93,
+                                      QRect(100 + y, 0, 26, 24), 93,
                                       QStringLiteral(" Clique para preencher o endereço referente ao CEP informado "));
         connect(fill, &QToolButton::clicked, this, [this, n] { runGuarded([this, n] { fillEndeCEP(n); }); });
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_ende_"), QStringLiteral("btn_del_ende_"), n,
@@ -275,8 +301,9 @@ void ClientEditor::redimensiona_contatos()
     const int alturaEnde = e * kAlturaEnde + 28;
     const int largura = pnContacts->width();
     pnTelMail->setGeometry(0, 0, largura, alturaTelMail);
-    pnTel->setGeometry(0, 0, kLarguraTel, alturaTelMail);
-    pnMail->setGeometry(kLarguraTel, 0, largura - kLarguraTel, alturaTelMail);
+    const int larguraTel = kLarguraTel + acrescimoFone(*this);
+    pnTel->setGeometry(0, 0, larguraTel, alturaTelMail);
+    pnMail->setGeometry(larguraTel, 0, largura - larguraTel, alturaTelMail);
     pnEnde->setGeometry(0, alturaTelMail, largura, alturaEnde);
     pnContacts->setFixedHeight(alturaTelMail + alturaEnde);
 }

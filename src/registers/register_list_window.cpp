@@ -453,6 +453,8 @@ void RegisterListWindow::mostraPagina(const PagedList::Pagina& p, int id_sel, in
             auto* item = new QTableWidgetItem(p.celulas[r][c]);
             item->setForeground(cor);
             item->setTextAlignment(m_spec.colunas[c].alinhamento);
+            if (const QIcon icone = iconeDaCelula(registro, c); !icone.isNull())
+                item->setData(Qt::DecorationRole, icone);
             if (m_spec.soNaoPadraoEPapeis && c == 1) {
                 item->setData(kCliRole, registro.opCli);
                 item->setData(kForRole, registro.opFor);

@@ -5,6 +5,7 @@
 #include "registers/record_editor.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -136,6 +137,9 @@ protected:
     virtual void abreLinha(int linha, int id);
     // A key on the grid before the list's own keys; true consumes it.
     virtual bool teclaGrade(int, Qt::KeyboardModifiers) { return false; }
+    // An icon a cell of the register shows beside its text (the cell's
+    // decoration, so the column's width makes room for both); none by default.
+    virtual QIcon iconeDaCelula(const PagedList::dados_sg1&, int) const { return {}; }
     // The register's editor with its caption, icon and place.
     std::unique_ptr<RecordEditor> criaEditorEm(const AberturaEditor& abertura);
 

@@ -5,6 +5,7 @@
 #include "core/u_dm.h"
 #include "registers/servico_carga.h"
 #include "ui/hourglass.h"
+#include "ui/edit_width.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
 #include "ui/message_line.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +126,7 @@ QLineEdit* TfCadServ::dinheiro(QWidget* parent, const char* nome)
     auto* e = new QLineEdit(QStringLiteral("0,00"), parent);
     e->setObjectName(QLatin1String(nome));
     e->setAlignment(Qt::AlignRight);
+    fitLineEditTo(e, LargestText::money);
     return e;
 }
 
@@ -130,7 +134,8 @@ void TfCadServ::FormCreate()
 {
     m_msg->clear();
     defineSomenteLeitura(false);
-    setFixedSize(289, 295);
+    // The form's size, wider where the prices at their largest need it.
+    setFixedSize(std::max(289, minimumSizeHint().width()), 295);
     modo_valor = dm->veire_parametro_usr(id_usuario_logado, ParamUsrDefault::serviceEditorMoneyMode).toInt();
     for (QLineEdit* e : {ed_VL_CARGA_PJ, ed_VL_MULTA_PJ, ed_VL_CARGA_PF, ed_VL_MULTA_PF})
         installMoneyFilter(e, modo_valor);

@@ -24,6 +24,10 @@ public:
         const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
         const auto* table = qobject_cast<const QTableView*>(&view);
         m_padding = 2 * margin + (table && table->showGrid() ? 1 : 0);
+        // An icon beside the text takes its own width and the same margins.
+        const int icon = view.iconSize().isValid() ? view.iconSize().width()
+                                                   : view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view);
+        m_iconRoom = icon + 2 * margin;
     }
 
     int operator()(const QString& text) const
@@ -31,9 +35,17 @@ public:
         return static_cast<int>(std::ceil(m_metrics.horizontalAdvance(text))) + m_padding;
     }
 
+    // A cell of the view: its text and, when it has one, its icon.
+    int operator()(const QModelIndex& index) const
+    {
+        const int text = (*this)(index.data(Qt::DisplayRole).toString());
+        return index.data(Qt::DecorationRole).isNull() ? text : text + m_iconRoom;
+    }
+
 private:
     QFontMetricsF m_metrics;
     int m_padding = 0;
+    int m_iconRoom = 0;
 };
 
 } // namespace
@@ -125,8 +137,9 @@ void fitColumns(QAbstractItemView& view, const QList<int>& designed, int textCol
         bool words = false;
         int needs = cellWidth(QString());
         for (int r = 0; r < rows; ++r) {
-            const QString text = model->index(r, c, root).data(Qt::DisplayRole).toString();
-            cells.append(cellWidth(text));
+            const QModelIndex index = model->index(r, c, root);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            cells.append(cellWidth(index));
             needs = std::max(needs, cells.last());
             const QString trimmed = text.trimmed();
             if (!trimmed.isEmpty() && !isNumberText(trimmed))

@@ -30,7 +30,8 @@ bool isNumberText(QStringView text);
 // short texts of fixed form beside them, a plate say). The text column
 // `textColumn` (the names) takes what is left: its designed width when the
 // view has room for it, more while its texts need more and the view has
-// room, less when the numbers need the room. A text a column cannot show
+// room, less when the numbers need the room. A cell's icon (its decoration)
+// is counted beside its text. A text a column cannot show
 // whole ends in "…" and is whole in its cell's tooltip. `designed` gives
 // the columns' widths as designed (a column beyond it keeps its width).
 void fitColumns(QAbstractItemView& view, const QList<int>& designed, int textColumn);

@@ -7,6 +7,8 @@ import re
 import sqlite3
 import threading
 
+from .clock import yard_now
+
 _IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
 
@@ -21,6 +23,9 @@ class Store:
         self.lock = threading.RLock()
         self.db = sqlite3.connect(path, check_same_thread=False, isolation_level=None)
         self.db.row_factory = sqlite3.Row
+        # The stamps of the tables (their defaults and updates) are the
+        # yard's time; SQLite's yard_now() would give UTC.
+        self.db.create_function("yard_now", 0, yard_now)
         self.db.execute("PRAGMA journal_mode=WAL")
         self._create()
 

@@ -53,6 +53,6 @@ class NamedRegister:
                 (unit, name, status))
         else:
             self.find(store, unit, record_id)
-            store.execute('UPDATE "%s" SET %s = ?, op_status = ?, dt_update = datetime(\'now\') WHERE %s = ?'
+            store.execute('UPDATE "%s" SET %s = ?, op_status = ?, dt_update = yard_now() WHERE %s = ?'
                           % (self.table, self.name_column, self.id_column), (name, status, record_id))
         return self.find(store, unit, record_id)

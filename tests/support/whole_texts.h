@@ -14,6 +14,12 @@ class QWidget;
 //   width; every number (figures with their marks: keys, CPF/CNPJ, phones,
 //   dates, amounts) fits its cell; a text its cell cannot hold is drawn
 //   ending in "…" and is whole in its cell's tooltip.
+// - No icon a list or grid paints (beside a key, say) lies over a number's
+//   figures.
+// - Every edit with a mask (money, documents, phones, postal codes, dates,
+//   shares) filled with the largest value its mask takes, typed as the
+//   operator types it, shows that number whole and lies inside the widgets
+//   around it; each edit gets its text back.
 // - A message on the window's message line (lbl_msg) lies inside the
 //   window, is covered by none of its neighbours and is read whole: on one
 //   line, or wrapped over lines the label has room for.

@@ -12,8 +12,8 @@ CREATE TABLE IF NOT EXISTS classes_carga (
     id_unidade INTEGER NOT NULL,
     ds_class_carga TEXT NOT NULL,
     op_status INTEGER NOT NULL DEFAULT 1,
-    dt_add TEXT NOT NULL DEFAULT (datetime('now')),
-    dt_update TEXT NOT NULL DEFAULT (datetime('now'))
+    dt_add TEXT NOT NULL DEFAULT (yard_now()),
+    dt_update TEXT NOT NULL DEFAULT (yard_now())
 );
 """
 

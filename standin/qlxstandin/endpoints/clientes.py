@@ -24,8 +24,8 @@ CREATE TABLE IF NOT EXISTS clientes (
     dt_nasc_fund TEXT NOT NULL DEFAULT '',
     ds_observacoes TEXT NOT NULL DEFAULT '',
     op_status INTEGER NOT NULL DEFAULT 1,
-    dt_add TEXT NOT NULL DEFAULT (datetime('now')),
-    dt_update TEXT NOT NULL DEFAULT (datetime('now'))
+    dt_add TEXT NOT NULL DEFAULT (yard_now()),
+    dt_update TEXT NOT NULL DEFAULT (yard_now())
 );
 CREATE TABLE IF NOT EXISTS clientes_fones (
     id_clifor_fone INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -271,7 +271,7 @@ def cad_cli_for_vei(request, store):
                 ", ".join(columns), ", ".join("?" for _ in columns)), (unit,) + values)
         else:
             _find(store, unit, id_clifor)
-            store.execute("UPDATE clientes SET %s, dt_update = datetime('now') WHERE id_clifor = ?" % (
+            store.execute("UPDATE clientes SET %s, dt_update = yard_now() WHERE id_clifor = ?" % (
                 ", ".join("%s = ?" % c for c in columns)), values + (id_clifor,))
         for kind in _KINDS:
             _store_children(store, id_clifor, body, kind)

@@ -16,8 +16,8 @@ them."""
 
 import json
 import re
-import time
 
+from ..clock import yard_now
 from ..envelope import SHORT_ENVELOPE, check_unit, require
 from ..router import BadRequest, Route
 
@@ -113,10 +113,6 @@ def _check_movement(m):
                 _check_object(member, child, fields)
 
 
-def _now():
-    return time.strftime("%Y-%m-%d %H:%M:%S")
-
-
 def _web_key(store, table_sql, params):
     rows = store.query(table_sql, params)
     return rows[0] if rows else None
@@ -146,7 +142,7 @@ def _store_movement(store, unit, m):
         id_w, id_linha = known["id_movtocar_w"], known["id_linha"]
     else:
         id_linha = store.execute("INSERT INTO dia_linhas (id_unidade, tipo, dt_update, linha) VALUES (?, ?, ?, ?)",
-                                 (unit, "MOVTOCARS", _now(), "[]"))[0]
+                                 (unit, "MOVTOCARS", yard_now(), "[]"))[0]
         id_w = _next_key(store, "movimentos_web", "id_movtocar_w")
         store.execute("INSERT INTO movimentos_web (id_movtocar_w, id_unidade, id_unidade_database, id_movtocar_lpk,"
                       " id_linha) VALUES (?, ?, ?, ?, ?)",
@@ -165,7 +161,7 @@ def _store_movement(store, unit, m):
     row = [m["ID_UNIDADE_DATABASE"], m["ID_MOVTOCAR_LPK"], id_w] + [m[name] for name, _ in _MOVEMENT[4:]]
     row.append(download_children)
     store.execute("UPDATE dia_linhas SET dt_update = ?, linha = ? WHERE id_linha = ?",
-                  (_now(), json.dumps(row, ensure_ascii=False), id_linha))
+                  (yard_now(), json.dumps(row, ensure_ascii=False), id_linha))
     return [m["ID_MOVTOCAR_L"], id_w, reply_children]
 
 

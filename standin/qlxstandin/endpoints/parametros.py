@@ -13,7 +13,7 @@ CREATE TABLE IF NOT EXISTS parametros (
     op_parametro TEXT NOT NULL,
     ds_parametro TEXT NOT NULL DEFAULT '',
     op_has_file INTEGER NOT NULL DEFAULT 0,
-    dt_update TEXT NOT NULL DEFAULT (datetime('now')),
+    dt_update TEXT NOT NULL DEFAULT (yard_now()),
     UNIQUE (id_unidade, op_owner, id_usuario_unidade, op_parametro)
 );
 """
@@ -73,7 +73,7 @@ def _store_item(store, id_unidade, id_usuario, item):
             "INSERT INTO parametros (id_unidade, op_owner, id_usuario_unidade, op_parametro, ds_parametro, op_has_file)"
             " VALUES (?, ?, ?, ?, ?, ?)"
             " ON CONFLICT (id_unidade, op_owner, id_usuario_unidade, op_parametro) DO UPDATE SET"
-            " ds_parametro = excluded.ds_parametro, op_has_file = excluded.op_has_file, dt_update = datetime('now')",
+            " ds_parametro = excluded.ds_parametro, op_has_file = excluded.op_has_file, dt_update = yard_now()",
             (id_unidade, owner, user, item["OP_PARAMETRO"], item["DS_PARAMETRO"], item["OP_HAS_FILE"]))
         id_parametro = store.query(
             "SELECT id_parametro FROM parametros WHERE id_unidade = ? AND op_owner = ? AND id_usuario_unidade = ?"

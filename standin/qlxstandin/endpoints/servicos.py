@@ -15,8 +15,8 @@ CREATE TABLE IF NOT EXISTS servicos (
     id_unidade INTEGER NOT NULL,
     nm_servicocarga TEXT NOT NULL,
     op_status INTEGER NOT NULL DEFAULT 1,
-    dt_add TEXT NOT NULL DEFAULT (datetime('now')),
-    dt_update TEXT NOT NULL DEFAULT (datetime('now'))
+    dt_add TEXT NOT NULL DEFAULT (yard_now()),
+    dt_update TEXT NOT NULL DEFAULT (yard_now())
 );
 CREATE TABLE IF NOT EXISTS servicos_precos (
     id_servicocarga_tabpreco INTEGER PRIMARY KEY AUTOINCREMENT,

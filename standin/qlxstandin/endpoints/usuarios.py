@@ -16,7 +16,7 @@ CREATE TABLE IF NOT EXISTS emails_senha (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     id_unidade INTEGER NOT NULL,
     ds_email TEXT NOT NULL,
-    dt_pedido TEXT NOT NULL DEFAULT (datetime('now'))
+    dt_pedido TEXT NOT NULL DEFAULT (yard_now())
 );
 """
 

@@ -15,15 +15,15 @@ CREATE TABLE IF NOT EXISTS veiculos_categorias_classes (
 CREATE TABLE IF NOT EXISTS veiculos_marcas (
     id_veiculocli_marca INTEGER PRIMARY KEY AUTOINCREMENT,
     nm_veiculocli_marca TEXT NOT NULL,
-    dt_add TEXT NOT NULL DEFAULT (datetime('now')),
-    dt_update TEXT NOT NULL DEFAULT (datetime('now'))
+    dt_add TEXT NOT NULL DEFAULT (yard_now()),
+    dt_update TEXT NOT NULL DEFAULT (yard_now())
 );
 CREATE TABLE IF NOT EXISTS veiculos_modelos (
     id_veiculocli_modelo INTEGER PRIMARY KEY AUTOINCREMENT,
     id_veiculocli_marca INTEGER NOT NULL,
     nm_veiculocli_modelo TEXT NOT NULL,
-    dt_add TEXT NOT NULL DEFAULT (datetime('now')),
-    dt_update TEXT NOT NULL DEFAULT (datetime('now'))
+    dt_add TEXT NOT NULL DEFAULT (yard_now()),
+    dt_update TEXT NOT NULL DEFAULT (yard_now())
 );
 CREATE TABLE IF NOT EXISTS veiculos (
     id_veiculocli INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -37,8 +37,8 @@ CREATE TABLE IF NOT EXISTS veiculos (
     nr_anomod TEXT NOT NULL DEFAULT '',
     ds_observacoes TEXT NOT NULL DEFAULT '',
     op_status INTEGER NOT NULL DEFAULT 1,
-    dt_add TEXT NOT NULL DEFAULT (datetime('now')),
-    dt_update TEXT NOT NULL DEFAULT (datetime('now'))
+    dt_add TEXT NOT NULL DEFAULT (yard_now()),
+    dt_update TEXT NOT NULL DEFAULT (yard_now())
 );
 CREATE TABLE IF NOT EXISTS veiculos_clifor (
     id_veiculocli_clifor INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -247,7 +247,7 @@ def cad_veiculo_cli(request, store):
             store.execute(
                 "UPDATE veiculos SET ds_placas = ?, id_veiculocli_class = ?, id_veiculocli_modelo = ?, ds_cor = ?, "
                 "nm_motorista = ?, nr_anofab = ?, nr_anomod = ?, ds_observacoes = ?, op_status = ?, "
-                "dt_update = datetime('now') WHERE id_veiculocli = ?", values + (id_veiculocli,))
+                "dt_update = yard_now() WHERE id_veiculocli = ?", values + (id_veiculocli,))
         _store_links(store, id_veiculocli, sent_links)
         row = _find(store, unit, id_veiculocli)
         links = _links(store, id_veiculocli)

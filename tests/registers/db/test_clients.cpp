@@ -22,11 +22,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -186,6 +188,47 @@ TEST_F(Clients, APersonAndACompanyAreStoredAndReopenedWithTheirRows)
         ASSERT_EQ(r->endes.size(), 1);
         EXPECT_EQ(ed(*r, "ed_ID_CIDADE_", 0)->text(), QStringLiteral("Campinas/SP"));
         EXPECT_EQ(r->st_ID->text(), QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0')));
+    }
+}
+
+// The web service stamps a client as a Brazilian service does, in the
+// yard's time (São Paulo), when it is added and when it is changed: the
+// list's "Editado" shows the hour the clerk stored it.
+TEST_F(Clients, TheServiceStampsAClientInTheYardsTime)
+{
+    const auto agora = [] {
+        return QDateTime::currentDateTime()
+            .toTimeZone(QTimeZone(QByteArrayLiteral("America/Sao_Paulo")))
+            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const auto linha = [this](int id) {
+        for (const json& r : standin().rows(QStringLiteral("clientes")))
+            if (r["id_clifor"] == id)
+                return r;
+        return json();
+    };
+    const QString antes = agora();
+    auto e = newEditor();
+    e->rb_Masc->setChecked(true);
+    e->ed_NM_CLIFOR->setText(QStringLiteral("Fulano de Tal"));
+    e->ed_NR_CPF_CNPJ->setText(QStringLiteral("390.533.447-05"));
+    e->btn_Confirma->click();
+    ASSERT_TRUE(e->gravou) << e->lbl_msg->text().toStdString();
+    const int id = e->id_registro;
+    auto r = editorOf(id);
+    r->ed_NM_CLIFOR->setText(QStringLiteral("Fulano de Tal Filho"));
+    r->btn_Confirma->click();
+    ASSERT_TRUE(r->gravou) << r->lbl_msg->text().toStdString();
+    const QString depois = agora();
+
+    const json cliente = linha(id);
+    ASSERT_FALSE(cliente.is_null());
+    EXPECT_EQ(cliente["nm_clifor"], "Fulano de Tal Filho");
+    for (const char* coluna : {"dt_add", "dt_update"}) {
+        const QString carimbo = QString::fromStdString(cliente[coluna].get<std::string>());
+        EXPECT_TRUE(antes <= carimbo && carimbo <= depois)
+            << coluna << " " << carimbo.toStdString() << " not within " << antes.toStdString() << " .. "
+            << depois.toStdString();
     }
 }
 

@@ -6,6 +6,10 @@
 #include "movements/new_entry_wizard.h"
 #include "movements/u_fmovmod1.h"
 #include "movements/u_fselcliforroot.h"
+#include "registers/u_fcadclim2.h"
+#include "registers/u_fcadclis.h"
+#include "registers/u_fcadserv.h"
+#include "registers/u_fcadservs.h"
 #include "registers/u_fcadveiculocli.h"
 #include "registers/u_fcadveiculoscli.h"
 #include "registers/u_fselect.h"
@@ -44,6 +48,11 @@ protected:
                                 "WHERE ID_CLIFOR = 3"));
         db->exec(QStringLiteral("UPDATE CLIFOR_FONE SET NR_TELEFONE = '(19) 99276-3030' WHERE ID_CLIFOR_FONE = 7"));
         db->exec(QStringLiteral("UPDATE CLIFOR_FONE SET NR_TELEFONE = '(19) 99267-1190' WHERE ID_CLIFOR_FONE = 6"));
+        // Amounts typed with the comma, the mode with the largest amounts.
+        id_usuario_logado = 1;
+        db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, "
+                                "OP_PARAMETRO_USR, DS_PARAMETRO_USR) VALUES (900, 1, 'opValAuto', '2') "
+                                "MATCHING (ID_PARAMETRO_USR)"));
     }
 
     // The window's faults, with its help message on its message line; the
@@ -131,6 +140,17 @@ TEST_F(WholeTexts, TheClientsToLinkToAVehicle)
     editor->mnu_opt_addClick();
     measure(editor.get(), QStringLiteral("vehicle_editor"));
     expectWhole({"link_a_client", "vehicle_editor"});
+}
+
+// The client and service editors, their documents, phones, postal codes and
+// prices filled to the largest their masks take.
+TEST_F(WholeTexts, TheClientAndServiceEditors)
+{
+    auto cliente = editorFrom<TfCadCliM2>(&TfCadClis::criou_txt_json_2open, 6, 1);
+    measure(cliente.get(), QStringLiteral("client_editor"));
+    auto servico = editorFrom<TfCadServ>(&TfCadServs::criou_txt_json_2open_cadserv, 1);
+    measure(servico.get(), QStringLiteral("service_editor"));
+    expectWhole({"client_editor", "service_editor"});
 }
 
 // The client picker: its drop-down as a name is typed, and its full list (F3).
