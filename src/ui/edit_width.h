@@ -20,8 +20,8 @@ inline const QString cnpj = QStringLiteral("99.999.999/9999-99");
 inline const QString phone = QStringLiteral("(99) 99999-9999");
 inline const QString cep = QStringLiteral("99999-999");
 inline const QString date = QStringLiteral("99/99/9999");
-// A share of a load: at most one hundred, with two decimals.
-inline const QString percent = QStringLiteral("100,00");
+// A share of a load: a whole percentage, at most one hundred.
+inline const QString percent = QStringLiteral("100");
 } // namespace LargestText
 
 // The width the edit needs to show `text` whole, its figures measured as the
