@@ -42,18 +42,25 @@ protected:
         ProgramWindowsTest::TearDown();
     }
 
-    // The wheel over the window's controls; a window met again (the movement
-    // window from the new entry and from the latest entries) counts again.
+    // What a walker does in a window it visits: the faults it found there
+    // and a note for the list of the windows visited.
+    struct Look {
+        QStringList faults;
+        QString note;
+    };
+    using Check = std::function<Look(QWidget*)>;
+
+    // The check over the window; a window met again (the movement window
+    // from the new entry and from the latest entries) counts again.
     void visit(QWidget* w)
     {
         QString name = w->objectName();
         if (name.isEmpty())
             name = QString::fromLatin1(w->metaObject()->className());
-        const WheelWalk walk = wheelOverUnfocusedValues(w);
+        const Look look = check(w);
         visited << name;
-        order << QStringLiteral("%1 (%2 controls)").arg(name).arg(walk.controls);
-        controls += walk.controls;
-        faults << walk.faults;
+        order << QStringLiteral("%1 (%2)").arg(name, look.note);
+        faults << look.faults;
     }
 
     // A step of the hands: the window visited, then `next` on it.
@@ -76,14 +83,22 @@ protected:
         });
     }
 
+    // Every window the operator opens, each visited with `check` as it shows.
+    void walkEveryWindow(const Check& with);
+
+    // The list of the windows visited, printed and recorded with the test;
+    // every window the walk means to reach must be in it.
+    void reportVisits(const char* walker);
+
+    Check check;
     QStringList visited;
     QStringList order;
     QStringList faults;
-    int controls = 0;
 };
 
-TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
+void EveryWindow::walkEveryWindow(const Check& with)
 {
+    check = with;
     auto menu = makeYardWindow();
     ModalHands maos({
         {QStringLiteral("fCadClis"), listAndEditor()},
@@ -159,9 +174,11 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
     visit(&picker);
     picker.ed_CLIFOR_0->setFocus();
     pressKey(picker.ed_CLIFOR_0, Qt::Key_F3);
+}
 
-    ASSERT_FALSE(HasFatalFailure());
-    std::printf("The wheel met %d controls in %lld windows:\n%s\n", controls, static_cast<long long>(order.size()),
+void EveryWindow::reportVisits(const char* walker)
+{
+    std::printf("%s visited %lld windows:\n%s\n", walker, static_cast<long long>(order.size()),
                 qPrintable(order.join(u'\n')));
     RecordProperty("windows", order.join(QStringLiteral("; ")).toStdString());
     const QStringList expected = {"fMMenu",         "fCadClis",        "fCadCliM2",    "fCadVeiculosCli",
@@ -173,6 +190,18 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
                                   "fSelCliForRoot", "QInputDialog",    "fUpdateV"};
     for (const QString& janela : expected)
         EXPECT_TRUE(visited.contains(janela)) << janela.toStdString() << " was never visited";
+}
+
+TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
+{
+    int controls = 0;
+    walkEveryWindow([&controls](QWidget* w) {
+        const WheelWalk walk = wheelOverUnfocusedValues(w);
+        controls += walk.controls;
+        return Look{walk.faults, QStringLiteral("%1 controls").arg(walk.controls)};
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    reportVisits("The wheel");
     EXPECT_GE(controls, 20) << "the wheel met too few controls to prove anything";
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
