@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -196,6 +197,13 @@ QString pathOf(const QWidget* w, const QWidget* window)
     return parts.join(u'/');
 }
 
+bool keepsItsRoom(const QWidget* w, const QWidget* window)
+{
+    const QWidget* parent = w->parentWidget();
+    return w->isHidden() && w->sizePolicy().retainSizeWhenHidden() && parent
+        && (parent == window || parent->isVisibleTo(window));
+}
+
 } // namespace
 
 Places placesIn(QWidget* window)
@@ -203,9 +211,24 @@ Places placesIn(QWidget* window)
     settle(window);
     Places places;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (w->isVisibleTo(window) && w->window() == window)
+        if ((w->isVisibleTo(window) || keepsItsRoom(w, window)) && w->window() == window)
             places[pathOf(w, window)] = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
     return places;
+}
+
+Captions captionsIn(QWidget* window)
+{
+    settle(window);
+    Captions captions;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            captions[pathOf(w, window)] = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            captions[pathOf(w, window)] = button->text();
+    }
+    return captions;
 }
 
 QStringList moved(const Places& before, const Places& after)

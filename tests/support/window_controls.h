@@ -43,8 +43,15 @@ WheelWalk wheelOverUnfocusedValues(QWidget* window);
 // Where each visible widget of a window lies, in the window's coordinates,
 // once the window has laid itself out; each widget named by its path of
 // object names (or class and place among its kind), never by its caption.
+// A hidden widget that keeps its room (a message line at rest) lies there
+// too: it shows where it was kept.
 using Places = std::map<QString, QRect>;
 Places placesIn(QWidget* window);
+
+// What each visible label and button of a window says, named as placesIn
+// names them.
+using Captions = std::map<QString, QString>;
+Captions captionsIn(QWidget* window);
 
 // The widgets whose place or size differs between two looks at a window,
 // one line each.
