@@ -1,11 +1,14 @@
 // Every window of the program, opened as the operator opens it (the menus,
 // the lists' editors, the new entry and the movement window with what it
-// opens), under a user's wheel: over a control the operator is not in, the
-// wheel changes nothing and goes on to what holds the control. The windows
-// visited, with the number of controls the wheel met in each, are printed
-// and recorded with the test.
+// opens), walked once for each check: under a user's wheel (over a control
+// the operator is not in, the wheel changes nothing and goes on to what
+// holds the control), and as its captions change (its message line, the
+// totals and weights that follow what is typed: no control moves). The
+// windows visited, with what the check met in each, are printed and
+// recorded with the test.
 #include "movements/db/wizard_hands.h"
 #include "movements/u_fmovmod1.h"
+#include "movements/u_fquantmod1.h"
 #include "movements/u_fselcliforroot.h"
 #include "registers/register_list_window.h"
 #include "registers/u_fcadveiculocli.h"
@@ -15,15 +18,22 @@
 #include "support/window_controls.h"
 #include "ui/widget_prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -129,9 +139,13 @@ void EveryWindow::walkEveryWindow(const Check& with)
         {QStringLiteral("fMovMod1"),
          [this](QWidget* w) {
              auto* movimento = static_cast<TfMovMod1*>(w);
-             // A second receipt and a class row, with their combos.
+             // A second receipt and a class row, with their combos, once the
+             // window has put away the add buttons of the rows above them.
              movimento->add_novorec();
              movimento->add_novacls();
+             ASSERT_TRUE(QTest::qWaitFor([movimento] {
+                 return !movimento->tmr_hide_btn_addrec->isActive() && !movimento->tmr_hide_btn_addcls->isActive();
+             }));
              visit(w);
              // The fine's box ("APLICAR MULTA"), then the box for a weight typed by hand.
              if (!movimento->cb_MULTA->isChecked())
@@ -203,6 +217,97 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
     ASSERT_FALSE(HasFatalFailure());
     reportVisits("The wheel");
     EXPECT_GE(controls, 20) << "the wheel met too few controls to prove anything";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Types over what an edit holds, key by key, as the operator does.
+void typeOver(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    pressKey(edit, Qt::Key_End);
+    for (qsizetype i = edit->text().size(); i > 0; --i)
+        pressKey(edit, Qt::Key_Backspace);
+    typeText(edit, text);
+}
+
+// What the operator does in a window that changes what its captions say,
+// with `look` at each state they reach: its help asked for on its message
+// line (or, without help, what it misses asked for), and the values its
+// labels follow, each the widest the field takes.
+void changeCaptions(QWidget* w, const std::function<void()>& look)
+{
+    if (auto* ajuda = w->findChild<QAbstractButton*>(QStringLiteral("btn_Ajuda")); ajuda && ajuda->isVisible()) {
+        ajuda->click();
+        look();
+    }
+    if (auto* quantidade = qobject_cast<TfQuantMod1*>(w)) {
+        // Confirmed with no quantity, then the largest typed, then zeroed by Esc.
+        quantidade->btn_GravaCli->click();
+        look();
+        typeText(w, QStringLiteral("99999999999"));
+        look();
+        pressKey(w, Qt::Key_Escape);
+    }
+    if (auto* destinos = qobject_cast<TfSelDestMail*>(w)) {
+        typeOver(destinos->ed_NovoMail->lineEdit(), QStringLiteral("nao-e-email"));
+        destinos->btn_incMail->click();
+        look();
+    }
+    if (auto* movimento = qobject_cast<TfMovMod1*>(w)) {
+        // The value alone (nothing received yet: the change shows the fault),
+        // then more received than due (the change shows), then the weights.
+        const std::vector<std::vector<std::pair<const char*, const char*>>> estados = {
+            {{"ed_VALOIRE", "99999999"}},
+            {{"ed_vl_rec_0", "99999999"}, {"ed_vl_rec_1", "999999999"}, {"ed_pc_0", "100"}},
+            {{"ed_QT_PESO_ENTRADA", "999999999"}, {"ed_QT_PESO_SAIDA", "1"}},
+        };
+        for (const auto& digitados : estados) {
+            for (const auto& [nome, digitos] : digitados) {
+                auto* edit = w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+                if (edit && edit->isVisible() && edit->isEnabled() && !edit->isReadOnly())
+                    typeOver(edit, QString::fromLatin1(digitos));
+            }
+            // The totals follow the values once the window's timer has fired.
+            EXPECT_TRUE(QTest::qWaitFor([movimento] { return !movimento->tmr_refresha_valoires->isActive(); }));
+            look();
+        }
+    }
+}
+
+TEST_F(EveryWindow, NoControlMovesWhenACaptionChanges)
+{
+    QStringList changed;
+    walkEveryWindow([&changed](QWidget* w) {
+        const Places before = placesIn(w);
+        const Captions said = captionsIn(w);
+        QStringList faults;
+        QSet<QString> lidas;
+        int looks = 0;
+        changeCaptions(w, [&] {
+            ++looks;
+            const Captions now = captionsIn(w);
+            for (const auto& [path, text] : now)
+                if (!said.count(path) || said.at(path) != text)
+                    lidas << path;
+            for (const QString& fault : moved(before, placesIn(w)))
+                faults << QStringLiteral("%1, look %2: %3").arg(w->objectName()).arg(looks).arg(fault);
+        });
+        for (const QString& path : lidas)
+            changed << w->objectName() + u' ' + path;
+        return Look{faults,
+                    QStringLiteral("%1 widgets, %2 looks, %3 captions changed")
+                        .arg(before.size())
+                        .arg(looks)
+                        .arg(lidas.size())};
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    reportVisits("The positions");
+    // The help of every window that has it, and the totals of the movement window.
+    for (const char* caption :
+         {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER", "fMovMod1 Panel1/st_VL_TROCO",
+          "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO", "fQuantMod1 lbl_qt", "fSelDestMail lbl_msg"})
+        EXPECT_TRUE(changed.contains(QString::fromUtf8(caption))) << caption << " never changed; these did:\n"
+                                                                  << changed.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
