@@ -210,9 +210,11 @@ Places placesIn(QWidget* window)
 {
     settle(window);
     Places places;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if ((w->isVisibleTo(window) || keepsItsRoom(w, window)) && w->window() == window)
-            places[pathOf(w, window)] = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool shown = w->isVisibleTo(window);
+        if ((shown || keepsItsRoom(w, window)) && w->window() == window)
+            places[pathOf(w, window)] = Place{QRect(w->mapTo(window, QPoint(0, 0)), w->size()), shown};
+    }
     return places;
 }
 
@@ -231,21 +233,38 @@ Captions captionsIn(QWidget* window)
     return captions;
 }
 
+namespace {
+
+// Whether a widget lies inside one that the look found hidden, keeping its room.
+bool insideKeptRoom(const QString& path, const Places& look)
+{
+    for (qsizetype slash = path.indexOf(u'/'); slash > 0; slash = path.indexOf(u'/', slash + 1)) {
+        const auto holder = look.find(path.left(slash));
+        if (holder != look.end() && !holder->second.shown)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QStringList moved(const Places& before, const Places& after)
 {
     QStringList faults;
     const auto text = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    for (const auto& [path, rect] : before) {
+    for (const auto& [path, place] : before) {
         const auto now = after.find(path);
-        if (now == after.end())
-            faults << path + QStringLiteral(": no longer shown");
-        else if (now->second != rect)
-            faults << QStringLiteral("%1: %2 became %3").arg(path, text(rect), text(now->second));
+        if (now == after.end()) {
+            if (!insideKeptRoom(path, after))
+                faults << path + QStringLiteral(": no longer shown");
+        } else if (now->second.rect != place.rect) {
+            faults << QStringLiteral("%1: %2 became %3").arg(path, text(place.rect), text(now->second.rect));
+        }
     }
-    for (const auto& [path, rect] : after)
-        if (!before.count(path))
+    for (const auto& [path, place] : after)
+        if (!before.count(path) && !insideKeptRoom(path, before))
             faults << path + QStringLiteral(": shown only after");
     return faults;
 }

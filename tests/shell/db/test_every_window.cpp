@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QSet>
 #include <QTest>
 
@@ -230,28 +231,63 @@ void typeOver(QLineEdit* edit, const QString& text)
     typeText(edit, text);
 }
 
+// What an action reshapes by design, by the paths placesIn gives: such a
+// widget keeps its top left corner, or comes and goes; what lies in it is
+// its own affair.
+using Reshaped = QStringList;
+
+// The places of two looks, with the reshaped widgets reduced to what must
+// still hold of them.
+void setReshapedAside(Places& before, Places& after, const Reshaped& reshaped)
+{
+    for (const QString& path : reshaped) {
+        for (Places* look : {&before, &after})
+            std::erase_if(*look, [&path](const auto& place) { return place.first.startsWith(path + u'/'); });
+        if (before.count(path) && after.count(path)) {
+            before[path].rect.setSize(QSize());
+            after[path].rect.setSize(QSize());
+        } else {
+            before.erase(path);
+            after.erase(path);
+        }
+    }
+}
+
 // What the operator does in a window that changes what its captions say,
 // with `look` at each state they reach: its help asked for on its message
-// line (or, without help, what it misses asked for), and the values its
-// labels follow, each the widest the field takes.
-void changeCaptions(QWidget* w, const std::function<void()>& look)
+// line (or, without help, what it misses asked for), the kind of a client,
+// and the values its labels follow, each the widest the field takes.
+void changeCaptions(QWidget* w, const std::function<void(const Reshaped&)>& look)
 {
     if (auto* ajuda = w->findChild<QAbstractButton*>(QStringLiteral("btn_Ajuda")); ajuda && ajuda->isVisible()) {
         ajuda->click();
-        look();
+        look({});
+    }
+    // A client's kind: its fields' captions say a company's or a person's,
+    // and by the form a company's preferred name takes the room of the
+    // sex, which only a person has.
+    auto* pf = w->findChild<QRadioButton*>(QStringLiteral("op_PF"));
+    auto* pj = w->findChild<QRadioButton*>(QStringLiteral("op_PJ"));
+    if (pf && pj && pf->isVisible() && pf->isEnabled()) {
+        const Reshaped porTipo = {QStringLiteral("ed_NM_CLIFOR_PREF"), QStringLiteral("pn_Sexo")};
+        QRadioButton* era = pf->isChecked() ? pf : pj;
+        (era == pf ? pj : pf)->click();
+        look(porTipo);
+        era->click();
+        look(porTipo);
     }
     if (auto* quantidade = qobject_cast<TfQuantMod1*>(w)) {
         // Confirmed with no quantity, then the largest typed, then zeroed by Esc.
         quantidade->btn_GravaCli->click();
-        look();
+        look({});
         typeText(w, QStringLiteral("99999999999"));
-        look();
+        look({});
         pressKey(w, Qt::Key_Escape);
     }
     if (auto* destinos = qobject_cast<TfSelDestMail*>(w)) {
         typeOver(destinos->ed_NovoMail->lineEdit(), QStringLiteral("nao-e-email"));
         destinos->btn_incMail->click();
-        look();
+        look({});
     }
     if (auto* movimento = qobject_cast<TfMovMod1*>(w)) {
         // The value alone (nothing received yet: the change shows the fault),
@@ -269,7 +305,7 @@ void changeCaptions(QWidget* w, const std::function<void()>& look)
             }
             // The totals follow the values once the window's timer has fired.
             EXPECT_TRUE(QTest::qWaitFor([movimento] { return !movimento->tmr_refresha_valoires->isActive(); }));
-            look();
+            look({});
         }
     }
 }
@@ -283,13 +319,15 @@ TEST_F(EveryWindow, NoControlMovesWhenACaptionChanges)
         QStringList faults;
         QSet<QString> lidas;
         int looks = 0;
-        changeCaptions(w, [&] {
+        changeCaptions(w, [&](const Reshaped& reshaped) {
             ++looks;
-            const Captions now = captionsIn(w);
-            for (const auto& [path, text] : now)
+            for (const auto& [path, text] : captionsIn(w))
                 if (!said.count(path) || said.at(path) != text)
                     lidas << path;
-            for (const QString& fault : moved(before, placesIn(w)))
+            Places was = before;
+            Places now = placesIn(w);
+            setReshapedAside(was, now, reshaped);
+            for (const QString& fault : moved(was, now))
                 faults << QStringLiteral("%1, look %2: %3").arg(w->objectName()).arg(looks).arg(fault);
         });
         for (const QString& path : lidas)
