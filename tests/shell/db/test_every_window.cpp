@@ -276,10 +276,16 @@ void changeCaptions(QWidget* w, const std::function<void(const Reshaped&)>& look
         era->click();
         look(porTipo);
     }
-    if (auto* quantidade = qobject_cast<TfQuantMod1*>(w)) {
-        // Confirmed with no quantity, then the largest typed, then zeroed by Esc.
-        quantidade->btn_GravaCli->click();
-        look({});
+    // A window without help speaks when confirmed with what it asks for missing.
+    for (const auto& [janela, confirma] :
+         {std::pair{"fQuantMod1", "btn_GravaCli"}, {"fRecuperarSenha", "btn_Confirma"}}) {
+        if (w->objectName() == QLatin1String(janela)) {
+            w->findChild<QAbstractButton*>(QLatin1String(confirma))->click();
+            look({});
+        }
+    }
+    if (qobject_cast<TfQuantMod1*>(w)) {
+        // The largest quantity typed, then zeroed by Esc.
         typeText(w, QStringLiteral("99999999999"));
         look({});
         pressKey(w, Qt::Key_Escape);
@@ -341,9 +347,9 @@ TEST_F(EveryWindow, NoControlMovesWhenACaptionChanges)
     ASSERT_FALSE(HasFatalFailure());
     reportVisits("The positions");
     // The help of every window that has it, and the totals of the movement window.
-    for (const char* caption :
-         {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER", "fMovMod1 Panel1/st_VL_TROCO",
-          "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO", "fQuantMod1 lbl_qt", "fSelDestMail lbl_msg"})
+    for (const char* caption : {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER",
+                                "fMovMod1 Panel1/st_VL_TROCO", "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO",
+                                "fQuantMod1 lbl_qt", "fRecuperarSenha lbl_msg", "fSelDestMail lbl_msg"})
         EXPECT_TRUE(changed.contains(QString::fromUtf8(caption))) << caption << " never changed; these did:\n"
                                                                   << changed.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
