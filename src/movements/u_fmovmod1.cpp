@@ -484,6 +484,18 @@ void TfMovMod1::montaValores(QWidget* area)
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
+        // The totals follow what is typed, in the column of the captions
+        // of the fields beside them: each is as wide as the widest total
+        // (ten receipts at the largest amount), so no amount moves the
+        // fields where the operator aims.
+        larguraDoMaiorTexto(l, textoReais(kMaiorCentavos * 10 + 9));
+    }
+    // The change and its caption come and go with the amounts received;
+    // they keep their room meanwhile.
+    for (QLabel* l : {lbl_VL_TROCO, st_VL_TROCO}) {
+        QSizePolicy policy = l->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(policy);
     }
 
     auto* qtd = new QHBoxLayout;

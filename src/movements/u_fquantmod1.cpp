@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 TfQuantMod1::TfQuantMod1(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
@@ -60,8 +62,16 @@ TfQuantMod1::TfQuantMod1(QWidget* owner)
     botoes->addWidget(btn_close);
     grade->addLayout(botoes, 3, 0, 1, 3);
     m_msg->clear();
+    // The quantity grows as it is typed: its label is as wide as the
+    // largest quantity from the start, so that nothing beside it moves.
+    DigitacaoQuantidade maior;
+    for (int i = 0; i < DigitacaoQuantidade::kMaxDigitos; ++i)
+        maior.digito(u'9');
+    lbl_qt->ensurePolished();
+    lbl_qt->setText(maior.texto());
+    lbl_qt->setMinimumWidth(lbl_qt->sizeHint().width());
     mostra();
-    setFixedSize(380, 190);
+    setFixedSize(std::max(380, minimumSizeHint().width()), 190);
 }
 
 void TfQuantMod1::mostra()

@@ -36,6 +36,9 @@
 
 namespace {
 
+// The preferred name's width for a person, beside the sex, and for a company.
+constexpr int kLarguraPreferidoPF = 200;
+constexpr int kLarguraPreferidoPJ = 264;
 
 template <typename W>
 W* nomeado(W* w, const char* nome)
@@ -238,8 +241,17 @@ void ClientEditor::buildForm()
     campos->addWidget(lbl_nm, 0, 0);
     campos->addWidget(lbl_nm_pref, 0, 1);
     campos->addWidget(ed_NM_CLIFOR, 1, 0);
-    campos->addWidget(ed_NM_CLIFOR_PREF, 1, 1);
-    campos->addWidget(pn_Sexo, 1, 2);
+    // The preferred name and the sex share a column as wide as a person's
+    // need: a company's preferred name, wider, takes the sex's room, and
+    // nothing else of the window moves when the kind of client changes.
+    auto* preferido = new QHBoxLayout;
+    preferido->setSpacing(campos->horizontalSpacing());
+    preferido->addWidget(ed_NM_CLIFOR_PREF);
+    preferido->addWidget(pn_Sexo);
+    preferido->addStretch(1);
+    campos->addLayout(preferido, 1, 1);
+    campos->setColumnMinimumWidth(1, kLarguraPreferidoPF + preferido->spacing() + pn_Sexo->sizeHint().width());
+    campos->setColumnStretch(2, 1);
     auto* docs = new QGridLayout;
     docs->setHorizontalSpacing(6);
     docs->setVerticalSpacing(1);
@@ -366,7 +378,7 @@ void ClientEditor::op_PFClick()
                                              : QStringLiteral("Nome fantasia"));
     ed_NM_CLIFOR_PREF->setToolTip(pf ? QStringLiteral(" Informe o nome de prefencia (nome abreviado ou apelido) ")
                                      : QStringLiteral(" Informe o nome fantasia (ou nome abreviado do cliente) "));
-    ed_NM_CLIFOR_PREF->setFixedWidth(pf ? 200 : 264);
+    ed_NM_CLIFOR_PREF->setFixedWidth(pf ? kLarguraPreferidoPF : kLarguraPreferidoPJ);
     ed_NR_CPF_CNPJ->setPlaceholderText(pf ? QStringLiteral("Número do CPF") : QStringLiteral("Número do CNPJ"));
     ed_NR_CPF_CNPJ->setToolTip(pf ? QStringLiteral(" Informe o número do CPF (digite apenas os números) ")
                                   : QStringLiteral(" Informe o número do CNPJ (digite apenas os números) "));

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -196,17 +197,56 @@ QString pathOf(const QWidget* w, const QWidget* window)
     return parts.join(u'/');
 }
 
+bool keepsItsRoom(const QWidget* w, const QWidget* window)
+{
+    const QWidget* parent = w->parentWidget();
+    return w->isHidden() && w->sizePolicy().retainSizeWhenHidden() && parent
+        && (parent == window || parent->isVisibleTo(window));
+}
+
 } // namespace
 
 Places placesIn(QWidget* window)
 {
     settle(window);
     Places places;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (w->isVisibleTo(window) && w->window() == window)
-            places[pathOf(w, window)] = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool shown = w->isVisibleTo(window);
+        if ((shown || keepsItsRoom(w, window)) && w->window() == window)
+            places[pathOf(w, window)] = Place{QRect(w->mapTo(window, QPoint(0, 0)), w->size()), shown};
+    }
     return places;
 }
+
+Captions captionsIn(QWidget* window)
+{
+    settle(window);
+    Captions captions;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            captions[pathOf(w, window)] = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            captions[pathOf(w, window)] = button->text();
+    }
+    return captions;
+}
+
+namespace {
+
+// Whether a widget lies inside one that the look found hidden, keeping its room.
+bool insideKeptRoom(const QString& path, const Places& look)
+{
+    for (qsizetype slash = path.indexOf(u'/'); slash > 0; slash = path.indexOf(u'/', slash + 1)) {
+        const auto holder = look.find(path.left(slash));
+        if (holder != look.end() && !holder->second.shown)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QStringList moved(const Places& before, const Places& after)
 {
@@ -214,15 +254,17 @@ QStringList moved(const Places& before, const Places& after)
     const auto text = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    for (const auto& [path, rect] : before) {
+    for (const auto& [path, place] : before) {
         const auto now = after.find(path);
-        if (now == after.end())
-            faults << path + QStringLiteral(": no longer shown");
-        else if (now->second != rect)
-            faults << QStringLiteral("%1: %2 became %3").arg(path, text(rect), text(now->second));
+        if (now == after.end()) {
+            if (!insideKeptRoom(path, after))
+                faults << path + QStringLiteral(": no longer shown");
+        } else if (now->second.rect != place.rect) {
+            faults << QStringLiteral("%1: %2 became %3").arg(path, text(place.rect), text(now->second.rect));
+        }
     }
-    for (const auto& [path, rect] : after)
-        if (!before.count(path))
+    for (const auto& [path, place] : after)
+        if (!before.count(path) && !insideKeptRoom(path, before))
             faults << path + QStringLiteral(": shown only after");
     return faults;
 }

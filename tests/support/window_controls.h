@@ -43,9 +43,21 @@ WheelWalk wheelOverUnfocusedValues(QWidget* window);
 // Where each visible widget of a window lies, in the window's coordinates,
 // once the window has laid itself out; each widget named by its path of
 // object names (or class and place among its kind), never by its caption.
-using Places = std::map<QString, QRect>;
+// A hidden widget that keeps its room (a message line at rest) lies there
+// too, not shown: it shows where it was kept.
+struct Place {
+    QRect rect;
+    bool shown = true;
+};
+using Places = std::map<QString, Place>;
 Places placesIn(QWidget* window);
 
+// What each visible label and button of a window says, named as placesIn
+// names them.
+using Captions = std::map<QString, QString>;
+Captions captionsIn(QWidget* window);
+
 // The widgets whose place or size differs between two looks at a window,
-// one line each.
+// one line each; and those shown in one look only, but for what fills or
+// leaves a room kept for it (the widgets inside a hidden one that keeps it).
 QStringList moved(const Places& before, const Places& after);

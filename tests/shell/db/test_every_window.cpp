@@ -1,11 +1,14 @@
 // Every window of the program, opened as the operator opens it (the menus,
 // the lists' editors, the new entry and the movement window with what it
-// opens), under a user's wheel: over a control the operator is not in, the
-// wheel changes nothing and goes on to what holds the control. The windows
-// visited, with the number of controls the wheel met in each, are printed
-// and recorded with the test.
+// opens), walked once for each check: under a user's wheel (over a control
+// the operator is not in, the wheel changes nothing and goes on to what
+// holds the control), and as its captions change (its message line, the
+// totals and weights that follow what is typed: no control moves). The
+// windows visited, with what the check met in each, are printed and
+// recorded with the test.
 #include "movements/db/wizard_hands.h"
 #include "movements/u_fmovmod1.h"
+#include "movements/u_fquantmod1.h"
 #include "movements/u_fselcliforroot.h"
 #include "registers/register_list_window.h"
 #include "registers/u_fcadveiculocli.h"
@@ -15,15 +18,23 @@
 #include "support/window_controls.h"
 #include "ui/widget_prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,18 +53,25 @@ protected:
         ProgramWindowsTest::TearDown();
     }
 
-    // The wheel over the window's controls; a window met again (the movement
-    // window from the new entry and from the latest entries) counts again.
+    // What a walker does in a window it visits: the faults it found there
+    // and a note for the list of the windows visited.
+    struct Look {
+        QStringList faults;
+        QString note;
+    };
+    using Check = std::function<Look(QWidget*)>;
+
+    // The check over the window; a window met again (the movement window
+    // from the new entry and from the latest entries) counts again.
     void visit(QWidget* w)
     {
         QString name = w->objectName();
         if (name.isEmpty())
             name = QString::fromLatin1(w->metaObject()->className());
-        const WheelWalk walk = wheelOverUnfocusedValues(w);
+        const Look look = check(w);
         visited << name;
-        order << QStringLiteral("%1 (%2 controls)").arg(name).arg(walk.controls);
-        controls += walk.controls;
-        faults << walk.faults;
+        order << QStringLiteral("%1 (%2)").arg(name, look.note);
+        faults << look.faults;
     }
 
     // A step of the hands: the window visited, then `next` on it.
@@ -76,14 +94,22 @@ protected:
         });
     }
 
+    // Every window the operator opens, each visited with `check` as it shows.
+    void walkEveryWindow(const Check& with);
+
+    // The list of the windows visited, printed and recorded with the test;
+    // every window the walk means to reach must be in it.
+    void reportVisits(const char* walker);
+
+    Check check;
     QStringList visited;
     QStringList order;
     QStringList faults;
-    int controls = 0;
 };
 
-TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
+void EveryWindow::walkEveryWindow(const Check& with)
 {
+    check = with;
     auto menu = makeYardWindow();
     ModalHands maos({
         {QStringLiteral("fCadClis"), listAndEditor()},
@@ -114,9 +140,13 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
         {QStringLiteral("fMovMod1"),
          [this](QWidget* w) {
              auto* movimento = static_cast<TfMovMod1*>(w);
-             // A second receipt and a class row, with their combos.
+             // A second receipt and a class row, with their combos, once the
+             // window has put away the add buttons of the rows above them.
              movimento->add_novorec();
              movimento->add_novacls();
+             ASSERT_TRUE(QTest::qWaitFor([movimento] {
+                 return !movimento->tmr_hide_btn_addrec->isActive() && !movimento->tmr_hide_btn_addcls->isActive();
+             }));
              visit(w);
              // The fine's box ("APLICAR MULTA"), then the box for a weight typed by hand.
              if (!movimento->cb_MULTA->isChecked())
@@ -159,9 +189,11 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
     visit(&picker);
     picker.ed_CLIFOR_0->setFocus();
     pressKey(picker.ed_CLIFOR_0, Qt::Key_F3);
+}
 
-    ASSERT_FALSE(HasFatalFailure());
-    std::printf("The wheel met %d controls in %lld windows:\n%s\n", controls, static_cast<long long>(order.size()),
+void EveryWindow::reportVisits(const char* walker)
+{
+    std::printf("%s visited %lld windows:\n%s\n", walker, static_cast<long long>(order.size()),
                 qPrintable(order.join(u'\n')));
     RecordProperty("windows", order.join(QStringLiteral("; ")).toStdString());
     const QStringList expected = {"fMMenu",         "fCadClis",        "fCadCliM2",    "fCadVeiculosCli",
@@ -173,7 +205,153 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
                                   "fSelCliForRoot", "QInputDialog",    "fUpdateV"};
     for (const QString& janela : expected)
         EXPECT_TRUE(visited.contains(janela)) << janela.toStdString() << " was never visited";
+}
+
+TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
+{
+    int controls = 0;
+    walkEveryWindow([&controls](QWidget* w) {
+        const WheelWalk walk = wheelOverUnfocusedValues(w);
+        controls += walk.controls;
+        return Look{walk.faults, QStringLiteral("%1 controls").arg(walk.controls)};
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    reportVisits("The wheel");
     EXPECT_GE(controls, 20) << "the wheel met too few controls to prove anything";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Types over what an edit holds, key by key, as the operator does.
+void typeOver(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    pressKey(edit, Qt::Key_End);
+    for (qsizetype i = edit->text().size(); i > 0; --i)
+        pressKey(edit, Qt::Key_Backspace);
+    typeText(edit, text);
+}
+
+// What an action reshapes by design, by the paths placesIn gives: such a
+// widget keeps its top left corner, or comes and goes; what lies in it is
+// its own affair.
+using Reshaped = QStringList;
+
+// The places of two looks, with the reshaped widgets reduced to what must
+// still hold of them.
+void setReshapedAside(Places& before, Places& after, const Reshaped& reshaped)
+{
+    for (const QString& path : reshaped) {
+        for (Places* look : {&before, &after})
+            std::erase_if(*look, [&path](const auto& place) { return place.first.startsWith(path + u'/'); });
+        if (before.count(path) && after.count(path)) {
+            before[path].rect.setSize(QSize());
+            after[path].rect.setSize(QSize());
+        } else {
+            before.erase(path);
+            after.erase(path);
+        }
+    }
+}
+
+// What the operator does in a window that changes what its captions say,
+// with `look` at each state they reach: its help asked for on its message
+// line (or, without help, what it misses asked for), the kind of a client,
+// and the values its labels follow, each the widest the field takes.
+void changeCaptions(QWidget* w, const std::function<void(const Reshaped&)>& look)
+{
+    if (auto* ajuda = w->findChild<QAbstractButton*>(QStringLiteral("btn_Ajuda")); ajuda && ajuda->isVisible()) {
+        ajuda->click();
+        look({});
+    }
+    // A client's kind: its fields' captions say a company's or a person's,
+    // and by the form a company's preferred name takes the room of the
+    // sex, which only a person has.
+    auto* pf = w->findChild<QRadioButton*>(QStringLiteral("op_PF"));
+    auto* pj = w->findChild<QRadioButton*>(QStringLiteral("op_PJ"));
+    if (pf && pj && pf->isVisible() && pf->isEnabled()) {
+        const Reshaped porTipo = {QStringLiteral("ed_NM_CLIFOR_PREF"), QStringLiteral("pn_Sexo")};
+        QRadioButton* era = pf->isChecked() ? pf : pj;
+        (era == pf ? pj : pf)->click();
+        look(porTipo);
+        era->click();
+        look(porTipo);
+    }
+    // A window without help speaks when confirmed with what it asks for missing.
+    for (const auto& [janela, confirma] :
+         {std::pair{"fQuantMod1", "btn_GravaCli"}, {"fRecuperarSenha", "btn_Confirma"}}) {
+        if (w->objectName() == QLatin1String(janela)) {
+            w->findChild<QAbstractButton*>(QLatin1String(confirma))->click();
+            look({});
+        }
+    }
+    if (qobject_cast<TfQuantMod1*>(w)) {
+        // The largest quantity typed, then zeroed by Esc.
+        typeText(w, QStringLiteral("99999999999"));
+        look({});
+        pressKey(w, Qt::Key_Escape);
+    }
+    if (auto* destinos = qobject_cast<TfSelDestMail*>(w)) {
+        typeOver(destinos->ed_NovoMail->lineEdit(), QStringLiteral("nao-e-email"));
+        destinos->btn_incMail->click();
+        look({});
+    }
+    if (auto* movimento = qobject_cast<TfMovMod1*>(w)) {
+        // The value alone (nothing received yet: the change shows the fault),
+        // then more received than due (the change shows), then the weights.
+        const std::vector<std::vector<std::pair<const char*, const char*>>> estados = {
+            {{"ed_VALOIRE", "99999999"}},
+            {{"ed_vl_rec_0", "99999999"}, {"ed_vl_rec_1", "999999999"}, {"ed_pc_0", "100"}},
+            {{"ed_QT_PESO_ENTRADA", "999999999"}, {"ed_QT_PESO_SAIDA", "1"}},
+        };
+        for (const auto& digitados : estados) {
+            for (const auto& [nome, digitos] : digitados) {
+                auto* edit = w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+                if (edit && edit->isVisible() && edit->isEnabled() && !edit->isReadOnly())
+                    typeOver(edit, QString::fromLatin1(digitos));
+            }
+            // The totals follow the values once the window's timer has fired.
+            EXPECT_TRUE(QTest::qWaitFor([movimento] { return !movimento->tmr_refresha_valoires->isActive(); }));
+            look({});
+        }
+    }
+}
+
+TEST_F(EveryWindow, NoControlMovesWhenACaptionChanges)
+{
+    QStringList changed;
+    walkEveryWindow([&changed](QWidget* w) {
+        const Places before = placesIn(w);
+        const Captions said = captionsIn(w);
+        QStringList faults;
+        QSet<QString> lidas;
+        int looks = 0;
+        changeCaptions(w, [&](const Reshaped& reshaped) {
+            ++looks;
+            for (const auto& [path, text] : captionsIn(w))
+                if (!said.count(path) || said.at(path) != text)
+                    lidas << path;
+            Places was = before;
+            Places now = placesIn(w);
+            setReshapedAside(was, now, reshaped);
+            for (const QString& fault : moved(was, now))
+                faults << QStringLiteral("%1, look %2: %3").arg(w->objectName()).arg(looks).arg(fault);
+        });
+        for (const QString& path : lidas)
+            changed << w->objectName() + u' ' + path;
+        return Look{faults,
+                    QStringLiteral("%1 widgets, %2 looks, %3 captions changed")
+                        .arg(before.size())
+                        .arg(looks)
+                        .arg(lidas.size())};
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    reportVisits("The positions");
+    // The help of every window that has it, and the totals of the movement window.
+    for (const char* caption : {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER",
+                                "fMovMod1 Panel1/st_VL_TROCO", "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO",
+                                "fQuantMod1 lbl_qt", "fRecuperarSenha lbl_msg", "fSelDestMail lbl_msg"})
+        EXPECT_TRUE(changed.contains(QString::fromUtf8(caption))) << caption << " never changed; these did:\n"
+                                                                  << changed.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
