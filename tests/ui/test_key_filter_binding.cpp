@@ -2,6 +2,7 @@
 #include "core/u_utils.h"
 #include "ui/date_edit.h"
 #include "ui/key_filter_binding.h"
+#include "support/event_wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +84,7 @@ protected:
         m_window.resize(320, 200);
         m_window.show();
         m_window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window, kEventCapMs));
         m_start->setFocus(Qt::OtherFocusReason);
     }
 
@@ -316,7 +317,7 @@ TEST_F(BoundEdits, ContextMenuPasteMeetsTheMask)
     });
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), m_edit->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(m_edit, &menu);
-    EXPECT_TRUE(QTest::qWaitFor([&colou] { return colou; }));
+    EXPECT_TRUE(QTest::qWaitFor([&colou] { return colou; }, kEventCapMs));
     EXPECT_EQ(m_edit->text(), "ABC-1234");
     removeKeyFilter(m_edit);
 }

@@ -2,6 +2,7 @@
 #include "core/station_settings.h"
 #include "movement_support.h"
 #include "movements/scale_port.h"
+#include "support/event_wait.h"
 #include "support/loopback.h"
 #include "support/scale_standin.h"
 #include "ui/message_line.h"
@@ -50,7 +51,7 @@ protected:
         w.op_SimLS->setChecked(true);
         w.show();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kEventCapMs));
         return w;
     }
 

@@ -4,6 +4,7 @@
 #include "db/timestamp.h"
 #include "movement_support.h"
 #include "ui/message_line.h"
+#include "support/event_wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -444,7 +445,7 @@ TEST_F(MovementStore, ExitBeforeTheEntryIsRefusedAndNowIsNeverBeforeIt)
         TfMovMod1& w = abre(id);
         w.show();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kEventCapMs));
         w.op_SimLS->setChecked(true);
         w.ed_QT_PESO_SAIDA->setText(QStringLiteral("6000"));
         return w;
