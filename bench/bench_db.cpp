@@ -97,8 +97,8 @@ void InsertsThroughIsql(benchmark::State& state)
 
 BENCHMARK(LookupThroughDataModule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LookupOnOpenAttachment)->Unit(benchmark::kMicrosecond);
-BENCHMARK(InsertsThroughOurLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(InsertsThroughOurLayer)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -110,5 +110,6 @@ int main(int argc, char** argv)
                                    {
                                        {"LookupThroughDataModule", "LookupOnOpenAttachment", 2.0},
                                        {"InsertsThroughOurLayer", "InsertsThroughIsql", 0},
-                                   });
+                                   },
+                                   BenchRounds{true, 3});
 }
