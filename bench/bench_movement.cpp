@@ -120,9 +120,9 @@ void BareStatementsOnAnOpenAttachment(benchmark::State& state)
     BareStatements(state, BareAttachment::KeptOpen);
 }
 
-BENCHMARK(LoadMovimento)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementsInABracket)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementsOnAnOpenAttachment)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMovimento)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareStatementsInABracket)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareStatementsOnAnOpenAttachment)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -174,10 +174,10 @@ void BareReportStatements(benchmark::State& state)
     runBare(state, LongPeriod::instance().db.params(), BareAttachment::PerIteration, bareReportStatements);
 }
 
-BENCHMARK(PeriodWorkbook)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareWorkbook)->Unit(benchmark::kMillisecond);
-BENCHMARK(PeriodReportPdf)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareReportStatements)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeriodWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PeriodReportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareReportStatements)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

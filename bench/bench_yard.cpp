@@ -128,7 +128,7 @@ void BareStatementsOnAnOpenAttachment(benchmark::State& state)
 
 void yardRuns(benchmark::internal::Benchmark* b)
 {
-    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond);
+    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(RefreshaTi)->Apply(yardRuns);

@@ -32,6 +32,10 @@ struct BenchRounds {
     int timed = 1;
 };
 
+// The benchmarks are registered with UseRealTime(), so that the library
+// chooses how many iterations to run by the wall time too: by the CPU time,
+// a benchmark whose work the server does would run hundreds of iterations.
+//
 // Runs the benchmarks the command line selects, then prints the ratios of
 // their wall times per iteration (of the medians, for a benchmark that
 // repeats within a round).
