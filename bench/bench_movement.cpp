@@ -120,9 +120,9 @@ void BareStatementsOnAnOpenAttachment(benchmark::State& state)
     BareStatements(state, BareAttachment::KeptOpen);
 }
 
-BENCHMARK(LoadMovimento)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareStatementsInABracket)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareStatementsOnAnOpenAttachment)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadMovimento)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
+BENCHMARK(BareStatementsInABracket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
+BENCHMARK(BareStatementsOnAnOpenAttachment)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
 
 } // namespace
 
@@ -137,7 +137,8 @@ int main(int argc, char** argv)
                                        {"LoadMovimento", "BareStatementsOnAnOpenAttachment", 0},
                                    },
                                    // Attaching dominates a bracket and varies with what else
-                                   // the machine does: every case warmed alike, then five
-                                   // rounds in turn.
-                                   BenchRounds{true, 5});
+                                   // the machine does: every case warmed alike, then many
+                                   // short rounds in turn, so that the load and its baselines
+                                   // are timed a moment apart.
+                                   BenchRounds{true, 15});
 }

@@ -128,7 +128,7 @@ void BareStatementsOnAnOpenAttachment(benchmark::State& state)
 
 void yardRuns(benchmark::internal::Benchmark* b)
 {
-    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
 }
 
 BENCHMARK(RefreshaTi)->Apply(yardRuns);
@@ -153,6 +153,8 @@ int main(int argc, char** argv)
             {"BareStatementsInABracket" + longSuffix, "BareStatementsInABracket/" + std::to_string(kShortHistory), 0},
         },
         // Attaching dominates a bracket and varies with what else the
-        // machine does: every case warmed alike, then five rounds in turn.
-        BenchRounds{true, 5});
+        // machine does: every case warmed alike, then many short rounds in
+        // turn, so that a numerator and its baseline are timed a moment
+        // apart.
+        BenchRounds{true, 15});
 }
