@@ -137,9 +137,13 @@ void runIsqlScriptOnFreshDatabase(benchmark::State& state, WriteStatements write
         startIsql(isql, *db, script.fileName());
         isql.waitForFinished(-1);
         state.PauseTiming();
-        if (isql.exitCode() != 0)
-            state.SkipWithError("isql-fb failed");
         db.reset();
+        // The library stops the loop itself only at its next turn, and
+        // will not resume the timing of a benchmark that has failed.
+        if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0) {
+            state.SkipWithError("isql-fb failed");
+            break;
+        }
         state.ResumeTiming();
     }
 }
