@@ -95,10 +95,10 @@ void InsertsThroughIsql(benchmark::State& state)
     });
 }
 
-BENCHMARK(LookupThroughDataModule)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LookupOnOpenAttachment)->Unit(benchmark::kMicrosecond);
-BENCHMARK(InsertsThroughOurLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LookupThroughDataModule)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(LookupOnOpenAttachment)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(InsertsThroughOurLayer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(InsertsThroughIsql)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
@@ -110,5 +110,8 @@ int main(int argc, char** argv)
                                    {
                                        {"LookupThroughDataModule", "LookupOnOpenAttachment", 2.0},
                                        {"InsertsThroughOurLayer", "InsertsThroughIsql", 0},
-                                   });
+                                   },
+                                   // A lookup costs microseconds, which a busy machine stretches
+                                   // for a moment now and then: more rounds, each short.
+                                   BenchRounds{true, 7});
 }

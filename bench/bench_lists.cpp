@@ -40,6 +40,7 @@ namespace {
 struct ManyClients {
     TestDatabase db;
     QTemporaryDir iniDir;
+    std::unique_ptr<DatabaseHeldOpen> heldOpen;
     std::unique_ptr<Tdm> tdm;
 
     explicit ManyClients(int clientes)
@@ -55,6 +56,7 @@ struct ManyClients {
                     "TIMESTAMP '2024-01-01 08:00:00', DATEADD(-(A.I + 1000 * B.J) MINUTE TO TIMESTAMP '2024-06-30 08:00:00') "
                     "FROM A CROSS JOIN B")
                     .arg(clientes / 1000 - 1));
+        heldOpen = std::make_unique<DatabaseHeldOpen>(db.params());
         configureStation(iniDir.filePath(QStringLiteral("bench.ini")), db);
         tdm = std::make_unique<Tdm>();
         dm = tdm.get();
@@ -183,13 +185,13 @@ void BareStatementOnAnOpenAttachment(benchmark::State& state)
     BareStatement(state, BareAttachment::KeptOpen);
 }
 
-BENCHMARK(ListOpens)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListPageTurn)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListPageByName)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListPageFiltered)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(FilterCount)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementInABracket)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareStatementOnAnOpenAttachment)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListOpens)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListPageTurn)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListPageByName)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListPageFiltered)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FilterCount)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareStatementInABracket)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareStatementOnAnOpenAttachment)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -209,5 +211,6 @@ int main(int argc, char** argv)
                                        {"ListPageFiltered/100000", "FilterCount/100000", 2.0},
                                        {"ListOpens/100000", "ListOpens/1000", 0},
                                        {"ListOpens/100000", "BareStatementOnAnOpenAttachment/100000", 0},
-                                   });
+                                   },
+                                   BenchRounds{true, 3});
 }

@@ -31,6 +31,7 @@ constexpr int kLinhas = 4;
 struct Station {
     TestDatabase db;
     QTemporaryDir iniDir;
+    std::unique_ptr<DatabaseHeldOpen> heldOpen;
     std::unique_ptr<Tdm> tdm;
     qint64 id = 0;
 
@@ -48,6 +49,7 @@ struct Station {
                         .arg(id)
                         .arg(n + 1));
         }
+        heldOpen = std::make_unique<DatabaseHeldOpen>(db.params());
         configureStation(iniDir.filePath(QStringLiteral("bench.ini")), db);
         tdm = std::make_unique<Tdm>();
         dm = tdm.get();
@@ -118,16 +120,9 @@ void BareStatementsOnAnOpenAttachment(benchmark::State& state)
     BareStatements(state, BareAttachment::KeptOpen);
 }
 
-// Attaching dominates a bracket and varies with what else the machine does:
-// the ratios take the median of a few repetitions.
-void runs(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-}
-
-BENCHMARK(LoadMovimento)->Apply(runs);
-BENCHMARK(BareStatementsInABracket)->Apply(runs);
-BENCHMARK(BareStatementsOnAnOpenAttachment)->Apply(runs);
+BENCHMARK(LoadMovimento)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
+BENCHMARK(BareStatementsInABracket)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
+BENCHMARK(BareStatementsOnAnOpenAttachment)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
 
 } // namespace
 
@@ -140,5 +135,10 @@ int main(int argc, char** argv)
                                    {
                                        {"LoadMovimento", "BareStatementsInABracket", 1.3},
                                        {"LoadMovimento", "BareStatementsOnAnOpenAttachment", 0},
-                                   });
+                                   },
+                                   // Attaching dominates a bracket and varies with what else
+                                   // the machine does: every case warmed alike, then many
+                                   // short rounds in turn, so that the load and its baselines
+                                   // are timed a moment apart.
+                                   BenchRounds{true, 15});
 }

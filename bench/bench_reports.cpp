@@ -37,6 +37,7 @@ const ReportPeriod kPeriodo{QDate(2025, 1, 1), QDate(2025, 2, 19)};
 struct LongPeriod {
     TestDatabase db;
     QTemporaryDir dir;
+    std::unique_ptr<DatabaseHeldOpen> heldOpen;
     std::unique_ptr<Tdm> tdm;
 
     LongPeriod()
@@ -57,6 +58,7 @@ struct LongPeriod {
                         "INSERT INTO MOVTOCAR_PAGTO (ID_MOVTOCAR_L, ID_FORMAPAGTO, VL_MOVTOCAR_PAGTO) "
                         "VALUES (:ID, 1, 400); I = I + 1; END END^\nCOMMIT^\n")
                         .arg(kMovimentos));
+        heldOpen = std::make_unique<DatabaseHeldOpen>(db.params());
         configureStation(dir.filePath(QStringLiteral("bench.ini")), db);
         tdm = std::make_unique<Tdm>();
         dm = tdm.get();
@@ -172,15 +174,10 @@ void BareReportStatements(benchmark::State& state)
     runBare(state, LongPeriod::instance().db.params(), BareAttachment::PerIteration, bareReportStatements);
 }
 
-void runs(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-}
-
-BENCHMARK(PeriodWorkbook)->Apply(runs);
-BENCHMARK(BareWorkbook)->Apply(runs);
-BENCHMARK(PeriodReportPdf)->Apply(runs);
-BENCHMARK(BareReportStatements)->Apply(runs);
+BENCHMARK(PeriodWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PeriodReportPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareReportStatements)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -193,5 +190,6 @@ int main(int argc, char** argv)
                                    {
                                        {"PeriodWorkbook", "BareWorkbook", 1.2},
                                        {"PeriodReportPdf", "BareReportStatements", 1.5},
-                                   });
+                                   },
+                                   BenchRounds{true, 3});
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the benchmark programs share: skipping a benchmark when the server it
-// should run against does not answer, and isql-fb on a test database.
+// should run against does not answer, a database held open, the baselines'
+// ways of running their work, and isql-fb on a test database.
 
 #include "db/attachment.h"
 #include "db/query.h"
@@ -24,6 +25,24 @@ inline bool serverMissing(benchmark::State& state)
         state.SkipWithError(why.toUtf8().constData());
     return !why.isEmpty();
 }
+
+// A database held open in the engine for as long as this lives, by an
+// attachment that does nothing, as the server holds a yard's database while
+// its stations use it. A benchmark's bracket then attaches to a database
+// that is open whichever benchmark ran before it: the data module's idle
+// attachment, which would otherwise decide it, closes on a timer of the
+// event loop, so at a moment that depends on the order of the benchmarks.
+class DatabaseHeldOpen {
+public:
+    explicit DatabaseHeldOpen(const fb::ConnectParams& params)
+    {
+        m_conn.setParams(params);
+        m_conn.connect();
+    }
+
+private:
+    fb::Attachment m_conn;
+};
 
 // A baseline's work on an attachment of its own: attached and detached
 // around every iteration, as the connection bracket does with an idle time
@@ -118,9 +137,13 @@ void runIsqlScriptOnFreshDatabase(benchmark::State& state, WriteStatements write
         startIsql(isql, *db, script.fileName());
         isql.waitForFinished(-1);
         state.PauseTiming();
-        if (isql.exitCode() != 0)
-            state.SkipWithError("isql-fb failed");
         db.reset();
+        // The library stops the loop itself only at its next turn, and
+        // will not resume the timing of a benchmark that has failed.
+        if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0) {
+            state.SkipWithError("isql-fb failed");
+            break;
+        }
         state.ResumeTiming();
     }
 }

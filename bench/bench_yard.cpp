@@ -35,15 +35,18 @@ constexpr int kShortHistory = 1000;
 constexpr int kLongHistory = 100000;
 
 // One busy yard per history length for the whole run, each a station of its
-// own; use() makes it the one the main window works on.
+// own, its database held open; use() makes it the one the main window works
+// on.
 struct BusyYard {
     TestDatabase db;
     QTemporaryDir iniDir;
+    std::unique_ptr<DatabaseHeldOpen> heldOpen;
     std::unique_ptr<Tdm> tdm;
 
     explicit BusyYard(int movements)
     {
         fillBusyYard(db, BusyYardShape{kInYard, kClosedToday, movements});
+        heldOpen = std::make_unique<DatabaseHeldOpen>(db.params());
         configureStation(iniPath(), db);
         tdm = std::make_unique<Tdm>();
         dm = tdm.get();
@@ -123,11 +126,9 @@ void BareStatementsOnAnOpenAttachment(benchmark::State& state)
     BareStatements(state, BareAttachment::KeptOpen);
 }
 
-// Attaching dominates a bracket and varies with what else the machine does:
-// the ratios take the median of a few repetitions.
 void yardRuns(benchmark::internal::Benchmark* b)
 {
-    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Arg(kShortHistory)->Arg(kLongHistory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);
 }
 
 BENCHMARK(RefreshaTi)->Apply(yardRuns);
@@ -150,5 +151,10 @@ int main(int argc, char** argv)
             {longRefresh, "BareStatementsInABracket" + longSuffix, 1.3},
             {longRefresh, "BareStatementsOnAnOpenAttachment" + longSuffix, 0},
             {"BareStatementsInABracket" + longSuffix, "BareStatementsInABracket/" + std::to_string(kShortHistory), 0},
-        });
+        },
+        // Attaching dominates a bracket and varies with what else the
+        // machine does: every case warmed alike, then many short rounds in
+        // turn, so that a numerator and its baseline are timed a moment
+        // apart.
+        BenchRounds{true, 15});
 }

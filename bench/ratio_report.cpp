@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+double medianOf(std::vector<double> values);
 
 struct Measured {
     std::vector<double> secondsPerIteration; // one per repetition
@@ -21,12 +24,7 @@ struct Measured {
     {
         if (median >= 0)
             return median;
-        if (secondsPerIteration.empty())
-            return 0;
-        std::vector<double> sorted = secondsPerIteration;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        return medianOf(secondsPerIteration);
     }
 };
 
@@ -76,40 +74,93 @@ private:
     }
 };
 
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+using Round = std::map<std::string, Measured>;
+
+// One ratio over the timed rounds: the median of the rounds' ratios, each
+// round's ratio, or why it was not measured.
+struct RoundsRatio {
+    double value = 0;
+    std::vector<double> perRound;
+    std::string notMeasured;
+};
+
+RoundsRatio ratioOver(const std::vector<Round>& rounds, const BenchRatio& r)
+{
+    RoundsRatio out;
+    for (const Round& round : rounds) {
+        const auto num = round.find(r.numerator);
+        const auto den = round.find(r.denominator);
+        if (num == round.end() || den == round.end())
+            return {}; // not selected by a filter
+        if (!num->second.skipped.empty() || !den->second.skipped.empty()) {
+            out.notMeasured = num->second.skipped.empty() ? den->second.skipped : num->second.skipped;
+            return out;
+        }
+        if (den->second.value() <= 0) {
+            out.notMeasured = "no time for " + r.denominator;
+            return out;
+        }
+        out.perRound.push_back(num->second.value() / den->second.value());
+    }
+    out.value = medianOf(out.perRound);
+    return out;
+}
+
 } // namespace
 
-int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios)
+int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios, const BenchRounds& rounds)
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<Round> timed;
+    const int runs = std::max(rounds.timed, 1) + (rounds.warmUp ? 1 : 0);
+    for (int run = 0; run < runs; ++run) {
+        const bool warmUp = rounds.warmUp && run == 0;
+        if (runs > 1)
+            std::printf("\n%s\n", warmUp ? "warm-up round (not counted)"
+                                         : ("round " + std::to_string(timed.size() + 1)).c_str());
+        std::fflush(stdout);
+        reporter.measured.clear();
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        if (!warmUp)
+            timed.push_back(reporter.measured);
+    }
     benchmark::Shutdown();
 
     int missed = 0;
     std::printf("\n");
     for (const BenchRatio& r : ratios) {
-        const auto num = reporter.measured.find(r.numerator);
-        const auto den = reporter.measured.find(r.denominator);
-        if (num == reporter.measured.end() || den == reporter.measured.end())
+        const RoundsRatio ratio = ratioOver(timed, r);
+        if (ratio.perRound.empty() && ratio.notMeasured.empty())
             continue; // not selected by a filter
         std::printf("ratio %s / %s = ", r.numerator.c_str(), r.denominator.c_str());
-        if (!num->second.skipped.empty() || !den->second.skipped.empty()) {
-            const std::string& why = num->second.skipped.empty() ? den->second.skipped : num->second.skipped;
-            std::printf("not measured (%s)\n", why.c_str());
+        if (!ratio.notMeasured.empty()) {
+            std::printf("not measured (%s)\n", ratio.notMeasured.c_str());
             continue;
         }
-        if (den->second.value() <= 0) {
-            std::printf("not measured (no time for %s)\n", r.denominator.c_str());
-            continue;
-        }
-        const double value = num->second.value() / den->second.value();
         if (r.goal > 0) {
-            const bool met = value <= r.goal;
+            const bool met = ratio.value <= r.goal;
             missed += met ? 0 : 1;
-            std::printf("%.2f (goal <= %.2f: %s)\n", value, r.goal, met ? "met" : "MISSED");
+            std::printf("%.2f (goal <= %.2f: %s)", ratio.value, r.goal, met ? "met" : "MISSED");
         } else {
-            std::printf("%.2f\n", value);
+            std::printf("%.2f", ratio.value);
         }
+        if (ratio.perRound.size() > 1) {
+            std::printf(" [rounds:");
+            for (const double v : ratio.perRound)
+                std::printf(" %.2f", v);
+            std::printf("]");
+        }
+        std::printf("\n");
     }
     std::fflush(stdout);
     return missed > 0 ? 1 : 0;

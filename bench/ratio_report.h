@@ -19,8 +19,26 @@ struct BenchRatio {
     double goal = 0;
 };
 
+// How the selected benchmarks run. By default once each, in the order they
+// are registered. With a warm-up round, every benchmark first runs once whole
+// (its data built, its attachments made, the engine's and the system's
+// caches filled) and that round's figures are dropped, so that no benchmark
+// is timed colder than another. With timed rounds, the benchmarks run that
+// many times in turn, every one once a round, so that a busy spell of the
+// machine falls on a ratio's numerator and denominator alike; a ratio is
+// then the median of the rounds' ratios, and the line shows each round's.
+struct BenchRounds {
+    bool warmUp = false;
+    int timed = 1;
+};
+
+// The benchmarks are registered with UseRealTime(), so that the library
+// chooses how many iterations to run by the wall time too: by the CPU time,
+// a benchmark whose work the server does would run hundreds of iterations.
+//
 // Runs the benchmarks the command line selects, then prints the ratios of
 // their wall times per iteration (of the medians, for a benchmark that
-// repeats).
+// repeats within a round).
 // Returns 1 when a ratio that was measured misses its goal, else 0.
-int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios);
+int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios,
+                            const BenchRounds& rounds = {});

@@ -39,3 +39,8 @@ void useShortTimings()
     t.updaterPauseMs = 25;
     t.fileCreatedPauseMs = 10;
 }
+
+void useTimings(const Timings& t)
+{
+    current() = t;
+}

@@ -35,3 +35,6 @@ const Timings& timings();
 // (a reading's deadline still longer than a scale needs to answer on the
 // loopback, the probe still long enough for a check on the loopback).
 void useShortTimings();
+
+// A test's own timings, in force until it puts the ones before back.
+void useTimings(const Timings& t);

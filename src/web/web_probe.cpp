@@ -21,6 +21,7 @@ constexpr std::chrono::milliseconds kPauseSlice{10};
 // keeps it alive until it ends, whenever that is.
 struct ProbeState {
     std::atomic<bool> web_ok{false};
+    std::atomic<bool> checked{false}; // a check has finished
     std::atomic<bool> web_sondando{true};
     std::atomic<bool> ended{false};
 };
@@ -115,6 +116,7 @@ void sonda_web(std::shared_ptr<ProbeState> state, WebSettings settings, ProbeChe
     const QByteArray url = settings.urlProbe.toUtf8();
     while (state->web_sondando && !exiting) {
         state->web_ok = checkOnce(check, settings, url, exiting);
+        state->checked = true;
         for (auto paused = std::chrono::milliseconds(0); paused < kPauseBetweenChecks && state->web_sondando;
              paused += kPauseSlice)
             std::this_thread::sleep_for(kPauseSlice);
@@ -122,7 +124,14 @@ void sonda_web(std::shared_ptr<ProbeState> state, WebSettings settings, ProbeChe
     state->ended = true;
 }
 
+std::atomic<std::chrono::milliseconds::rep> waitForACheckMs{0};
+
 } // namespace
+
+void setProbeWaitsForACheck(std::chrono::milliseconds cap)
+{
+    waitForACheckMs = cap.count();
+}
 
 bool web_online(std::chrono::milliseconds wait)
 {
@@ -141,6 +150,9 @@ bool web_online(std::chrono::milliseconds wait, ProbeCheck check)
         sonda_web(state, settings, check, threads.exiting());
     });
     std::this_thread::sleep_for(wait);
+    for (auto waited = std::chrono::milliseconds(0);
+         !state->checked && waited < std::chrono::milliseconds(waitForACheckMs.load()); waited += kPauseSlice)
+        std::this_thread::sleep_for(kPauseSlice);
     const bool result = state->web_ok;
     state->web_sondando = false;
     return result;

@@ -28,6 +28,12 @@ using ProbeCheck = std::function<bool(const WebSettings& settings, const QByteAr
 // leaves the thread, so it can neither end the program nor answer True.
 bool web_online(std::chrono::milliseconds wait, ProbeCheck check);
 
+// The test suites' probe: after its wait it also waits, at most `cap`, until
+// one of its checks has finished, so that on a busy machine a stand-in site
+// on the loopback is not taken for one that did not answer. Zero (the
+// program's way) answers when the wait ends, whatever the checks have done.
+void setProbeWaitsForACheck(std::chrono::milliseconds cap);
+
 // Probe threads that have not ended yet (each ends after the check it has
 // under way when its probe returns).
 int webProbeThreadsRunning();

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "support/event_wait.h"
 #include "support/whole_texts.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
         dialog.ligaFiltro();
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kEventCapMs));
     }
 
     void type(const QString& text)
@@ -136,7 +137,7 @@ TEST_F(Select, ThreeResultsPickNewAndCancel)
         dialog.txt_selecionado.clear();
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, kEventCapMs));
         c.act(dialog);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.confirmou, c.confirmou);

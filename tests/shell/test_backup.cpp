@@ -3,12 +3,12 @@
 #include "core/station_ini.h"
 #include "core/station_settings.h"
 #include "shell/backup.h"
+#include "support/event_wait.h"
 #include "support/signal_mask_probe.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,7 @@ protected:
     QStringList recordedArguments()
     {
         QFile args(dir(QStringLiteral("args.txt")));
-        for (int i = 0; i < 300 && !args.exists(); ++i)
-            QThread::msleep(20);
+        waitUntil([&] { return args.exists(); });
         if (!args.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -260,9 +259,7 @@ TEST_F(Backup, AFailedBackupIsToldAtTheNextStartOnce)
             QFile f(status);
             return f.open(QIODevice::ReadOnly) && !f.readLine().startsWith("em andamento");
         };
-        for (int i = 0; i < 500 && !ended(); ++i)
-            QThread::msleep(20);
-        ASSERT_TRUE(ended());
+        ASSERT_TRUE(waitUntil(ended));
 
         const std::optional<QString> told = backup_anterior_falhou();
         if (!c.told) {

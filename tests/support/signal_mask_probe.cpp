@@ -1,10 +1,10 @@
 #include "support/signal_mask_probe.h"
+#include "support/event_wait.h"
 
 #include "core/termination_mask.h"
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 
 #include <pthread.h>
 
@@ -41,8 +41,7 @@ QString maskReportingTool(const QString& folder, const QString& report)
 ReportedMask reportedMask(const QString& report)
 {
     QFile file(report);
-    for (int i = 0; i < 500 && !file.exists(); ++i)
-        QThread::msleep(20);
+    waitUntil([&] { return file.exists(); });
     ReportedMask mask;
     if (!file.open(QIODevice::ReadOnly))
         return mask;

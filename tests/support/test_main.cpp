@@ -6,6 +6,8 @@
 #include "ui/window_title.h"
 #include "core/yard_locale.h"
 #include "support/cups_standin.h"
+#include "support/event_wait.h"
+#include "web/web_probe.h"
 
 #include <QApplication>
 
@@ -44,6 +46,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The program's waits, short: a test waits on the event, never the clock.
     useShortTimings();
+    // The reachability probe answers for a check that has finished, however
+    // long the machine keeps the stand-in site's answer on the way.
+    setProbeWaitsForACheck(kEventCap);
     // Text entering one-line edits meets the same rules as in the program.
     installSingleLineInput(&app);
     // Windows as wide as their captions, as in the program.

@@ -1,3 +1,4 @@
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "ui/access_keys.h"
 
@@ -52,7 +53,7 @@ protected:
 
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventCapMs));
         other->setFocus();
     }
 

@@ -3,6 +3,7 @@
 #include "support/edit_gestures.h"
 #include "ui/date_edit.h"
 #include "ui/key_filter_binding.h"
+#include "support/event_wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +76,7 @@ protected:
         m_window.resize(320, 200);
         m_window.show();
         m_window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window, kEventCapMs));
         m_start->setFocus(Qt::OtherFocusReason);
     }
 
@@ -348,7 +349,7 @@ TEST_F(BoundEdits, ContextMenuPasteMeetsTheMask)
     });
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), m_edit->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(m_edit, &menu);
-    EXPECT_TRUE(QTest::qWaitFor([&colou] { return colou; }));
+    EXPECT_TRUE(QTest::qWaitFor([&colou] { return colou; }, kEventCapMs));
     EXPECT_EQ(m_edit->text(), "ABC-1234");
     removeKeyFilter(m_edit);
 }

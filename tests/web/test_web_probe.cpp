@@ -1,5 +1,6 @@
 #include "core/timings.h"
 #include "core/station_ini.h"
+#include "support/event_wait.h"
 #include "support/loopback.h"
 #include "support/standin_fixture.h"
 #include "web/web_probe.h"
@@ -18,6 +19,16 @@
 namespace {
 
 const QString kRoot = QStringLiteral("/");
+
+// The probe as the program has it, answering when its wait ends, for the
+// tests of what the wait decides; the suites' probe waits for a check too.
+class ProbeByTheWaitAlone {
+public:
+    ProbeByTheWaitAlone() { setProbeWaitsForACheck(std::chrono::milliseconds(0)); }
+    ~ProbeByTheWaitAlone() { setProbeWaitsForACheck(kEventCap); }
+    ProbeByTheWaitAlone(const ProbeByTheWaitAlone&) = delete;
+    ProbeByTheWaitAlone& operator=(const ProbeByTheWaitAlone&) = delete;
+};
 
 class WebProbe : public StandInTest {
 protected:
@@ -81,7 +92,18 @@ TEST_F(WebProbe, UntrustedSiteAnswersFalse)
 
 TEST_F(WebProbe, CheckSlowerThanTheWaitAnswersFalse)
 {
+    const ProbeByTheWaitAlone programsWay;
     standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 2500}}}, true);
+    EXPECT_FALSE(probe());
+}
+
+// In the suites a site that answers is reached, however much longer than the
+// wait the machine takes to bring its answer.
+TEST_F(WebProbe, InTheSuitesACheckSlowerThanTheWaitStillReachesTheSite)
+{
+    standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 3 * dm->tmr_chkweb.interval()}}}, true);
+    EXPECT_TRUE(probe());
+    standin().script(kRoot, {{{"kind", "close"}}}, true);
     EXPECT_FALSE(probe());
 }
 
@@ -105,6 +127,7 @@ TEST_F(WebProbe, LateAnswerOfAnEarlierProbeIsNotTaken)
     // The first probe's check is answered after one and a half waits, when
     // the second probe is already waiting; every check of the second probe
     // hangs. A shared answer would let the first probe's success through.
+    const ProbeByTheWaitAlone programsWay;
     const int wait = timings().probeWaitMs;
     standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", wait + wait / 2}}});
     EXPECT_FALSE(probe());
@@ -139,6 +162,7 @@ TEST_F(WebProbe, ClientLibraryFailureInTheThreadAnswersFalse)
 
 TEST_F(WebProbe, ShorterTimerShortensTheWait)
 {
+    const ProbeByTheWaitAlone programsWay;
     dm->tmr_chkweb.setInterval(300);
     standin().script(kRoot, {{{"kind", "normal"}, {"delay_ms", 1000}}}, true);
     EXPECT_FALSE(probe());

@@ -8,6 +8,7 @@
 #include "movement_support.h"
 #include "movements/movements_windows.h"
 #include "movements/u_fut.h"
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "support/scale_standin.h"
 #include "ui/opener.h"
@@ -179,7 +180,7 @@ TEST_F(DailyCycle, EntryWeighingPaymentAndTheBrowser)
 
     // F4 on the main window: the whole wizard, then the movement window.
     principal->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get(), kEventCapMs));
     tecla(principal.get(), Qt::Key_F4);
     id = ultimoId();
     EXPECT_EQ(visto.placa, QStringLiteral("RST-3C45"));

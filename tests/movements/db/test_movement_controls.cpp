@@ -5,6 +5,7 @@
 #include "core/u_utils.h"
 #include "movement_support.h"
 #include "movements/movement_money.h"
+#include "support/event_wait.h"
 #include "support/button_places.h"
 #include "support/main_window_support.h"
 #include "support/window_controls.h"
@@ -25,7 +26,7 @@ protected:
         TfMovMod1& w = abre(idMovimento(*db, placa));
         w.show();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kEventCapMs));
         return w;
     }
 };
@@ -138,10 +139,10 @@ TEST_F(MovementControls, ValueAndFineTheValueFollowsTheServiceTheFineStays)
     turnWheel(cb, 1);
     confere("wheel with a fine", aplicada);
     cb->showPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, kEventCapMs));
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Down);
     QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, kEventCapMs));
     EXPECT_EQ(cb->currentIndex(), 4);
     confere("list", aplicada);
 }
@@ -178,10 +179,10 @@ TEST_F(MovementControls, EscOnAnOpenListClosesOnlyTheList)
     for (const auto& [nome, abre] : listas) {
         SCOPED_TRACE(nome.toStdString());
         abre();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, kEventCapMs));
         QWidget* lista = QApplication::activePopupWidget();
         QTest::keyClick(lista->windowHandle(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !lista->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !lista->isVisible(); }, kEventCapMs));
         QApplication::processEvents();
         ASSERT_TRUE(w.isVisible()) << "one Esc closed the window";
         EXPECT_EQ(w.ed_MOTORISTA->text(), QStringLiteral("Motorista digitado"));
@@ -192,10 +193,10 @@ TEST_F(MovementControls, EscOnAnOpenListClosesOnlyTheList)
         SCOPED_TRACE(campo->objectName().toStdString());
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kEventCapMs));
         campo->setFocus();
         QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, kEventCapMs));
         EXPECT_EQ(w.result(), QDialog::Rejected);
     }
 }

@@ -2,6 +2,7 @@
 #include "core/station_settings.h"
 #include "movement_support.h"
 #include "movements/scale_port.h"
+#include "support/event_wait.h"
 #include "support/loopback.h"
 #include "support/scale_standin.h"
 #include "support/window_controls.h"
@@ -52,7 +53,7 @@ protected:
         w.btn_now->click();
         w.show();
         w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kEventCapMs));
         return w;
     }
 

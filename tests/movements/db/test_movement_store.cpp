@@ -3,6 +3,7 @@
 #include "core/u_dm.h"
 #include "db/timestamp.h"
 #include "movement_support.h"
+#include "support/event_wait.h"
 #include "support/station_clock.h"
 #include "ui/message_line.h"
 
@@ -445,7 +446,7 @@ void lancaSaidaNaJanelaAtiva(TfMovMod1& w, const QString& pesoSaida)
 {
     w.show();
     w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, kEventCapMs));
     w.op_SimLS->setChecked(true);
     w.ed_QT_PESO_SAIDA->setText(pesoSaida);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "ui/hourglass.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QTimer>
 
@@ -69,16 +71,16 @@ protected:
     // window opened from another modal one (the pick dialog, then the editor
     // its "new" opens) shows inside the event loop of the one before, so the
     // check repeats until it is there; a window that never comes fails the
-    // test after 2000 checks.
+    // test when the cap has passed.
     template <typename W>
     static void whenModal(std::function<void(W*)> acao)
     {
         auto* relogio = new QTimer(qApp); // freed with the application at the latest
         relogio->setInterval(1);
-        auto vezes = std::make_shared<int>(0);
-        QObject::connect(relogio, &QTimer::timeout, [relogio, vezes, acao] {
+        const QDeadlineTimer prazo(kEventCapMs);
+        QObject::connect(relogio, &QTimer::timeout, [relogio, prazo, acao] {
             W* janela = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (!janela && ++*vezes < 2000)
+            if (!janela && !prazo.hasExpired())
                 return;
             relogio->stop();
             relogio->deleteLater();

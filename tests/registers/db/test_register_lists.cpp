@@ -7,6 +7,7 @@
 #include "registers/u_fcadservs.h"
 #include "registers/u_fcadveiculoscli.h"
 #include "shell/u_fmmenu.h"
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "ui/message_line.h"
@@ -474,7 +475,7 @@ TEST_F(RegisterList, MnemonicsOfTheGridAndTheFilterWorkFromTheKeyboard)
     auto& w = open<TfCadClassCargs>();
     w.show();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, kEventCapMs));
     w.btn_close->setFocus();
     QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(w.ed_filtrar->hasFocus());

@@ -8,6 +8,7 @@
 #include "shell/fmmenu_firstrun.h"
 #include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "ui/opener.h"
@@ -276,6 +277,7 @@ TEST_F(FirstRun, TwoFirstRunsAtOnceTakeTheStationIdOnce)
 
 TEST_F(FirstRun, RegistersTheStationThenShowsTheLogin)
 {
+    const TimersFiredByTheTest firedByTheTest{&Timings::startRefreshMs};
     int runs = 0;
     bool panelHiddenDuringRun = false;
     setSyncRunner([&](TfMMenu& owner) {

@@ -3,6 +3,7 @@
 #include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
 #include "shell/u_frecuperarsenha.h"
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "ui/opener.h"
@@ -37,7 +38,7 @@ protected:
         id_usuario_logado = state == 2 ? 1 : 0;
         w->refresha_tela_inicial();
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get(), kEventCapMs));
         return w;
     }
 
@@ -111,9 +112,9 @@ TEST_F(MainWindowKeys, EachKeyOfEachScreenDoesItsOwnThing)
         }
         // Back to the window, as after a closed menu or dialog.
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), kEventCapMs));
         QTest::keyClick(w.get(), c.key, c.modifiers);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(*w); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(*w); }, kEventCapMs));
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(MainWindowKeys, NoKeyOfTheMainWindowActsBehindADialog)
     };
     QString menus;
     QTimer::singleShot(0, &picker, [&] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&picker));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&picker, kEventCapMs));
         for (const auto& k : keys) {
             QWidget* alvo = picker.focusWidget() ? picker.focusWidget() : &picker;
             QTest::keyClick(alvo, k.key, k.modifiers);
@@ -195,7 +196,7 @@ TEST_F(MainWindowKeys, AltHOnTheLoginScreenOpensTheForgottenPasswordDialogEveryT
         QApplication::processEvents();
         // The platform gives the window back its activation when the dialog closes.
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), kEventCapMs));
     }
     EXPECT_EQ(shown, 3);
 }

@@ -4,6 +4,7 @@
 #include "core/u_dm.h"
 #include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "ui/opener.h"
@@ -20,7 +21,11 @@
 
 namespace {
 
-using LoginScreen = StationTest;
+// The main window's start-up timers are checked and fired by the tests.
+class LoginScreen : public StationTest {
+protected:
+    const TimersFiredByTheTest firedByTheTest{&Timings::startFocusMs, &Timings::startRefreshMs};
+};
 
 TEST_F(LoginScreen, ShowsTheLoginPanelMenuAndStationPanels)
 {
@@ -177,9 +182,7 @@ protected:
     QString bak() const { return QFileInfo(iniPath()).absolutePath() + QStringLiteral("/bak"); }
     bool toolRan()
     {
-        for (int i = 0; i < 300 && !QFile::exists(ranFile()); ++i)
-            QThread::msleep(20);
-        return QFile::exists(ranFile());
+        return waitUntil([this] { return QFile::exists(ranFile()); });
     }
 
     std::unique_ptr<TfMMenu> loggedWindow()
@@ -280,7 +283,7 @@ TEST_F(Exit, FailuresInsideEventHandlersAreShownAndTheWorkGoesOn)
         RecordingPrompts shown;
         auto w = loggedWindow();
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), kEventCapMs));
         QTest::keyClick(w.get(), Qt::Key_F5);
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(shown.errors, QStringList{QStringLiteral("janela de versão indisponível")});

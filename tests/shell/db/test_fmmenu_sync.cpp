@@ -7,6 +7,7 @@
 #include "shell/fmmenu_sync.h"
 #include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
+#include "support/event_wait.h"
 #include "support/main_window_support.h"
 #include "support/recording_prompts.h"
 #include "support/standin_fixture.h"
@@ -21,7 +22,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -180,9 +180,7 @@ TEST_F(MainWindowSync, ATerminationRequestDuringARunClosesTheWindowOnceTheRunSto
     QCoreApplication::processEvents();
     EXPECT_EQ(fimDuranteARun, QList<bool>{false});
     EXPECT_FALSE(w->isVisible());
-    for (int i = 0; i < 300 && !QFile::exists(ran); ++i)
-        QThread::msleep(20);
-    EXPECT_TRUE(QFile::exists(ran)) << "the backup ran after the run";
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(ran); })) << "the backup ran after the run";
     EXPECT_EQ(StandIn::instance().requests(QStringLiteral("/ws/lstDiasRefreshar2.php")).size(), 1u)
         << "no second run at the close";
     ProgramEnd::instance().clear();

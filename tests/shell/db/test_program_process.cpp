@@ -1,5 +1,6 @@
 #include "core/ini_keys.h"
 #include "core/station_ini.h"
+#include "support/event_wait.h"
 #include "support/standin_fixture.h"
 #include "support/sync_day_data.h"
 #include "support/test_database.h"
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -109,9 +109,7 @@ protected:
     bool backupStarted()
     {
         const QString ran = dir(QStringLiteral("gbak-rodou.txt"));
-        for (int i = 0; i < 300 && !QFile::exists(ran); ++i)
-            QThread::msleep(20);
-        return QFile::exists(ran);
+        return waitUntil([&] { return QFile::exists(ran); });
     }
 
     std::unique_ptr<QProcess> m_program;
@@ -324,8 +322,7 @@ TEST_F(RealProgram, TheUpdaterIsStartedBesideTheProgramAndTheProgramEnds)
                                            "tarde. |  | Se persistir o problema, entre em contato com o desenvolvedor."));
         EXPECT_EQ(seen(), expected) << "the login screen never showed";
         if (present) {
-            for (int i = 0; i < 500 && !QFile::exists(ran); ++i)
-                QThread::msleep(20);
+            waitUntil([&] { return QFile::exists(ran); });
             QFile note(ran);
             ASSERT_TRUE(note.open(QIODevice::ReadOnly)) << "the updater was not started";
             EXPECT_EQ(QString::fromUtf8(note.readAll()).trimmed(), QStringLiteral("0 ") + updater)

@@ -9,6 +9,7 @@
 #include "sync/movement_merge.h"
 #include "sync_fixture.h"
 #include "web/web_settings.h"
+#include "support/event_wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -320,7 +321,7 @@ TEST_F(SyncFiles, AClickQueuedDuringTheFileWaitsForTheEndOfTheRun)
     QWidget janela;
     janela.resize(200, 100);
     janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, kEventCapMs));
     janela.installEventFilter(&clicks);
 
     putFile(QStringLiteral("logo.png"), QByteArray("logo"));

@@ -1,5 +1,6 @@
 #include "core/program_end.h"
 #include "core/vinfo.h"
+#include "support/event_wait.h"
 #include "support/recording_prompts.h"
 #include "support/screenshots.h"
 #include "sync/release_history.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -81,8 +81,7 @@ protected:
     // The updater runs detached: a bounded wait for its note.
     QString updaterNote() const
     {
-        for (int i = 0; i < 500 && !QFile::exists(marker()); ++i)
-            QThread::msleep(20);
+        waitUntil([this] { return QFile::exists(marker()); });
         QFile f(marker());
         if (!f.open(QIODevice::ReadOnly))
             return QString();
