@@ -1,5 +1,7 @@
 #include "support/window_controls.h"
 
+#include "support/event_wait.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -133,7 +135,7 @@ WheelWalk wheelOverUnfocusedValues(QWidget* window)
     WheelWalk walk;
     const QString where = nameOf(window);
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!QTest::qWaitForWindowActive(window, kEventCapMs))
         walk.faults << where + QStringLiteral(": the window never became the active one");
     QSet<QWidget*> turned;
     onEveryPage(window, [&] {

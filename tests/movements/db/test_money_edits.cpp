@@ -8,6 +8,7 @@
 #include "movements/u_fmulta.h"
 #include "registers/u_fcadserv.h"
 #include "support/edit_gestures.h"
+#include "support/event_wait.h"
 
 #include <QApplication>
 #include <QTest>
@@ -192,7 +193,7 @@ TEST_F(MoneyEdits, EveryEditInEveryModeTakesSelectionsAndPastesAsShown)
         for (const auto& [janela, edicoes] : janelas) {
             janela->show();
             janela->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(janela, kEventCapMs));
             for (QLineEdit* e : edicoes) {
                 for (const Gesto& g : gestos()) {
                     SCOPED_TRACE(e->objectName().toStdString() + " " + g.nome);

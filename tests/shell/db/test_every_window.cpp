@@ -15,6 +15,7 @@
 #include "reports/u_fparamrelm1.h"
 #include "reports/u_seldestmail.h"
 #include "shell/db/program_windows_test.h"
+#include "support/event_wait.h"
 #include "support/window_controls.h"
 #include "ui/widget_prompts.h"
 
@@ -146,7 +147,7 @@ void EveryWindow::walkEveryWindow(const Check& with)
              movimento->add_novacls();
              ASSERT_TRUE(QTest::qWaitFor([movimento] {
                  return !movimento->tmr_hide_btn_addrec->isActive() && !movimento->tmr_hide_btn_addcls->isActive();
-             }));
+             }, kEventCapMs));
              visit(w);
              // The fine's box ("APLICAR MULTA"), then the box for a weight typed by hand.
              if (!movimento->cb_MULTA->isChecked())
@@ -310,7 +311,7 @@ void changeCaptions(QWidget* w, const std::function<void(const Reshaped&)>& look
                     typeOver(edit, QString::fromLatin1(digitos));
             }
             // The totals follow the values once the window's timer has fired.
-            EXPECT_TRUE(QTest::qWaitFor([movimento] { return !movimento->tmr_refresha_valoires->isActive(); }));
+            EXPECT_TRUE(QTest::qWaitFor([movimento] { return !movimento->tmr_refresha_valoires->isActive(); }, kEventCapMs));
             look({});
         }
     }
