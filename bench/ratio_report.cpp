@@ -11,7 +11,14 @@
 
 namespace {
 
-double medianOf(std::vector<double> values);
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 struct Measured {
     std::vector<double> secondsPerIteration; // one per repetition
@@ -73,15 +80,6 @@ private:
         return 1;
     }
 };
-
-double medianOf(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 using Round = std::map<std::string, Measured>;
 
