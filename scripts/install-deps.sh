@@ -14,7 +14,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
   firebird-dev firebird3.0-server firebird3.0-utils
-  libcurl4-openssl-dev nlohmann-json3-dev libxlsxwriter-dev libsodium-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libxlsxwriter-dev libargon2-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib python3-aiosmtpd openssl ca-certificates
   xvfb xauth fonts-dejavu-core tango-icon-theme

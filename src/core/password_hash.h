@@ -6,10 +6,10 @@
 #include <utility>
 
 // Users' passwords as the program keeps them in USUARIO.DS_SENHA: a salted,
-// deliberately slow hash (libsodium's crypto_pwhash_str, Argon2id) that
-// embeds its own salt and cost. Older databases hold the password as typed;
-// such a value is still accepted, compared exactly, and replaced by its hash
-// at the next successful login.
+// deliberately slow hash (Argon2id at the interactive limits, written as the
+// usual "$argon2id$..." text) that embeds its own salt and cost. Older
+// databases hold the password as typed; such a value is still accepted,
+// compared exactly, and replaced by its hash at the next successful login.
 
 // The hash of a password, as text for DS_SENHA. Throws when the hashing
 // itself fails (no memory).

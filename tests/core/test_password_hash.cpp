@@ -1,6 +1,7 @@
 #include "core/password_hash.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <iterator>
 
@@ -18,6 +19,43 @@ TEST(PasswordHash, VerifiesTheTypedPasswordAndNothingElse)
     const QString accented = hashPassword(QStringLiteral("açaí!"));
     EXPECT_TRUE(passwordMatches(accented, QStringLiteral("açaí!")));
     EXPECT_FALSE(passwordMatches(accented, QStringLiteral("acai!")));
+}
+
+// The hashes every station already keeps, and those it makes now, are the
+// same Argon2id texts at the same costs: another implementation reads ours,
+// and ours reads its.
+TEST(PasswordHash, ReadsAndIsReadByAnotherArgon2)
+{
+    ASSERT_GE(sodium_init(), 0);
+    const QString ours = hashPassword(QStringLiteral("açaí-123"));
+    EXPECT_TRUE(ours.startsWith(QLatin1String("$argon2id$v=19$m=65536,t=2,p=1$"))) << ours.toStdString();
+    const QByteArray typed = QStringLiteral("açaí-123").toUtf8();
+    EXPECT_EQ(crypto_pwhash_str_verify(ours.toLatin1().constData(), typed.constData(), typed.size()), 0);
+    EXPECT_NE(crypto_pwhash_str_verify(ours.toLatin1().constData(), "acai-123", 8), 0);
+    EXPECT_EQ(crypto_pwhash_str_needs_rehash(ours.toLatin1().constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                             crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0)
+        << "the interactive limits";
+
+    char theirs[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(theirs, typed.constData(), typed.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
+    const QString stored = QString::fromLatin1(theirs);
+    EXPECT_TRUE(passwordMatches(stored, QStringLiteral("açaí-123")));
+    EXPECT_FALSE(passwordMatches(stored, QStringLiteral("açaí-124")));
+    EXPECT_EQ(hashKeptFor(stored, QStringLiteral("açaí-123")), stored);
+    EXPECT_EQ(hashesKeptFor({{stored, QStringLiteral("açaí-123")}}), QList<QString>{stored});
+
+    // A stored text that only looks like a hash matches nothing.
+    for (const QString& damaged :
+         {stored.left(stored.size() - 1) + (stored.endsWith(QLatin1Char('A')) ? QLatin1Char('B') : QLatin1Char('A')),
+          stored.left(stored.lastIndexOf(QLatin1Char('$'))), QString(stored).replace(QLatin1String("t=2"), QLatin1String("t=x")),
+          QStringLiteral("$argon2id$"), QStringLiteral("$argon2i$v=19$m=65536,t=2,p=1$$")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        EXPECT_TRUE(isPasswordHash(damaged));
+        EXPECT_FALSE(passwordMatches(damaged, QStringLiteral("açaí-123")));
+    }
 }
 
 TEST(PasswordHash, ClearPasswordsOfOlderDatabasesCompareExactly)
