@@ -18,7 +18,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <future>
 #include <map>
+#include <system_error>
 #include <vector>
 
 using nlohmann::ordered_json;
@@ -138,66 +140,89 @@ bool guardaSemCalcular(const SenhaGuardada& guardada)
     return isPasswordHash(guardada.valor) && guardada.mesmaVersao;
 }
 
-// What DS_SENHA keeps for a user row of the day: worked out from the value
-// stored when it was read.
-struct SenhaDaLinha {
-    QString lida;
-    QString guardar;
-};
-using SenhasDoDia = std::map<const ordered_json*, SenhaDaLinha>;
-
-// The hashes and checks of the day's users, all worked out before the day's
-// write transaction opens (which would otherwise stay open, and keep other
-// stations waiting, for as long as they take), side by side on the
-// machine's processors. A row that does not convert is left to the write,
-// which fails on it in its place.
-SenhasDoDia calculaSenhasDoDia(DayRows& rows, const ordered_json& e)
-{
-    SenhasDoDia senhas;
-    const TipoDado* tipo = tipoDoMembro("USERS");
-    const auto usuarios = e.find("USERS");
-    if (!tipo || usuarios == e.end() || !usuarios->is_array())
-        return senhas;
-    std::vector<const ordered_json*> linhas;
-    QList<std::pair<QString, QString>> pares;
-    for (const ordered_json& linha : *usuarios) {
+// The hashes and checks of the day's users. What each user row finds stored
+// is read before the day's write transaction opens; the work then runs side
+// by side on the machine's processors while the transaction stores the rest
+// of the day, and the users are stored last. A row that does not convert is
+// left to the write, which fails on it in its place.
+class SenhasDoDia {
+public:
+    SenhasDoDia(DayRows& rows, const ordered_json& e)
+    {
+        const TipoDado* tipo = tipoDoMembro("USERS");
+        const auto usuarios = e.find("USERS");
+        if (tipo && usuarios != e.end() && usuarios->is_array()) {
+            for (const ordered_json& linha : *usuarios) {
+                try {
+                    Valores v = valoresDaLinha(*tipo, linha);
+                    const SenhaGuardada guardada = senhaGuardada(rows, v);
+                    if (guardaSemCalcular(guardada))
+                        continue;
+                    linhas_.push_back(&linha);
+                    pares_.append({guardada.valor, std::get<QString>(valorDe(v, "DS_SENHA").value())});
+                } catch (const SyncValueError&) {
+                }
+            }
+        }
+        if (rows.transaction().active())
+            rows.transaction().commit();
+        if (pares_.isEmpty())
+            return;
         try {
-            Valores v = valoresDaLinha(*tipo, linha);
-            const SenhaGuardada guardada = senhaGuardada(rows, v);
-            if (guardaSemCalcular(guardada))
-                continue;
-            linhas.push_back(&linha);
-            pares.append({guardada.valor, std::get<QString>(valorDe(v, "DS_SENHA").value())});
-        } catch (const SyncValueError&) {
+            emCurso_ = std::async(std::launch::async, [pares = pares_] { return hashesKeptFor(pares); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the work waits for the first user row.
         }
     }
-    if (rows.transaction().active())
-        rows.transaction().commit();
-    const QList<QString> guardar = hashesKeptFor(pares);
-    for (size_t i = 0; i < linhas.size(); ++i)
-        senhas[linhas[i]] = {pares[static_cast<qsizetype>(i)].first, guardar[static_cast<qsizetype>(i)]};
-    return senhas;
-}
 
-// Inside the write: what was worked out stands while the stored value is the
-// one read then, and a new hash of the password sent stands over any stored
-// value. Another station that wrote the user meanwhile calls for the work
-// here, once: a next attempt of the day finds it in senhas.
+    // Inside the write: what was worked out stands while the stored value is
+    // the one read then, and a new hash of the password sent stands over any
+    // stored value. Another station that wrote the user meanwhile calls for
+    // the work here, once: a next attempt of the day finds it done.
+    QString guardar(const ordered_json& linha, const QString& armazenada, const QString& enviada)
+    {
+        recebeOsCalculos();
+        auto calculada = calculadas_.find(&linha);
+        if (calculada == calculadas_.end()
+            || (calculada->second.lida != armazenada && calculada->second.guardar == calculada->second.lida))
+            calculada =
+                calculadas_.insert_or_assign(&linha, SenhaDaLinha{armazenada, hashKeptFor(armazenada, enviada)}).first;
+        return calculada->second.guardar;
+    }
+
+private:
+    // What DS_SENHA keeps for a user row, worked out from the value stored
+    // when it was read.
+    struct SenhaDaLinha {
+        QString lida;
+        QString guardar;
+    };
+
+    void recebeOsCalculos()
+    {
+        if (recebidos_)
+            return;
+        recebidos_ = true;
+        const QList<QString> guardar = emCurso_.valid() ? emCurso_.get() : hashesKeptFor(pares_);
+        for (size_t i = 0; i < linhas_.size(); ++i)
+            calculadas_[linhas_[i]] = {pares_[static_cast<qsizetype>(i)].first, guardar[static_cast<qsizetype>(i)]};
+    }
+
+    std::vector<const ordered_json*> linhas_;
+    QList<std::pair<QString, QString>> pares_;
+    // Waited for by its destructor too: a day that fails before its users
+    // leaves no work running.
+    std::future<QList<QString>> emCurso_;
+    bool recebidos_ = false;
+    std::map<const ordered_json*, SenhaDaLinha> calculadas_;
+};
+
 void guardaSenhaComoHash(DayRows& rows, Valores& v, const ordered_json& linha, SenhasDoDia& senhas)
 {
     fb::Param& senha = valorDe(v, "DS_SENHA");
     const SenhaGuardada agora = senhaGuardada(rows, v);
-    if (guardaSemCalcular(agora)) {
-        senha.setText(agora.valor);
-        return;
-    }
-    auto calculada = senhas.find(&linha);
-    if (calculada == senhas.end()
-        || (calculada->second.lida != agora.valor && calculada->second.guardar == calculada->second.lida)) {
-        const QString enviada = std::get<QString>(senha.value());
-        calculada = senhas.insert_or_assign(&linha, SenhaDaLinha{agora.valor, hashKeptFor(agora.valor, enviada)}).first;
-    }
-    senha.setText(calculada->second.guardar);
+    senha.setText(guardaSemCalcular(agora) ? agora.valor
+                                           : senhas.guardar(linha, agora.valor, std::get<QString>(senha.value())));
 }
 
 void gravaLinha(SyncRun& run, DayRows& rows, const TipoDado& tipo, const ordered_json& linha, int idUnidade,
@@ -244,20 +269,28 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
     // An attempt that failed counted rows it did not keep.
     const auto contadoresAntes = run.contadores_sync;
     auto desconta = qScopeGuard([&] { run.contadores_sync = contadoresAntes; });
-    SenhasDoDia senhas = calculaSenhasDoDia(rows, e);
+    SenhasDoDia senhas(rows, e);
+    const auto grava = [&](const TipoDado& tipo) {
+        if (!e.contains(tipo.membro))
+            return;
+        const ordered_json& lista = e[tipo.membro];
+        if (!lista.is_array())
+            throw SyncValueError(QStringLiteral("%1 is not a list of rows").arg(QLatin1String(tipo.membro)));
+        for (const ordered_json& linha : lista)
+            gravaLinha(run, rows, tipo, linha, idUnidade, senhas);
+    };
     gravaEmUmaTransacao(
         rows.transaction(),
         [&] {
             run.contadores_sync = contadoresAntes;
-            for (const TipoDado& tipo : catalogoDownload()) {
-                if (!e.contains(tipo.membro))
-                    continue;
-                const ordered_json& lista = e[tipo.membro];
-                if (!lista.is_array())
-                    throw SyncValueError(QStringLiteral("%1 is not a list of rows").arg(QLatin1String(tipo.membro)));
-                for (const ordered_json& linha : lista)
-                    gravaLinha(run, rows, tipo, linha, idUnidade, senhas);
-            }
+            // The users last, their passwords worked out meanwhile (no table
+            // refers to them by a constraint).
+            for (const TipoDado& tipo : catalogoDownload())
+                if (tipo.especial != Especial::Usuario)
+                    grava(tipo);
+            for (const TipoDado& tipo : catalogoDownload())
+                if (tipo.especial == Especial::Usuario)
+                    grava(tipo);
         },
         novasTentativasDoRun(run));
     desconta.dismiss();
