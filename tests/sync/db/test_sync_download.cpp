@@ -185,8 +185,10 @@ TEST_F(SyncDownload, ARowThatCannotBeStoredLeavesNothingOfItsDay)
 {
     json ruim = movimento(51, "Ruim");
     ruim[7] = "01/03/2026 10:00";
+    // The user's password is being hashed while the movements fail.
     const ordered_json falha = {{"ID_ERRO", 0},
                                 {"UFS", json::array({json::array({951, "UX", 1})})},
+                                {"USERS", json::array({usuario(701, "primeira", "Ana", "2026-03-01 09:00:00")})},
                                 {"MOVTOCARS", json::array({movimento(50, "Primeiro"), ruim})}};
     SyncRun run;
     {
@@ -194,14 +196,19 @@ TEST_F(SyncDownload, ARowThatCannotBeStoredLeavesNothingOfItsDay)
         EXPECT_ANY_THROW(gravaRetornoDoDia(run, *tdm, falha, 12));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = 951")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE ID_USUARIO_UNIDADE = 701")), 0);
     EXPECT_EQ(idOf(50), 0);
+    EXPECT_EQ(run.contadores_sync[0], 0);
     EXPECT_EQ(run.contadores_sync[1], 0);
     EXPECT_EQ(run.contadores_sync[23], 0);
 
     const ordered_json boa = {{"ID_ERRO", 0},
                               {"UFS", json::array({json::array({951, "UX", 1})})},
+                              {"USERS", json::array({usuario(701, "primeira", "Ana", "2026-03-01 09:00:00")})},
                               {"MOVTOCARS", json::array({movimento(50, "Primeiro"), movimento(51, "Segundo")})}};
     run = grava(boa);
+    EXPECT_TRUE(passwordMatches(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 701")),
+                                QStringLiteral("primeira")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = 951")), 1);
     EXPECT_EQ(motorista(50), QStringLiteral("Primeiro"));
     EXPECT_EQ(motorista(51), QStringLiteral("Segundo"));
