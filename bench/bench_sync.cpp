@@ -245,5 +245,6 @@ int main(int argc, char** argv)
                                    {{"DayDownload/UsersAtTheDaysVersion", "BareUpsert", 1.5},
                                     {"DayDownload/UsersAtTheDaysVersion", "IsqlScript", 2.0},
                                     {"DayDownload/UsersAMonthOlder", "IsqlScript", 2.0},
-                                    {"DayDownload/NoUsersYet", "IsqlScript", 2.0}});
+                                    {"DayDownload/NoUsersYet", "IsqlScript", 2.0}},
+                                   BenchRounds{true, 3});
 }
