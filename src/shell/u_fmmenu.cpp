@@ -989,11 +989,18 @@ void TfMMenu::refresha_ti(int linha)
         ++m_qtSaidasHoje;
     }
 
+    mostraUltimas(patio.ultimas, linha);
+    ToolBar3->updateGeometry();
+    ToolBar4->updateGeometry();
+}
+
+void TfMMenu::mostraUltimas(const QList<LastMovement>& ultimas, int linha)
+{
     sg1->clearContents();
     sg1->setRowCount(0);
     m_sg1.clear();
     QStringList nomes;
-    for (const LastMovement& m : patio.ultimas) {
+    for (const LastMovement& m : ultimas) {
         const int r = sg1->rowCount();
         sg1->insertRow(r);
         const QColor cor = cor_hex_para_cor(QStringLiteral("#") + m.registro.cor, QColor(Qt::black));
@@ -1011,8 +1018,6 @@ void TfMMenu::refresha_ti(int linha)
     ajustaColunasUltimas(nomes);
     if (sg1->rowCount() > linha + 1)
         sg1->selectRow(linha);
-    ToolBar3->updateGeometry();
-    ToolBar4->updateGeometry();
 }
 
 void TfMMenu::abreMovimento(qint64 idMovimento, int linhaGrade)

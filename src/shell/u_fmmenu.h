@@ -195,6 +195,7 @@ private:
     std::optional<bool> abreModal(QlxWindow janela, const std::optional<OpenRequest>& carga,
                                   const std::function<void(QDialog*)>& prepara);
     void limpaBotoesPatio();
+    void mostraUltimas(const QList<LastMovement>& ultimas, int linha);
     void encerra(int exitCode);
     // The close that waited for a run, once the run has stopped.
     void fechaAposSincronizacao();
