@@ -143,6 +143,15 @@ int fitSg1Columns(QTableWidget& grid, const QStringList& names)
     return width;
 }
 
+QList<dadosveicsp> idsDosVeiculos(const QList<YardButton>& veiculos)
+{
+    QList<dadosveicsp> ids;
+    ids.reserve(veiculos.size());
+    for (const YardButton& b : veiculos)
+        ids.append(b.ids);
+    return ids;
+}
+
 // The mark of a grid row: uploaded, or waiting for its upload; other values draw nothing.
 QVariant marcaUpload(int opChangedL)
 {
@@ -657,8 +666,6 @@ void TfMMenu::FormCreate()
         verifica_versao_inicio(idUnidadeEstacao, firstSync);
 
     // 9.
-    m_qtNoPatio = 0;
-    m_qtSaidasHoje = 0;
     refresha_tela_inicial();
     id_usuario_logado = 0;
     m_ctrlHeld = false;
@@ -934,18 +941,6 @@ void TfMMenu::mnu_stt_recuperarsenhaClick()
 // ---------------------------------------------------------------------------
 // Yard panel and grid
 
-void TfMMenu::limpaBotoesPatio()
-{
-    for (int i = 0; i < m_qtNoPatio; ++i)
-        delete ToolBar3->findChild<QToolButton*>(QStringLiteral("btn_plt_%1").arg(i));
-    for (int i = 0; i < m_qtSaidasHoje; ++i)
-        delete ToolBar4->findChild<QToolButton*>(QStringLiteral("btn_plt_out_%1").arg(i));
-    m_qtNoPatio = 0;
-    m_qtSaidasHoje = 0;
-    m_noPatio.clear();
-    m_saidasHoje.clear();
-}
-
 void TfMMenu::ajustaColunasUltimas(const QStringList& nomes)
 {
     const int largura = fitSg1Columns(*sg1, nomes);
@@ -954,46 +949,80 @@ void TfMMenu::ajustaColunasUltimas(const QStringList& nomes)
 
 void TfMMenu::refresha_ti(int linha)
 {
-    limpaBotoesPatio();
-    const YardSnapshot patio = carrega_patio(*dm);
-    const bool movimento = windowAvailable(QlxWindow::Movimento);
+    YardSnapshot patio;
+    try {
+        patio = carrega_patio(*dm);
+    } catch (...) {
+        // A yard that could not be read shows no vehicle.
+        mostraBotoesPatio({}, {});
+        throw;
+    }
+    mostraBotoesPatio(patio.noPatio, patio.saidasHoje);
+    mostraUltimas(patio.ultimas, linha);
+}
 
+void TfMMenu::mostraBotoesPatio(const QList<YardButton>& noPatio, const QList<YardButton>& saidasHoje)
+{
     QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixa.setBold(true);
-    auto botao = [&](QWidget* bar, const QString& name, const YardButton& b, int n, int icon) {
-        auto* button = new QToolButton(bar);
-        button->setObjectName(name);
-        button->setText(literalCaption(b.placa));
-        button->setProperty("tag", n);
-        button->setIcon(Icons::yard(icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setFixedSize(90, 25);
-        button->setEnabled(movimento);
-        bar->layout()->addWidget(button);
-        return button;
-    };
-
-    for (const YardButton& b : patio.noPatio) {
-        const int n = m_qtNoPatio;
-        QToolButton* button = botao(ToolBar3, QStringLiteral("btn_plt_%1").arg(n), b, n, Icons::Yard::noPatio);
+    ajustaBotoes(m_botoesNoPatio, noPatio, [&](int n) {
+        QToolButton* button = novoBotaoPatio(ToolBar3, QStringLiteral("btn_plt_%1").arg(n), n, Icons::Yard::noPatio);
         button->setFont(fixa);
         connect(button, &QToolButton::clicked, this, [this, n] { runGuarded([this, n] { abreMov(n); }); });
-        m_noPatio.append(b.ids);
-        ++m_qtNoPatio;
-    }
-    for (const YardButton& b : patio.saidasHoje) {
-        const int n = m_qtSaidasHoje;
-        QToolButton* button = botao(ToolBar4, QStringLiteral("btn_plt_out_%1").arg(n), b, n, Icons::Yard::saiuHoje);
+        return button;
+    });
+    ajustaBotoes(m_botoesSaidasHoje, saidasHoje, [this](int n) {
+        QToolButton* button = novoBotaoPatio(ToolBar4, QStringLiteral("btn_plt_out_%1").arg(n), n, Icons::Yard::saiuHoje);
         connect(button, &QToolButton::clicked, this, [this, n] { runGuarded([this, n] { abreMovOut(n); }); });
-        m_saidasHoje.append(b.ids);
-        ++m_qtSaidasHoje;
-    }
+        return button;
+    });
+    m_noPatio = idsDosVeiculos(noPatio);
+    m_saidasHoje = idsDosVeiculos(saidasHoje);
+    ToolBar3->updateGeometry();
+    ToolBar4->updateGeometry();
+}
 
+// A yard button's name, tag, icon, font and click depend only on its place
+// in its bar, so the buttons stay from one rebuild to the next: each takes
+// the plate now at its place, the places the bar gained get new buttons and
+// those it lost lose theirs. Remaking every button on each rebuild cost more
+// than reading the yard. The window does not give the focus back to a
+// place whose vehicle may have changed.
+void TfMMenu::ajustaBotoes(QList<QToolButton*>& botoes, const QList<YardButton>& veiculos,
+                           const std::function<QToolButton*(int)>& novoBotao)
+{
+    while (botoes.size() > veiculos.size())
+        delete botoes.takeLast();
+    if (auto* foco = qobject_cast<QToolButton*>(focusWidget()); foco && botoes.contains(foco))
+        foco->clearFocus();
+    while (botoes.size() < veiculos.size())
+        botoes.append(novoBotao(static_cast<int>(botoes.size())));
+    const bool movimento = windowAvailable(QlxWindow::Movimento);
+    for (qsizetype n = 0; n < veiculos.size(); ++n) {
+        botoes[n]->setText(literalCaption(veiculos[n].placa));
+        botoes[n]->setEnabled(movimento);
+    }
+}
+
+QToolButton* TfMMenu::novoBotaoPatio(QWidget* bar, const QString& name, int n, int icon)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setProperty("tag", n);
+    button->setIcon(Icons::yard(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setFixedSize(90, 25);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+void TfMMenu::mostraUltimas(const QList<LastMovement>& ultimas, int linha)
+{
     sg1->clearContents();
     sg1->setRowCount(0);
     m_sg1.clear();
     QStringList nomes;
-    for (const LastMovement& m : patio.ultimas) {
+    for (const LastMovement& m : ultimas) {
         const int r = sg1->rowCount();
         sg1->insertRow(r);
         const QColor cor = cor_hex_para_cor(QStringLiteral("#") + m.registro.cor, QColor(Qt::black));
@@ -1011,8 +1040,6 @@ void TfMMenu::refresha_ti(int linha)
     ajustaColunasUltimas(nomes);
     if (sg1->rowCount() > linha + 1)
         sg1->selectRow(linha);
-    ToolBar3->updateGeometry();
-    ToolBar4->updateGeometry();
 }
 
 void TfMMenu::abreMovimento(qint64 idMovimento, int linhaGrade)

@@ -194,7 +194,14 @@ private:
     // nothing when the window does not exist yet.
     std::optional<bool> abreModal(QlxWindow janela, const std::optional<OpenRequest>& carga,
                                   const std::function<void(QDialog*)>& prepara);
-    void limpaBotoesPatio();
+    // The yard's buttons shown for the vehicles read, and their ids kept
+    // for the clicks.
+    void mostraBotoesPatio(const QList<YardButton>& noPatio, const QList<YardButton>& saidasHoje);
+    // The buttons of one bar made to show `veiculos` in order (see the definition).
+    void ajustaBotoes(QList<QToolButton*>& botoes, const QList<YardButton>& veiculos,
+                      const std::function<QToolButton*(int)>& novoBotao);
+    QToolButton* novoBotaoPatio(QWidget* bar, const QString& name, int n, int icon);
+    void mostraUltimas(const QList<LastMovement>& ultimas, int linha);
     void encerra(int exitCode);
     // The close that waited for a run, once the run has stopped.
     void fechaAposSincronizacao();
@@ -205,8 +212,9 @@ private:
     QList<dadosveicsp> m_noPatio;
     QList<dadosveicsp> m_saidasHoje;
     QList<dados_sg1> m_sg1;
-    int m_qtNoPatio = 0;
-    int m_qtSaidasHoje = 0;
+    // The yard's buttons, one a vehicle, in the order of their bars.
+    QList<QToolButton*> m_botoesNoPatio;
+    QList<QToolButton*> m_botoesSaidasHoje;
     bool m_ctrlHeld = false;
     bool m_emailInserted = false;
     bool m_atualizarVersao = false;

@@ -5,17 +5,20 @@
 #include "shell/sync_runner.h"
 #include "shell/u_fmmenu.h"
 #include "support/main_window_support.h"
+#include "support/event_wait.h"
 #include "support/recording_prompts.h"
 #include "support/station_clock.h"
 #include "ui/access_keys.h"
 #include "ui/opener.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,75 @@ TEST_F(Yard, DeletedRowIsRefusedOthersOpenTheMovementWindow)
     window->ToolBar4->findChild<QToolButton*>(QStringLiteral("btn_plt_out_0"))->click();
     ASSERT_EQ(movement.openings.size(), 3);
     EXPECT_EQ(movement.openings[2].request.id, window->saidasHoje()[0].idMovimento);
+}
+
+// Vehicles leave and enter between two rebuilds: afterwards every yard
+// button shows the vehicle now at its place and opens that vehicle's
+// movement, and the button the user pressed keeps no focus.
+TEST_F(Yard, RebuiltButtonsShowAndOpenTheVehiclesNowAtTheirPlaces)
+{
+    RegisteredTestWindow movement(QlxWindow::Movimento, true);
+    window->refresha_tela_inicial();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kEventCapMs));
+    auto movimento = [&](const char* placa, int statusMov) {
+        return db->scalar(QStringLiteral("SELECT M.ID_MOVTOCAR_L FROM MOVTOCAR M JOIN VEICULOCLI CV ON "
+                                         "CV.ID_VEICULOCLI = M.ID_VEICULOCLI WHERE CV.DS_PLACAS = '%1' AND "
+                                         "M.OP_STATUSMOV = %2")
+                                  .arg(QLatin1String(placa))
+                                  .arg(statusMov))
+            .toLongLong();
+    };
+    const int exits = static_cast<int>(window->saidasHoje().size());
+    auto* first = window->ToolBar3->findChild<QToolButton*>(QStringLiteral("btn_plt_0"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->text(), QStringLiteral("ABC-1234"));
+    const qint64 saiu = movimento("ABC-1234", 0);
+
+    // ABC-1234 leaves and RST-3C45 enters; the user tabs to the first plate
+    // and presses it, and its movement is stored.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUSMOV = 1, DT_SAIDA = %1 WHERE ID_MOVTOCAR_L = %2")
+                 .arg(stationNow())
+                 .arg(saiu));
+    db->exec(QStringLiteral("INSERT INTO MOVTOCAR (ID_UNIDADE_DATABASE, TP_MOVTOCAR, ID_CLIFOR, ID_VEICULOCLI, "
+                            "DT_ENTRADA, OP_STATUSMOV, OP_STATUS, OP_CHANGED_L, DT_ADD, DT_UPDATE) "
+                            "VALUES (1, 0, 4, 6, %1, 0, 1, 1, %1, %1)").arg(stationNow()));
+    // The grid keeps Tab for its cells: the plates are reached backwards.
+    ASSERT_TRUE(QTest::qWaitFor([first] { return first->isVisible(); }, kEventCapMs));
+    for (int i = 0; i < 200 && QApplication::focusWidget() != first; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Backtab,
+                        Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Space);
+    ASSERT_EQ(movement.openings.size(), 1);
+    EXPECT_EQ(movement.openings[0].request.id, saiu);
+
+    const QStringList noPatio{QStringLiteral("DEF-5678"), QStringLiteral("BRA-2E19"), QStringLiteral("RST-3C45")};
+    EXPECT_EQ(captions(window->ToolBar3, QStringLiteral("btn_plt_")), noPatio);
+    EXPECT_EQ(window->ToolBar3->findChildren<QToolButton*>().size(), 3);
+    const QStringList saidas = captions(window->ToolBar4, QStringLiteral("btn_plt_out_"));
+    ASSERT_EQ(saidas.size(), exits + 1);
+    EXPECT_EQ(saidas.first(), QStringLiteral("ABC-1234")) << "the latest exit first";
+    EXPECT_EQ(window->ToolBar4->findChildren<QToolButton*>().size(), exits + 1);
+    // The window system gives the window back its focus once the movement
+    // window has closed.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kEventCapMs));
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_FALSE(focused && (window->ToolBar3->isAncestorOf(focused) || window->ToolBar4->isAncestorOf(focused)))
+        << "the focus goes back to no yard button";
+
+    for (int n = 0; n < noPatio.size(); ++n) {
+        SCOPED_TRACE(n);
+        auto* button = window->ToolBar3->findChild<QToolButton*>(QStringLiteral("btn_plt_%1").arg(n));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->property("tag").toInt(), n);
+        EXPECT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(movement.openings.last().request.id, movimento(noPatio[n].toLatin1().constData(), 0));
+    }
+    window->ToolBar4->findChild<QToolButton*>(QStringLiteral("btn_plt_out_0"))->click();
+    EXPECT_EQ(movement.openings.last().request.id, saiu);
 }
 
 TEST_F(Yard, FullResynchronisationAsksAndOnYesResetsTheMarks)
