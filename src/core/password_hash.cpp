@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -30,8 +31,14 @@ constexpr uint32_t kMemoryKiB = 64 * 1024;
 constexpr uint32_t kLanes = 1;
 constexpr int kSaltBytes = 16;
 constexpr int kTagBytes = 32;
-const QLatin1String kArgon2idPrefix("$argon2id$");
-const QLatin1String kArgon2iPrefix("$argon2i$");
+// The kinds a stored hash may be: the program writes Argon2id, and reads
+// Argon2i too.
+constexpr argon2_type kKindsRead[] = {Argon2_id, Argon2_i};
+
+QLatin1String kindName(argon2_type kind)
+{
+    return QLatin1String(argon2_type2string(kind, 0));
+}
 
 // The memory one hash works in. Mapping and unmapping it for every hash
 // serialises the threads of a batch on the process's memory map, so a
@@ -119,13 +126,12 @@ std::optional<Argon2Hash> parseHash(const QString& stored)
     const QStringList parts = stored.split(QLatin1Char('$'));
     if (parts.size() != 6 || !parts[0].isEmpty())
         return std::nullopt;
-    Argon2Hash h;
-    if (parts[1] == QLatin1String("argon2id"))
-        h.type = Argon2_id;
-    else if (parts[1] == QLatin1String("argon2i"))
-        h.type = Argon2_i;
-    else
+    const auto kind = std::find_if(std::begin(kKindsRead), std::end(kKindsRead),
+                                   [&](argon2_type k) { return parts[1] == kindName(k); });
+    if (kind == std::end(kKindsRead))
         return std::nullopt;
+    Argon2Hash h;
+    h.type = *kind;
     const auto version = parameter(parts[2], QLatin1String("v="));
     const QStringList costs = parts[3].split(QLatin1Char(','));
     if (!version || costs.size() != 3)
@@ -152,7 +158,7 @@ QString hashText(const Argon2Hash& h)
         return QString::fromLatin1(bytes.toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals));
     };
     return QStringLiteral("$%1$v=%2$m=%3,t=%4,p=%5$%6$%7")
-        .arg(QLatin1String(argon2_type2string(h.type, 0)))
+        .arg(kindName(h.type))
         .arg(h.version)
         .arg(h.memoryKiB)
         .arg(h.passes)
@@ -237,7 +243,9 @@ QString hashPassword(const QString& password)
 
 bool isPasswordHash(const QString& stored)
 {
-    return stored.startsWith(kArgon2idPrefix) || stored.startsWith(kArgon2iPrefix);
+    return std::any_of(std::begin(kKindsRead), std::end(kKindsRead), [&](argon2_type k) {
+        return stored.startsWith(QLatin1Char('$') + kindName(k) + QLatin1Char('$'));
+    });
 }
 
 bool passwordMatches(const QString& stored, const QString& typed)
