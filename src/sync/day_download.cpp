@@ -171,7 +171,8 @@ public:
         try {
             emCurso_ = std::async(std::launch::async, [pares = pares_] { return hashesKeptFor(pares); });
         } catch (const std::system_error&) {
-            // No thread to spare: the work waits for the first user row.
+            // No thread to spare: the work is done here, before the write.
+            arquiva(hashesKeptFor(pares_));
         }
     }
 
@@ -198,12 +199,16 @@ private:
         QString guardar;
     };
 
+    // Once the background work is taken (or has failed: the rows it left
+    // are worked out one by one), the future is no longer valid.
     void recebeOsCalculos()
     {
-        if (recebidos_)
-            return;
-        recebidos_ = true;
-        const QList<QString> guardar = emCurso_.valid() ? emCurso_.get() : hashesKeptFor(pares_);
+        if (emCurso_.valid())
+            arquiva(emCurso_.get());
+    }
+
+    void arquiva(const QList<QString>& guardar)
+    {
         for (size_t i = 0; i < linhas_.size(); ++i)
             calculadas_[linhas_[i]] = {pares_[static_cast<qsizetype>(i)].first, guardar[static_cast<qsizetype>(i)]};
     }
@@ -213,7 +218,6 @@ private:
     // Waited for by its destructor too: a day that fails before its users
     // leaves no work running.
     std::future<QList<QString>> emCurso_;
-    bool recebidos_ = false;
     std::map<const ordered_json*, SenhaDaLinha> calculadas_;
 };
 
