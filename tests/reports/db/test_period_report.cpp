@@ -301,6 +301,39 @@ TEST(PeriodReportPaper, LongNamesEndInAnEllipsisInsideTheirColumn)
     EXPECT_TRUE(sobrepostas.isEmpty()) << sobrepostas.join(QLatin1Char('\n')).toStdString();
 }
 
+// The three finished movements of the yard at the largest amount, weight
+// and quantity the program stores, so that every sum runs past them: each
+// number reads whole, as its own word, on the paper as pdftotext reads it,
+// apart from its neighbours and inside the page's margins.
+TEST_F(PeriodReport, EveryNumberWholeAndApartAtTheLargestAmount)
+{
+    db->exec(
+        QStringLiteral("UPDATE MOVTOCAR SET QT_PESO_LIQUIDO = 999999999 WHERE ID_MOVTOCAR_L IN (9001, 9002, 9003)"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_SERVCAR SET QT_MOVTO2 = 999999999.99, VL_MOVTO = 999999999.99 "
+                            "WHERE ID_MOVTOCAR_L IN (9001, 9002, 9003)"));
+    const QString text = reportText(reportYardPeriod());
+    const QString total = QStringLiteral("Total 2.999.999.999,970 2.999.999.997 2.999.999.999,97");
+    EXPECT_TRUE(hasLine(section(text, kClientes, kDivisoes), total)) << text.toStdString();
+    EXPECT_TRUE(hasLine(section(text, kDivisoes, kComposicao), total)) << text.toStdString();
+    EXPECT_TRUE(hasLine(section(text, kClientes, kDivisoes),
+                        QStringLiteral("Construtora Horizonte Azul Ltda 45.321.987/0001-84 999.999.999,990 999.999.999 "
+                                       "999.999.999,99")))
+        << text.toStdString();
+    // The exit lowers its client's class quantity and weight, a sign more.
+    EXPECT_TRUE(hasLine(section(text, kClienteClasse, QString()),
+                        QStringLiteral("Classe A - Entulho -999.999.999,990 -999.999.999 999.999.999,99")))
+        << text.toStdString();
+
+    const QList<PdfWord> palavras = pdfWords(pasta.filePath(QStringLiteral("rel.pdf")));
+    const QStringList sobrepostas = overlappingWords(palavras);
+    EXPECT_TRUE(sobrepostas.isEmpty()) << sobrepostas.join(QLatin1Char('\n')).toStdString();
+    // A4 is 595.3 points wide; the band keeps 10 mm (28.3 points) each side.
+    for (const PdfWord& p : palavras) {
+        EXPECT_GE(p.box.left(), 28.0) << p.text.toStdString();
+        EXPECT_LE(p.box.right(), 595.3 - 28.0) << p.text.toStdString();
+    }
+}
+
 // The demo yard's report of today, its first page kept as a picture
 // (period_report.png among the test pictures; docs/ shows one).
 TEST_F(PeriodReport, PictureOfTheDemoFirstPage)
