@@ -1195,7 +1195,9 @@ void TfMovMod1::cb_MULTAClick()
         return;
     }
     if (prompts().askYesNo(QStringLiteral("RETIRAR MULTA"), QStringLiteral("Retirar a multa para este movimento?"))) {
+        // The description goes with the fine: the next fine starts without it.
         vl_multa = 0;
+        ds_multa.clear();
         tb_MULTA->hide();
         tmr_refresha_valoires->start();
     } else {
@@ -1337,7 +1339,8 @@ MovimentoDigitado TfMovMod1::digitado() const
     d.quantidade = ed_QT->text();
     d.valor = ed_VALOIRE->text();
     d.multaCentavos = cb_MULTA->isChecked() ? vl_multa : 0;
-    d.descricaoMulta = ds_multa;
+    // No description is stored for a fine the movement does not have.
+    d.descricaoMulta = cb_MULTA->isChecked() ? ds_multa : QString();
     d.motorista = ed_MOTORISTA->text();
     d.observacoes = txt_DS_NOTAS->toPlainText();
     d.logradouro = ed_DS_ENDE_LOGRAD->text();
