@@ -17,10 +17,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -115,19 +112,6 @@ bool WheelCount::eventFilter(QObject*, QEvent* event)
     if (event->type() == QEvent::Wheel)
         ++times;
     return false;
-}
-
-void turnWheel(QWidget* w, int notches)
-{
-    const QPoint centre = w->rect().center();
-    QWidget* target = w->childAt(centre) ? w->childAt(centre) : w;
-    const QPointF local = target->mapFrom(w, QPointF(centre));
-    for (int i = 0; i < std::abs(notches); ++i) {
-        QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&e);
-        qApp->notify(target, &e);
-    }
 }
 
 WheelWalk wheelOverUnfocusedValues(QWidget* window)

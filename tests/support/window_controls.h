@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wheel_turn.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -10,13 +12,7 @@
 class QWidget;
 
 // A user's hands and eyes on the controls of any window, for the tests that
-// walk every window of the program.
-
-// The wheel turned over a widget, one event a notch, down (negative: up),
-// as the mouse delivers it: from the window system (so Qt may give the focus
-// by the wheel and hands what is left on to the parents), to the child under
-// the pointer.
-void turnWheel(QWidget* w, int notches);
+// walk every window of the program (the wheel turned as in wheel_turn.h).
 
 // Counts the wheel events that reach a widget, for as long as it lives.
 class WheelCount : public QObject {
