@@ -213,8 +213,9 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
     int controls = 0;
     walkEveryWindow([&controls](QWidget* w) {
         const WheelWalk walk = wheelOverUnfocusedValues(w);
-        controls += walk.controls;
-        return Look{walk.faults, QStringLiteral("%1 controls").arg(walk.controls)};
+        controls += static_cast<int>(walk.controls.size());
+        return Look{walk.faults,
+                    QStringLiteral("%1 controls: %2").arg(walk.controls.size()).arg(walk.controls.join(u' '))};
     });
     ASSERT_FALSE(HasFatalFailure());
     reportVisits("The wheel");
