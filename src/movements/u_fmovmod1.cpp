@@ -490,12 +490,13 @@ void TfMovMod1::montaValores(QWidget* area)
         // fields where the operator aims.
         larguraDoMaiorTexto(l, textoReais(kMaiorCentavos * 10 + 9));
     }
-    // The change and its caption come and go with the amounts received;
-    // they keep their room meanwhile.
-    for (QLabel* l : {lbl_VL_TROCO, st_VL_TROCO}) {
-        QSizePolicy policy = l->sizePolicy();
+    // The change and its caption come and go with the amounts received, and
+    // the fine's bar with the fine; they keep their room meanwhile, so that
+    // the receipt rows stay where the operator aims.
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_VL_TROCO, st_VL_TROCO, tb_MULTA}) {
+        QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
-        l->setSizePolicy(policy);
+        w->setSizePolicy(policy);
     }
 
     auto* qtd = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include "reports/u_seldestmail.h"
 #include "shell/db/program_windows_test.h"
 #include "support/event_wait.h"
+#include "support/recording_prompts.h"
 #include "support/window_controls.h"
 #include "ui/widget_prompts.h"
 
@@ -315,6 +316,23 @@ void changeCaptions(QWidget* w, const std::function<void(const Reshaped&)>& look
             EXPECT_TRUE(QTest::qWaitFor([movimento] { return !movimento->tmr_refresha_valoires->isActive(); }, kEventCapMs));
             look({});
         }
+        // Last, the largest fine set, and removed ("Sim"): its bar comes and
+        // goes, as wide as its amount, where its room is kept (the room it
+        // keeps after is the last amount's).
+        {
+            RecordingPrompts sim;
+            sim.answerYesNo(true);
+            movimento->setPedeMulta([](const QString&, const QString&, const QString&) {
+                return std::make_optional(std::make_pair(QStringLiteral("999.999.999,99"), QStringLiteral("atraso")));
+            });
+            for (int vez = 0; vez < 2; ++vez) {
+                movimento->cb_MULTA->click();
+                look({QStringLiteral("Panel1/tb_MULTA")});
+            }
+            movimento->setPedeMulta({});
+            EXPECT_TRUE(sim.allAnswersTaken());
+        }
+        setPrompts(&widgetPrompts());
     }
 }
 
@@ -349,9 +367,10 @@ TEST_F(EveryWindow, NoControlMovesWhenACaptionChanges)
     ASSERT_FALSE(HasFatalFailure());
     reportVisits("The positions");
     // The help of every window that has it, and the totals of the movement window.
-    for (const char* caption : {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER",
-                                "fMovMod1 Panel1/st_VL_TROCO", "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO",
-                                "fQuantMod1 lbl_qt", "fRecuperarSenha lbl_msg", "fSelDestMail lbl_msg"})
+    for (const char* caption :
+         {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER", "fMovMod1 Panel1/st_VL_TROCO",
+          "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO", "fMovMod1 Panel1/tb_MULTA/btn_MULTA",
+          "fQuantMod1 lbl_qt", "fRecuperarSenha lbl_msg", "fSelDestMail lbl_msg"})
         EXPECT_TRUE(changed.contains(QString::fromUtf8(caption))) << caption << " never changed; these did:\n"
                                                                   << changed.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
