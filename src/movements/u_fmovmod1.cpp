@@ -18,6 +18,7 @@
 #include "movements/u_fmulta.h"
 #include "ui/combo_keys.h"
 #include "ui/edit_width.h"
+#include "ui/elided_name_combo.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
@@ -182,9 +183,10 @@ void mostraNaBarra(QToolBar* barra, QWidget* botao, bool mostra)
     botao->setEnabled(mostra);
 }
 
-void acrescentaItem(QComboBox* cb, const QString& texto, int id, bool inativo, const QString& marca)
+void acrescentaItem(QComboBox* cb, const QString& nome, const QString& valor, int id, bool inativo,
+                    const QString& marca)
 {
-    cb->addItem(inativo ? texto + marca : texto, id);
+    addNamedItem(cb, nome, inativo ? valor + marca : valor, id);
     if (inativo)
         cb->setItemData(cb->count() - 1, kCinzaInativo, Qt::ForegroundRole);
 }
@@ -452,7 +454,8 @@ void TfMovMod1::montaPesagem(QWidget* area)
 void TfMovMod1::montaValores(QWidget* area)
 {
     auto* grade = new QGridLayout(area);
-    cb_PRODSERV = nomeado(new QComboBox(area), "cb_PRODSERV");
+    // The service's name gives way to its price.
+    cb_PRODSERV = nomeado(new ElidedNameComboBox(area), "cb_PRODSERV");
     restrictComboKeys(cb_PRODSERV, ComboKeys::ArrowsOnly);
     ed_QT = nomeado(new QLineEdit(area), "ed_QT");
     ed_QT->setAlignment(Qt::AlignRight);
@@ -815,7 +818,7 @@ void TfMovMod1::preencheClasses(QComboBox* cb)
     const QSignalBlocker bloqueio(cb);
     cb->clear();
     for (const ClasseCargaItem& c : classes_cat)
-        acrescentaItem(cb, c.descricao, c.id, c.inativa, QStringLiteral(" (inativa)"));
+        acrescentaItem(cb, c.descricao, QString(), c.id, c.inativa, QStringLiteral(" (inativa)"));
     cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
 }
 
@@ -824,7 +827,7 @@ void TfMovMod1::preencheFormas(QComboBox* cb)
     const QSignalBlocker bloqueio(cb);
     cb->clear();
     for (const FormaPagtoItem& f : formas_pagto)
-        acrescentaItem(cb, f.nome, f.id, f.inativa, QStringLiteral(" (inativa)"));
+        acrescentaItem(cb, f.nome, QString(), f.id, f.inativa, QStringLiteral(" (inativa)"));
     cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
 }
 
@@ -833,7 +836,7 @@ void TfMovMod1::preencheServicos(int idServico)
     const QSignalBlocker bloqueio(cb_PRODSERV);
     cb_PRODSERV->clear();
     for (const ServicoOferecido& s : servicos)
-        acrescentaItem(cb_PRODSERV, s.nome + QStringLiteral(" (R$ ") + formatMoney(s.preco) + QStringLiteral(")"), s.id,
+        acrescentaItem(cb_PRODSERV, s.nome, QStringLiteral(" (R$ ") + formatMoney(s.preco) + QStringLiteral(")"), s.id,
                        s.inativo, QStringLiteral(" (inativo)"));
     selecionaId(cb_PRODSERV, idServico);
 }
