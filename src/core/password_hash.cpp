@@ -34,6 +34,13 @@ constexpr int kTagBytes = 32;
 // The kinds a stored hash may be: the program writes Argon2id, and reads
 // Argon2i too.
 constexpr argon2_type kKindsRead[] = {Argon2_id, Argon2_i};
+// The costs a stored hash may ask for: those this program and the library
+// before it wrote (two passes over 64 MiB in one lane; four passes over 32
+// MiB for Argon2i), with room to spare in passes and lanes, and never more
+// memory than a work area. A damaged row asking for more is no hash of ours.
+constexpr uint32_t kMaxMemoryKiB = kMemoryKiB;
+constexpr uint32_t kMaxPasses = 8;
+constexpr uint32_t kMaxLanes = 4;
 
 QLatin1String kindName(argon2_type kind)
 {
@@ -142,6 +149,10 @@ std::optional<Argon2Hash> parseHash(const QString& stored)
     const auto salt = base64Part(parts[4]);
     const auto tag = base64Part(parts[5]);
     if (!memory || !passes || !lanes || !salt || !tag)
+        return std::nullopt;
+    // Argon2 needs eight blocks of 1 KiB per lane.
+    if (*lanes < 1 || *lanes > kMaxLanes || *passes < 1 || *passes > kMaxPasses || *memory < 8 * *lanes
+        || *memory > kMaxMemoryKiB)
         return std::nullopt;
     h.version = *version;
     h.memoryKiB = *memory;

@@ -20,7 +20,9 @@ bool isPasswordHash(const QString& stored);
 
 // Whether the typed password is the stored one: verified against a hash, or
 // compared exactly (not trimmed) with a password kept as typed. An empty
-// stored value matches nothing.
+// stored value matches nothing, nor does a hash whose costs lie beyond those
+// the program writes (a damaged row asking for gigabytes): it is not worked
+// out at all.
 bool passwordMatches(const QString& stored, const QString& typed);
 
 // What DS_SENHA keeps for a password that arrives in clear over a stored
