@@ -156,6 +156,56 @@ void underMemoryLimit(quint64 headroom, const std::function<bool()>& check)
 // never for two areas.
 constexpr quint64 kRoomForOneArea = quint64{104} << 20;
 
+bool eachKeptHashMatches(const QList<std::pair<QString, QString>>& pairs, const QList<QString>& kept)
+{
+    bool all = kept.size() == pairs.size();
+    for (qsizetype i = 0; all && i < pairs.size(); ++i)
+        all = passwordMatches(kept[i], pairs[i].second);
+    if (!all)
+        std::fprintf(stderr, "a kept hash does not match its password\n");
+    return all;
+}
+
+QList<std::pair<QString, QString>> newPasswords(int count)
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (int i = 0; i < count; ++i)
+        pairs.append({QString(), QStringLiteral("senha-%1").arg(i)});
+    return pairs;
+}
+
+// A machine whose memory leaves room for one work area: the batch hashes
+// with as many threads as the memory gives (one here), however many
+// processors there are, and every password is hashed.
+TEST(PasswordHashMemory, TheBatchTakesNoMoreThreadsThanTheMemoryGives)
+{
+    underMemoryLimit(kRoomForOneArea, [] {
+        const auto pairs = newPasswords(6);
+        try {
+            return eachKeptHashMatches(pairs, hashesKeptFor(pairs));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the batch failed: %s\n", e.what());
+            return false;
+        }
+    });
+}
+
+// Threads asked for beyond what the memory gives: those that cannot have a
+// work area leave their pairs to the one that has, and the batch ends with
+// every password hashed.
+TEST(PasswordHashMemory, ThreadsWithoutAWorkAreaLeaveTheirPairsToTheOthers)
+{
+    underMemoryLimit(kRoomForOneArea, [] {
+        const auto pairs = newPasswords(6);
+        try {
+            return eachKeptHashMatches(pairs, hashesKeptFor(pairs, 4));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the batch failed: %s\n", e.what());
+            return false;
+        }
+    });
+}
+
 // A stored hash whose costs lie beyond the program's (gigabytes, a hundred
 // passes, sixteen lanes) matches nothing and is never worked out; a
 // password sent over it gets a hash of its own. Under a memory limit, as
