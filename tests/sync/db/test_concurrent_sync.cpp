@@ -243,6 +243,37 @@ TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
                                 QStringLiteral("senha-2")));
 }
 
+// A day with users: every password is hashed before the day's write opens,
+// so that when the write waits on another station's row, no hashing is left
+// to do while the rows it wrote stay locked; the day is stored whole.
+TEST_F(ConcurrentSync, TheDaysPasswordsAreAllWorkedOutBeforeItsWriteHoldsARow)
+{
+    constexpr int kUsuarios = 24;
+    json usuarios = json::array();
+    for (int i = 0; i < kUsuarios; ++i)
+        usuarios.push_back(usuario(1100 + i, "senha-do-dia"));
+    const nlohmann::ordered_json e = {
+        {"ID_ERRO", 0}, {"USERS", usuarios}, {"UFS", json::array({json::array({12, "AC", 1})})}};
+    const qint64 antes = slowPasswordOperations();
+    std::atomic<qint64> quandoEsperou{-1};
+    OutroEscritor outroEscritor(*db, [&] { quandoEsperou = slowPasswordOperations() - antes; });
+    SyncRun run;
+    {
+        DmBracket bracket(*tdm);
+        EXPECT_NO_THROW(gravaRetornoDoDia(run, *tdm, e, 12));
+    }
+    outroEscritor.termina();
+
+    EXPECT_TRUE(outroEscritor.esperou);
+    EXPECT_EQ(quandoEsperou, kUsuarios) << "hashes left to work out while the day's write held its rows";
+    EXPECT_EQ(slowPasswordOperations() - antes, kUsuarios);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE ID_USUARIO_UNIDADE BETWEEN 1100 AND 1123 AND DS_SENHA "
+                             "STARTING WITH '$argon2id$'")),
+        kUsuarios);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_ESTADO FROM ESTADO WHERE ID_ESTADO = 12")), QStringLiteral("AC"));
+}
+
 // The program of one station: the synchronisation tool of the build, run as
 // a process of its own, as two stations' programs are.
 struct Tool {
