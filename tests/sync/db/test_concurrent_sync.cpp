@@ -14,12 +14,14 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <thread>
@@ -369,6 +371,38 @@ TEST_F(ConcurrentSync, TwoStationsOnOneDatabaseSynchroniseAtOnceRoundAfterRound)
         EXPECT_EQ(a.run({QStringLiteral("check"), port}, out), 0) << out.toStdString();
     }
     RecordProperty("writes_tried_again", retried);
+}
+
+// Two stations on one server database start at the same moment on a day
+// of many users (each hashes them all): both end without failure, and the
+// database holds the day whole, each user once with the hash of the
+// password sent. The run time of each station is printed.
+// QLX_DOUBLE_RUN_USERS sets the users: 40 here, cheap enough for every
+// run of the suite; the busiest day the stations meet has 200.
+TEST_F(ConcurrentSync, TwoStationsStartedOnADayOfManyUsersBothEndWithoutFailure)
+{
+    if (db->host().isEmpty())
+        GTEST_SKIP() << "stations share a database through the server";
+    const int usuarios = qEnvironmentVariableIntValue("QLX_DOUBLE_RUN_USERS") > 0
+        ? qEnvironmentVariableIntValue("QLX_DOUBLE_RUN_USERS")
+        : 40;
+    DuasEstacoes duas(iniPath(), standin().controlPort());
+    ASSERT_TRUE(duas.ok());
+    QString out;
+    const QStringList semeia{QStringLiteral("seed"), duas.port, QStringLiteral("30"), QStringLiteral("1"),
+                             QString::number(usuarios)};
+    ASSERT_EQ(duas.a.run(semeia, out), 0) << out.toStdString();
+    duas.a.start({QStringLiteral("run")});
+    duas.b.start({QStringLiteral("run")});
+    QString outA, outB;
+    const int rcA = duas.a.finish(outA);
+    const int rcB = duas.b.finish(outB);
+    EXPECT_EQ(rcA, 0) << outA.toStdString();
+    EXPECT_EQ(rcB, 0) << outB.toStdString();
+    EXPECT_EQ(duas.a.run({QStringLiteral("check"), duas.port}, out), 0) << out.toStdString();
+    static const QRegularExpression tempo(QStringLiteral("Tempo de execução: [^\n]*"));
+    std::printf("%d usuários: estação 1 rc %d, %s; estação 2 rc %d, %s\n", usuarios, rcA,
+                qPrintable(tempo.match(outA).captured()), rcB, qPrintable(tempo.match(outB).captured()));
 }
 
 } // namespace
