@@ -199,7 +199,12 @@ void monta_sync_path(SyncRun& run, Tdm& dm, SyncHost& host)
     const int idUe = readStationId();
 
     ordered_json body = identidade_ws(run.info);
-    body["DT_LAST_UPDT"] = run.info.dtLastUpdt.toStdString();
+    // The service stamps its changes in whole seconds, and a change another
+    // station made in the watermark's own second, after this station's
+    // download, is no later than the watermark: the plan asks from one
+    // second before it. The rows of that second come again, and their
+    // upserts change nothing.
+    body["DT_LAST_UPDT"] = syncTextOneSecondEarlier(run.info.dtLastUpdt).toStdString();
     body["ID_UE"] = idUe;
     body["ID_UDB"] = run.info.idUnidadeDatabase;
     body["OP_FA"] = firstAccess;
