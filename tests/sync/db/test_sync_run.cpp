@@ -155,6 +155,50 @@ TEST_F(SyncRunTest, APlanWhoseFirstAndLastChangesCarryFractions)
             << instantes[i].toStdString();
 }
 
+// The service's last change carries a fraction that ends in zeros (or one
+// finer than a millisecond), and the service compares its texts, as the
+// stand-in does: each window end goes back exactly as the service wrote it,
+// so the row changed at the last change is brought; the watermark is that
+// text, and the next run brings again only the watermark's own second.
+struct UltimaMudanca {
+    const char* nome;
+    const char* ultima;
+    const char* desde; // what the next plan asks from
+};
+
+class SyncRunLastChange : public SyncRunTest, public ::testing::WithParamInterface<UltimaMudanca> { };
+
+TEST_P(SyncRunLastChange, TheRowAtTheLastChangeIsBroughtOnceWhateverItsFraction)
+{
+    const std::string primeira = "2026-07-07 05:00:00.100";
+    const std::string ultima = GetParam().ultima;
+    seedRow("UFS", QString::fromStdString(primeira), json::array({931, "PR", 1}));
+    seedRow("UFS", QString::fromStdString(ultima), json::array({932, "UL", 2}));
+
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(janelasPedidas(), (std::vector<std::pair<std::string, std::string>>{{primeira, ultima}}));
+    EXPECT_EQ(parametro("pDT_LAST_UPDT").toStdString(), ultima);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (931, 932)")), 2);
+
+    standin().control("POST", QStringLiteral("/requests/clear"));
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(ultimoPlanoPedidoDesde(), GetParam().desde);
+    EXPECT_EQ(janelasPedidas(), (std::vector<std::pair<std::string, std::string>>{{ultima, ultima}}));
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|1 estado atualizado|"))) << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (931, 932)")), 2);
+    EXPECT_EQ(parametro("pDT_LAST_UPDT").toStdString(), ultima);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fracoes, SyncRunLastChange,
+    ::testing::Values(UltimaMudanca{"Milesimos", "2026-07-07 06:00:00.500", "2026-07-07 05:59:59.500"},
+                      UltimaMudanca{"Microssegundos", "2026-07-07 06:00:00.120000", "2026-07-07 05:59:59.120000"},
+                      UltimaMudanca{"SoZeros", "2026-07-07 06:00:00.000", "2026-07-07 05:59:59.000"},
+                      // Rounded up, the window's stored end is the next midnight.
+                      UltimaMudanca{"MeioMilesimoAntesDaMeiaNoite", "2026-07-07 23:59:59.9995",
+                                    "2026-07-07 23:59:58.9995"}),
+    [](const ::testing::TestParamInfo<UltimaMudanca>& info) { return std::string(info.param.nome); });
+
 // Another station's change lands in the watermark's own second, after this
 // station's download (the service stamps its changes in whole seconds): the
 // next run of this station brings it, in the yard's zone and in UTC alike.
