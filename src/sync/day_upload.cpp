@@ -13,6 +13,8 @@
 #include "web/web_transport.h"
 
 #include <initializer_list>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,13 @@ ordered_json movimento(const fb::Query& q)
     return m;
 }
 
+// A movement whose composition holds a share outside 0..1: no whole
+// percentage stands for it, and it is not sent.
+class ComposicaoInvalida : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The rows of one child list of a movement, as request objects.
 ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMovimento)
 {
@@ -116,14 +125,14 @@ ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMoviment
     q.open();
     ordered_json linhas = ordered_json::array();
     const char* colunaParte = nullptr;
-    QList<double> partes;
+    QList<double> guardadas;
     for (; !q.eof(); q.next()) {
         ordered_json linha;
         for (const auto& [coluna, casas] : lista.colunas) {
             if (casas == kParte) {
                 // Its place in the row now, its text once every share is read.
                 colunaParte = coluna;
-                partes.append(q.fieldByName(QLatin1String(coluna)).asFloat());
+                guardadas.append(q.fieldByName(QLatin1String(coluna)).asFloat());
                 linha[coluna] = nullptr;
             } else {
                 linha[coluna] = casas == kNumero ? ordered_json(inteiro(q, coluna))
@@ -134,9 +143,11 @@ ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMoviment
     }
     q.transaction().commit();
     if (colunaParte) {
-        const QList<int> percentuais = percentuaisInteiros(partes);
+        const std::optional<QList<int>> percentuais = percentuaisInteiros(guardadas);
+        if (!percentuais)
+            throw ComposicaoInvalida("participação fora de 0 a 1");
         for (std::size_t i = 0; i < linhas.size(); ++i)
-            linhas[i][colunaParte] = textoDecimal(percentuais[static_cast<int>(i)] / 100.0, 2).toStdString();
+            linhas[i][colunaParte] = textoDecimal((*percentuais)[static_cast<int>(i)] / 100.0, 2).toStdString();
     }
     return linhas;
 }
@@ -254,12 +265,23 @@ EnvioDoDia montaEnvioDoDia(Tdm& dm, int idUnidade, const QString& cdKeyUnidade, 
                                       q.fieldByName(QStringLiteral("DTUPDATELIDO")).asString());
         }
         tr.commit();
-        for (ordered_json& m : movimentos)
-            for (const ListaFilha& l : kListas) {
-                ordered_json linhas = listaFilha(q, l, m["ID_MOVTOCAR_L"].get<qint64>());
-                if (!linhas.empty())
-                    m[l.membro] = std::move(linhas);
+        for (auto m = movimentos.begin(); m != movimentos.end();) {
+            const qint64 id = (*m)["ID_MOVTOCAR_L"].get<qint64>();
+            try {
+                for (const ListaFilha& l : kListas) {
+                    ordered_json linhas = listaFilha(q, l, id);
+                    if (!linhas.empty())
+                        (*m)[l.membro] = std::move(linhas);
+                }
+                ++m;
+            } catch (const ComposicaoInvalida& e) {
+                envio.recusados.append(QStringLiteral("Movimento %1 não enviado: composição inválida (%2)")
+                                           .arg(id)
+                                           .arg(QString::fromUtf8(e.what())));
+                envio.dtUpdateLido.remove(id);
+                m = movimentos.erase(m);
             }
+        }
     }
     if (!movimentos.empty())
         envio.corpo["MOVTOCAR"] = std::move(movimentos);
@@ -293,6 +315,8 @@ bool refresha_dia_L2W(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKey
         return false;
     try {
         const EnvioDoDia envio = montaEnvioDoDia(dm, idUnidade, cdKeyUnidade, dia, nrPassada);
+        for (const QString& recusado : envio.recusados)
+            run.appendLine(recusado);
         const QString reply = postWs(wsUrl(WsEndpoint::refreshaDia_L2W), envio.corpo);
         // A reply that is not JSON fails the step like an empty one: counting
         // it as done would leave the day's movements unsent until a later

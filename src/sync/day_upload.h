@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -14,10 +15,13 @@ class Tdm;
 // DT_UPDATE, fractions of a second included). A movement's upload mark is
 // cleared only while that is still its change time: a change made while
 // the request was under way (here or at another station on the same
-// database) is then sent by a later step instead of being lost.
+// database) is then sent by a later step instead of being lost. A movement
+// whose composition has a share outside 0..1 is not sent at all (recusados:
+// its log line) and keeps its mark.
 struct EnvioDoDia {
     nlohmann::ordered_json corpo;
     QHash<qint64, QString> dtUpdateLido;
+    QStringList recusados;
 };
 
 // Reads the day's finished movements waiting for upload, with their load
