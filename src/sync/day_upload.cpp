@@ -117,8 +117,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The rows of one child list of a movement, as request objects.
-ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMovimento)
+// The rows of one child list of a movement, as request objects; the
+// composition's shares as they are sent go into partes.
+ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMovimento, QList<ParteEnviada>& partes)
 {
     q.setSql(QLatin1String(lista.sql));
     q.paramByName(QStringLiteral("IDMCL")).setInteger(idMovimento);
@@ -146,8 +147,12 @@ ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMoviment
         const std::optional<QList<int>> percentuais = percentuaisInteiros(guardadas);
         if (!percentuais)
             throw ComposicaoInvalida("participação fora de 0 a 1");
-        for (std::size_t i = 0; i < linhas.size(); ++i)
-            linhas[i][colunaParte] = textoDecimal((*percentuais)[static_cast<int>(i)] / 100.0, 2).toStdString();
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const double enviada = (*percentuais)[static_cast<int>(i)] / 100.0;
+            linhas[i][colunaParte] = textoDecimal(enviada, 2).toStdString();
+            // The row's local key is the list's first column.
+            partes.append({linhas[i][lista.colunas.front().first].get<qint64>(), enviada});
+        }
     }
     return linhas;
 }
@@ -225,6 +230,22 @@ void gravaMovimentos(fb::Query& q, const ordered_json& movimentos, const EnvioDo
                 "UPDATE MOVTOCAR SET ID_MOVTOCAR_WPK = :IDMCW, OP_CHANGED_L = IIF(CAST(DT_UPDATE AS VARCHAR(32)) = "
                 ":DTLIDO, 0, OP_CHANGED_L) WHERE (ID_MOVTOCAR_L = :IDMCL);",
                 {{"IDMCW", chave(m, 1)}, {"DTLIDO", lido}, {"IDMCL", local}});
+        // Its composition as the service and every other station now hold
+        // it, unless the movement changed since it was read. The download
+        // would not bring it: the service keeps DT_UPDATE to the second,
+        // and a local row changed within that second counts as newer.
+        for (const ParteEnviada& parte : envio.partesEnviadas.value(idLocal)) {
+            fb::Param classe;
+            classe.setInteger(parte.idClasseLocal);
+            fb::Param participacao;
+            participacao.setDouble(parte.participacao);
+            executa(
+                q,
+                "UPDATE MOVTOCAR_CLASS SET PC_DISTRIBUICAO = :PC WHERE ((ID_MOVTOCAR_CLASS_L = :IDL) AND "
+                "(ID_MOVTOCAR_L = :IDMCL) AND EXISTS (SELECT 1 FROM MOVTOCAR MVC WHERE ((MVC.ID_MOVTOCAR_L = :IDMCL) "
+                "AND (CAST(MVC.DT_UPDATE AS VARCHAR(32)) = :DTLIDO))));",
+                {{"PC", participacao}, {"IDL", classe}, {"IDMCL", local}, {"DTLIDO", lido}});
+        }
         if (m.size() != 3)
             continue;
         const ordered_json& filhos = posicao(m, 2);
@@ -268,11 +289,13 @@ EnvioDoDia montaEnvioDoDia(Tdm& dm, int idUnidade, const QString& cdKeyUnidade, 
         for (auto m = movimentos.begin(); m != movimentos.end();) {
             const qint64 id = (*m)["ID_MOVTOCAR_L"].get<qint64>();
             try {
+                QList<ParteEnviada> partes;
                 for (const ListaFilha& l : kListas) {
-                    ordered_json linhas = listaFilha(q, l, id);
+                    ordered_json linhas = listaFilha(q, l, id, partes);
                     if (!linhas.empty())
                         (*m)[l.membro] = std::move(linhas);
                 }
+                envio.partesEnviadas.insert(id, partes);
                 ++m;
             } catch (const ComposicaoInvalida& e) {
                 envio.recusados.append(QStringLiteral("Movimento %1 não enviado: composição inválida (%2)")

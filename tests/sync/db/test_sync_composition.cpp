@@ -73,9 +73,10 @@ struct Digitada {
 // Station A types 33/33/34 and 13/87 in the movement window, and holds a
 // composition an earlier version stored with hundredths (12,5 % + 87,5 %).
 // The upload sends every share as a whole percentage, the hundredths rounded
-// so that they still add up to 1 (13 + 87) as A's window shows them; station
-// B downloads the same shares, opens and stores each movement without a
-// refusal, and its period report splits each load over its classes whole.
+// so that they still add up to 1 (13 + 87) as A's window shows them, and A
+// then holds them so; station B downloads the same shares, opens and stores
+// each movement without a refusal, and its period report splits each load
+// over its classes whole.
 TEST_F(SyncComposition, SharesArriveOnAnotherStationAsTheyWereStored)
 {
     const QList<Digitada> digitadas{
@@ -111,7 +112,9 @@ TEST_F(SyncComposition, SharesArriveOnAnotherStationAsTheyWereStored)
                                 "VALUES (%1, %2)")
                      .arg(antigo)
                      .arg(QLatin1String(linha)));
-    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = %1 WHERE ID_MOVTOCAR_L = %2")
+    // Changed as the movement window changes it, at a time with milliseconds.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = DATEADD(375 MILLISECOND TO %1) WHERE "
+                            "ID_MOVTOCAR_L = %2")
                  .arg(stationNow())
                  .arg(antigo));
     naJanela(*db, "QWE-4R21", [&](TfMovMod1& w) {
@@ -127,6 +130,9 @@ TEST_F(SyncComposition, SharesArriveOnAnotherStationAsTheyWereStored)
                 for (const json& c : m["CLASSIFICACOES"])
                     enviadas.push_back(c["PC_DISTRIBUICAO"]);
     EXPECT_EQ(enviadas, json::array({"0.13", "0.87"}));
+    // A holds it as it sent it, as every other station will: its own row
+    // came back with its change time cut to the second, older than A's.
+    EXPECT_EQ(partes(*db, "QWE-4R21").toStdString(), "0.1300 0.8700");
 
     TestDatabase baseB;
     QTemporaryDir pastaB;
