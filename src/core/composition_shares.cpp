@@ -5,13 +5,31 @@
 #include <numeric>
 #include <vector>
 
-QList<int> percentuaisInteiros(const QList<double>& participacoes)
+namespace {
+
+// A share in hundredths of a percent.
+double centesimosDe(double participacao)
 {
-    // In hundredths of a percent: whole numbers from here on.
+    return participacao * 10000.0;
+}
+
+} // namespace
+
+bool participacaoValida(double participacao)
+{
+    const double c = centesimosDe(participacao);
+    return std::isfinite(c) && c > -0.5 && c < 10000.5;
+}
+
+std::optional<QList<int>> percentuaisInteiros(const QList<double>& participacoes)
+{
+    if (!std::all_of(participacoes.cbegin(), participacoes.cend(), participacaoValida))
+        return std::nullopt;
+    // In hundredths of a percent: whole numbers from here on, each 0 to 10000.
     std::vector<qint64> centesimos;
     centesimos.reserve(static_cast<std::size_t>(participacoes.size()));
     for (const double p : participacoes)
-        centesimos.push_back(std::max<qint64>(0, std::llround(p * 10000.0)));
+        centesimos.push_back(std::llround(centesimosDe(p)));
     const qint64 soma = std::accumulate(centesimos.begin(), centesimos.end(), qint64{0});
     qint64 faltam = (soma + 50) / 100;
 

@@ -24,6 +24,9 @@ inline constexpr IniKey FirstAccess{"Preferences", "FirstAccess", "1"};
 // [Controls]
 inline constexpr IniKey FirstSync{"Controls", "FirstSync", "1"};
 inline constexpr IniKey pDT_LAST_UPDT{"Controls", "pDT_LAST_UPDT", ""};
+// The planning's DT_PER_MIN as the service wrote it, beside the staged
+// DT_PER_MAX: the download steps send both window ends back as written.
+inline constexpr IniKey pDT_PER_MIN{"Controls", "pDT_PER_MIN", ""};
 
 // [Database]
 inline constexpr IniKey HostDB{"Database", "HostDB", ""};

@@ -1,5 +1,7 @@
 #include "core/password_hash.h"
 
+#include "core/memory_headroom.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -34,6 +36,19 @@ constexpr int kTagBytes = 32;
 // The kinds a stored hash may be: the program writes Argon2id, and reads
 // Argon2i too.
 constexpr argon2_type kKindsRead[] = {Argon2_id, Argon2_i};
+// The costs a stored hash may ask for: those this program and the library
+// before it wrote (two passes over 64 MiB in one lane; four passes over 32
+// MiB for Argon2i), with room to spare in passes and lanes, and never more
+// memory than a work area. A damaged row asking for more is no hash of ours.
+constexpr uint32_t kMaxMemoryKiB = kMemoryKiB;
+constexpr uint32_t kMaxPasses = 8;
+constexpr uint32_t kMaxLanes = 4;
+// A batch's threads: at most one per processor, and at most eight work
+// areas (half a gigabyte) however many processors there are.
+constexpr int kMaxThreads = 8;
+// What a thread of a batch maps besides its work area: its stack and the
+// memory allocator's arena reserve address space of their own.
+constexpr quint64 kThreadExtraBytes = quint64{72} << 20;
 
 QLatin1String kindName(argon2_type kind)
 {
@@ -142,6 +157,10 @@ std::optional<Argon2Hash> parseHash(const QString& stored)
     const auto salt = base64Part(parts[4]);
     const auto tag = base64Part(parts[5]);
     if (!memory || !passes || !lanes || !salt || !tag)
+        return std::nullopt;
+    // Argon2 needs eight blocks of 1 KiB per lane.
+    if (*lanes < 1 || *lanes > kMaxLanes || *passes < 1 || *passes > kMaxPasses || *memory < 8 * *lanes
+        || *memory > kMaxMemoryKiB)
         return std::nullopt;
     h.version = *version;
     h.memoryKiB = *memory;
@@ -260,40 +279,78 @@ QString hashKeptFor(const QString& stored, const QString& password)
     return keptIn(area, stored, password);
 }
 
+namespace {
+
+// The threads a batch of so many pairs hashes with: one per processor this
+// process may run on (an affinity mask counts), the calling thread among
+// them, as many as the memory left can give a work area, and no more than
+// the sensible most.
+int hashingThreads(qsizetype pairs)
+{
+    qint64 threads = std::min<qint64>({std::max(QThread::idealThreadCount(), 1), pairs, kMaxThreads});
+    if (const std::optional<quint64> left = memoryHeadroomBytes()) {
+        // The calling thread hashes whatever is left; each thread more needs
+        // its area and what a thread maps besides.
+        const quint64 area = quint64{kMemoryKiB} * 1024;
+        const quint64 more = *left > area ? (*left - area) / (area + kThreadExtraBytes) : 0;
+        threads = std::min<qint64>(threads, static_cast<qint64>(std::min<quint64>(more, kMaxThreads)) + 1);
+    }
+    return static_cast<int>(std::max<qint64>(threads, 1));
+}
+
+} // namespace
+
 QList<QString> hashesKeptFor(const QList<std::pair<QString, QString>>& storedAndPassword)
+{
+    return hashesKeptFor(storedAndPassword, hashingThreads(storedAndPassword.size()));
+}
+
+QList<QString> hashesKeptFor(const QList<std::pair<QString, QString>>& storedAndPassword, int threads)
 {
     const qsizetype total = storedAndPassword.size();
     QList<QString> kept(total);
+    if (total == 0)
+        return kept;
     QString* const out = kept.data();
     std::atomic<qsizetype> next{0};
-    std::mutex failureLock;
+    std::mutex lock;
     std::exception_ptr failure;
+    // The threads still in the batch: one that cannot have its work area
+    // leaves the pairs to the others, unless it is the last one.
+    const qsizetype helpers = std::max<qsizetype>(std::min<qsizetype>(threads, total) - 1, 0);
+    qsizetype inBatch = helpers + 1;
     // Each hash is one thread's work from start to end, in the thread's own area.
     const auto work = [&] {
         WorkArea area;
+        if (!area.take(size_t{kMemoryKiB} * 1024)) {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (inBatch > 1) {
+                --inBatch;
+                return;
+            }
+        }
         for (qsizetype i = next++; i < total; i = next++) {
             try {
                 out[i] = keptIn(area, storedAndPassword[i].first, storedAndPassword[i].second);
             } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
+                const std::lock_guard<std::mutex> guard(lock);
                 if (!failure)
                     failure = std::current_exception();
             }
         }
     };
-    // The processors this process may run on (an affinity mask counts), the
-    // calling thread among them.
-    const qsizetype helpers = std::min<qsizetype>(std::max(QThread::idealThreadCount(), 1), total) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<size_t>(std::max<qsizetype>(helpers, 0)));
+    std::vector<std::thread> started;
+    started.reserve(static_cast<size_t>(helpers));
     try {
         for (qsizetype t = 0; t < helpers; ++t)
-            threads.emplace_back(work);
+            started.emplace_back(work);
     } catch (const std::system_error&) {
         // No thread to spare: the threads started, and this one, do it all.
+        const std::lock_guard<std::mutex> guard(lock);
+        inBatch -= helpers - static_cast<qsizetype>(started.size());
     }
     work();
-    for (std::thread& t : threads)
+    for (std::thread& t : started)
         t.join();
     if (failure)
         std::rethrow_exception(failure);

@@ -1,5 +1,6 @@
 #include "movements/movement_load.h"
 
+#include "core/composition_shares.h"
 #include "core/dm_bracket.h"
 #include "core/u_dm.h"
 #include "movements/payment_forms.h"
@@ -226,6 +227,13 @@ void leComposicao(fb::Query& q, qint64 id, MovimentoCarregado& m)
     for (; !q.eof(); q.next()) {
         const ComposicaoGravada c{q.field(0).asInteger(), static_cast<int>(q.field(1).asInteger()),
                                   q.field(3).asFloat()};
+        // A damaged or hostile row: no percentage stands for its share.
+        if (!participacaoValida(c.participacao))
+            throw MovimentoIncompleto(
+                QStringLiteral(
+                    "MOVIMENTO %1 COM COMPOSIÇÃO INVÁLIDA: a participação da classe %2 está fora de 0 a 100%.")
+                    .arg(numeroMovimento(id))
+                    .arg(c.idClasse));
         m.composicao.append(c);
         const bool conhecida = std::any_of(m.classes.cbegin(), m.classes.cend(),
                                            [&c](const ClasseCargaItem& k) { return k.id == c.idClasse; });

@@ -1054,10 +1054,11 @@ void TfMovMod1::load_movimento()
     m_cls[0].edit->setText(QStringLiteral("0"));
     // Whole percentages, rounded as the day upload rounds them: a
     // composition stored with finer shares still shows a total of 100.
+    // Shares outside 0..1 never come this far (carregaMovimento refuses them).
     QList<double> participacoes;
     for (const ComposicaoGravada& c : m.composicao)
         participacoes.append(c.participacao);
-    const QList<int> percentuais = percentuaisInteiros(participacoes);
+    const QList<int> percentuais = percentuaisInteiros(participacoes).value();
     for (int n = 0; n < m.composicao.size(); ++n) {
         const ComposicaoGravada& c = m.composicao[n];
         if (n > 0) {

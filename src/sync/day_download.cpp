@@ -18,9 +18,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <future>
 #include <map>
-#include <system_error>
 #include <vector>
 
 using nlohmann::ordered_json;
@@ -140,17 +138,22 @@ bool guardaSemCalcular(const SenhaGuardada& guardada)
     return isPasswordHash(guardada.valor) && guardada.mesmaVersao;
 }
 
-// The hashes and checks of the day's users. What each user row finds stored
-// is read before the day's write transaction opens; the work then runs side
-// by side on the machine's processors while the transaction stores the rest
-// of the day, and the users are stored last. A row that does not convert is
-// left to the write, which fails on it in its place.
+// The hashes and checks of the day's users, all worked out before the
+// day's write transaction opens: they take long (a day of many users,
+// seconds), and a transaction that waited on them would hold the rows it
+// wrote locked against every other station meanwhile. What each user row
+// finds stored is read first, the work runs side by side outside any
+// write, and the write then takes it while the stored value is still the
+// one read. A row that does not convert is left to the write, which fails
+// on it in its place.
 class SenhasDoDia {
 public:
     SenhasDoDia(DayRows& rows, const ordered_json& e)
     {
         const TipoDado* tipo = tipoDoMembro("USERS");
         const auto usuarios = e.find("USERS");
+        std::vector<const ordered_json*> linhas;
+        QList<std::pair<QString, QString>> pares;
         if (tipo && usuarios != e.end() && usuarios->is_array()) {
             for (const ordered_json& linha : *usuarios) {
                 try {
@@ -158,31 +161,25 @@ public:
                     const SenhaGuardada guardada = senhaGuardada(rows, v);
                     if (guardaSemCalcular(guardada))
                         continue;
-                    linhas_.push_back(&linha);
-                    pares_.append({guardada.valor, std::get<QString>(valorDe(v, "DS_SENHA").value())});
+                    linhas.push_back(&linha);
+                    pares.append({guardada.valor, std::get<QString>(valorDe(v, "DS_SENHA").value())});
                 } catch (const SyncValueError&) {
                 }
             }
         }
         if (rows.transaction().active())
             rows.transaction().commit();
-        if (pares_.isEmpty())
-            return;
-        try {
-            emCurso_ = std::async(std::launch::async, [pares = pares_] { return hashesKeptFor(pares); });
-        } catch (const std::system_error&) {
-            // No thread to spare: the work is done here, before the write.
-            arquiva(hashesKeptFor(pares_));
-        }
+        const QList<QString> guardar = hashesKeptFor(pares);
+        for (size_t i = 0; i < linhas.size(); ++i)
+            calculadas_[linhas[i]] = {pares[static_cast<qsizetype>(i)].first, guardar[static_cast<qsizetype>(i)]};
     }
 
     // Inside the write: what was worked out stands while the stored value is
     // the one read then, and a new hash of the password sent stands over any
-    // stored value. Another station that wrote the user meanwhile calls for
-    // the work here, once: a next attempt of the day finds it done.
+    // stored value. A user another station (or a login) wrote meanwhile is
+    // worked out here, once: a next attempt of the day finds it done.
     QString guardar(const ordered_json& linha, const QString& armazenada, const QString& enviada)
     {
-        recebeOsCalculos();
         auto calculada = calculadas_.find(&linha);
         if (calculada == calculadas_.end()
             || (calculada->second.lida != armazenada && calculada->second.guardar == calculada->second.lida))
@@ -199,25 +196,6 @@ private:
         QString guardar;
     };
 
-    // Once the background work is taken (or has failed: the rows it left
-    // are worked out one by one), the future is no longer valid.
-    void recebeOsCalculos()
-    {
-        if (emCurso_.valid())
-            arquiva(emCurso_.get());
-    }
-
-    void arquiva(const QList<QString>& guardar)
-    {
-        for (size_t i = 0; i < linhas_.size(); ++i)
-            calculadas_[linhas_[i]] = {pares_[static_cast<qsizetype>(i)].first, guardar[static_cast<qsizetype>(i)]};
-    }
-
-    std::vector<const ordered_json*> linhas_;
-    QList<std::pair<QString, QString>> pares_;
-    // Waited for by its destructor too: a day that fails before its users
-    // leaves no work running.
-    std::future<QList<QString>> emCurso_;
     std::map<const ordered_json*, SenhaDaLinha> calculadas_;
 };
 
@@ -287,14 +265,8 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
         rows.transaction(),
         [&] {
             run.contadores_sync = contadoresAntes;
-            // The users last, their passwords worked out meanwhile (no table
-            // refers to them by a constraint).
             for (const TipoDado& tipo : catalogoDownload())
-                if (tipo.especial != Especial::Usuario)
-                    grava(tipo);
-            for (const TipoDado& tipo : catalogoDownload())
-                if (tipo.especial == Especial::Usuario)
-                    grava(tipo);
+                grava(tipo);
         },
         novasTentativasDoRun(run));
     desconta.dismiss();

@@ -1,5 +1,6 @@
 #include "sync/day_rows.h"
 
+#include "core/composition_shares.h"
 #include "core/u_dm.h"
 #include "sync/sync_values.h"
 #include "web/web_reply.h"
@@ -142,6 +143,15 @@ static fb::Param valorSemNome(const ordered_json& linha, const Coluna& coluna)
     case Valor::Decimal:
         p.setDouble(syncDecimal(v));
         break;
+    case Valor::Participacao: {
+        // A damaged or hostile share, which no percentage stands for, is
+        // refused as a value that does not convert.
+        const double parte = syncDecimal(v);
+        if (!participacaoValida(parte))
+            throw SyncValueError(QStringLiteral("%1 is not a share between 0 and 1").arg(shortJson(v)));
+        p.setDouble(parte);
+        break;
+    }
     }
     return p;
 }

@@ -13,6 +13,8 @@
 #include "web/web_transport.h"
 
 #include <initializer_list>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -108,22 +110,30 @@ ordered_json movimento(const fb::Query& q)
     return m;
 }
 
-// The rows of one child list of a movement, as request objects.
-ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMovimento)
+// A movement whose composition holds a share outside 0..1: no whole
+// percentage stands for it, and it is not sent.
+class ComposicaoInvalida : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The rows of one child list of a movement, as request objects; the
+// composition's shares as they are sent go into partes.
+ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMovimento, QList<ParteEnviada>& partes)
 {
     q.setSql(QLatin1String(lista.sql));
     q.paramByName(QStringLiteral("IDMCL")).setInteger(idMovimento);
     q.open();
     ordered_json linhas = ordered_json::array();
     const char* colunaParte = nullptr;
-    QList<double> partes;
+    QList<double> guardadas;
     for (; !q.eof(); q.next()) {
         ordered_json linha;
         for (const auto& [coluna, casas] : lista.colunas) {
             if (casas == kParte) {
                 // Its place in the row now, its text once every share is read.
                 colunaParte = coluna;
-                partes.append(q.fieldByName(QLatin1String(coluna)).asFloat());
+                guardadas.append(q.fieldByName(QLatin1String(coluna)).asFloat());
                 linha[coluna] = nullptr;
             } else {
                 linha[coluna] = casas == kNumero ? ordered_json(inteiro(q, coluna))
@@ -134,9 +144,15 @@ ordered_json listaFilha(fb::Query& q, const ListaFilha& lista, qint64 idMoviment
     }
     q.transaction().commit();
     if (colunaParte) {
-        const QList<int> percentuais = percentuaisInteiros(partes);
-        for (std::size_t i = 0; i < linhas.size(); ++i)
-            linhas[i][colunaParte] = textoDecimal(percentuais[static_cast<int>(i)] / 100.0, 2).toStdString();
+        const std::optional<QList<int>> percentuais = percentuaisInteiros(guardadas);
+        if (!percentuais)
+            throw ComposicaoInvalida("participação fora de 0 a 1");
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const double enviada = (*percentuais)[static_cast<int>(i)] / 100.0;
+            linhas[i][colunaParte] = textoDecimal(enviada, 2).toStdString();
+            // The row's local key is the list's first column.
+            partes.append({linhas[i][lista.colunas.front().first].get<qint64>(), enviada});
+        }
     }
     return linhas;
 }
@@ -214,6 +230,22 @@ void gravaMovimentos(fb::Query& q, const ordered_json& movimentos, const EnvioDo
                 "UPDATE MOVTOCAR SET ID_MOVTOCAR_WPK = :IDMCW, OP_CHANGED_L = IIF(CAST(DT_UPDATE AS VARCHAR(32)) = "
                 ":DTLIDO, 0, OP_CHANGED_L) WHERE (ID_MOVTOCAR_L = :IDMCL);",
                 {{"IDMCW", chave(m, 1)}, {"DTLIDO", lido}, {"IDMCL", local}});
+        // Its composition as the service and every other station now hold
+        // it, unless the movement changed since it was read. The download
+        // would not bring it: the service keeps DT_UPDATE to the second,
+        // and a local row changed within that second counts as newer.
+        for (const ParteEnviada& parte : envio.partesEnviadas.value(idLocal)) {
+            fb::Param classe;
+            classe.setInteger(parte.idClasseLocal);
+            fb::Param participacao;
+            participacao.setDouble(parte.participacao);
+            executa(
+                q,
+                "UPDATE MOVTOCAR_CLASS SET PC_DISTRIBUICAO = :PC WHERE ((ID_MOVTOCAR_CLASS_L = :IDL) AND "
+                "(ID_MOVTOCAR_L = :IDMCL) AND EXISTS (SELECT 1 FROM MOVTOCAR MVC WHERE ((MVC.ID_MOVTOCAR_L = :IDMCL) "
+                "AND (CAST(MVC.DT_UPDATE AS VARCHAR(32)) = :DTLIDO))));",
+                {{"PC", participacao}, {"IDL", classe}, {"IDMCL", local}, {"DTLIDO", lido}});
+        }
         if (m.size() != 3)
             continue;
         const ordered_json& filhos = posicao(m, 2);
@@ -254,12 +286,25 @@ EnvioDoDia montaEnvioDoDia(Tdm& dm, int idUnidade, const QString& cdKeyUnidade, 
                                       q.fieldByName(QStringLiteral("DTUPDATELIDO")).asString());
         }
         tr.commit();
-        for (ordered_json& m : movimentos)
-            for (const ListaFilha& l : kListas) {
-                ordered_json linhas = listaFilha(q, l, m["ID_MOVTOCAR_L"].get<qint64>());
-                if (!linhas.empty())
-                    m[l.membro] = std::move(linhas);
+        for (auto m = movimentos.begin(); m != movimentos.end();) {
+            const qint64 id = (*m)["ID_MOVTOCAR_L"].get<qint64>();
+            try {
+                QList<ParteEnviada> partes;
+                for (const ListaFilha& l : kListas) {
+                    ordered_json linhas = listaFilha(q, l, id, partes);
+                    if (!linhas.empty())
+                        (*m)[l.membro] = std::move(linhas);
+                }
+                envio.partesEnviadas.insert(id, partes);
+                ++m;
+            } catch (const ComposicaoInvalida& e) {
+                envio.recusados.append(QStringLiteral("Movimento %1 não enviado: composição inválida (%2)")
+                                           .arg(id)
+                                           .arg(QString::fromUtf8(e.what())));
+                envio.dtUpdateLido.remove(id);
+                m = movimentos.erase(m);
             }
+        }
     }
     if (!movimentos.empty())
         envio.corpo["MOVTOCAR"] = std::move(movimentos);
@@ -293,6 +338,8 @@ bool refresha_dia_L2W(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKey
         return false;
     try {
         const EnvioDoDia envio = montaEnvioDoDia(dm, idUnidade, cdKeyUnidade, dia, nrPassada);
+        for (const QString& recusado : envio.recusados)
+            run.appendLine(recusado);
         const QString reply = postWs(wsUrl(WsEndpoint::refreshaDia_L2W), envio.corpo);
         // A reply that is not JSON fails the step like an empty one: counting
         // it as done would leave the day's movements unsent until a later

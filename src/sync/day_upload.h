@@ -3,21 +3,38 @@
 #include "sync/sync_run.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
 class Tdm;
+
+// A class row of a movement's composition, by its local key, with the
+// share the upload sent for it.
+struct ParteEnviada {
+    qint64 idClasseLocal = 0;
+    double participacao = 0;
+};
 
 // What one upload step sends: the request, and for each movement in it the
 // change time it was read with, in full (the database's own text of
 // DT_UPDATE, fractions of a second included). A movement's upload mark is
 // cleared only while that is still its change time: a change made while
 // the request was under way (here or at another station on the same
-// database) is then sent by a later step instead of being lost.
+// database) is then sent by a later step instead of being lost. The load
+// composition goes as whole percentages, its shares rounded together; once
+// the service took a movement, the station holds the shares as it sent them
+// (partesEnviadas), as every other station of the unit will, again only
+// while the change time is the one read. A movement whose composition has a
+// share outside 0..1 is not sent at all (recusados: its log line) and keeps
+// its mark.
 struct EnvioDoDia {
     nlohmann::ordered_json corpo;
     QHash<qint64, QString> dtUpdateLido;
+    QHash<qint64, QList<ParteEnviada>> partesEnviadas;
+    QStringList recusados;
 };
 
 // Reads the day's finished movements waiting for upload, with their load

@@ -195,7 +195,7 @@ std::vector<TipoDado> monta()
                  23, "ID_MOVTOCAR_L",
                  {{"CLASS", "MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS_W",
                    {{0, "ID_MOVTOCAR_CLASS_W", V::Inteiro}, {1, "ID_CLASS_CARGA", V::Inteiro},
-                    {2, "PC_DISTRIBUICAO", V::Decimal}}},
+                    {2, "PC_DISTRIBUICAO", V::Participacao}}},
                   {"PAGTO", "MOVTOCAR_PAGTO", "ID_MOVTOCAR_PAGTO_W",
                    {{0, "ID_MOVTOCAR_PAGTO_W", V::Inteiro}, {1, "ID_FORMAPAGTO", V::Inteiro},
                     {2, "VL_MOVTOCAR_PAGTO", V::Decimal}}},

@@ -20,6 +20,7 @@ enum class Valor {
     DataNula,          // the same, Null when blank
     Hora,              // "hh:nn:ss"
     Decimal,           // "." (or ",") decimals
+    Participacao,      // a decimal share of a load, from 0 to 1
 };
 
 struct Coluna {

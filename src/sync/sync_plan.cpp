@@ -139,6 +139,7 @@ void planejaDownload(SyncRun& run, Tdm& dm, SyncHost& host, const QString& reply
         }
         if (dm.tr1.active())
             dm.tr1.commit();
+        writeStationIni(IniKeys::pDT_PER_MIN, perMin);
         writeStationIni(IniKeys::pDT_LAST_UPDT, run.dt_per_max);
     }
     writeStationIni(IniKeys::FirstSync, QStringLiteral("0"));
@@ -199,7 +200,12 @@ void monta_sync_path(SyncRun& run, Tdm& dm, SyncHost& host)
     const int idUe = readStationId();
 
     ordered_json body = identidade_ws(run.info);
-    body["DT_LAST_UPDT"] = run.info.dtLastUpdt.toStdString();
+    // The service stamps its changes in whole seconds, and a change another
+    // station made in the watermark's own second, after this station's
+    // download, is no later than the watermark: the plan asks from one
+    // second before it. The rows of that second come again, and their
+    // upserts change nothing.
+    body["DT_LAST_UPDT"] = syncTextOneSecondEarlier(run.info.dtLastUpdt).toStdString();
     body["ID_UE"] = idUe;
     body["ID_UDB"] = run.info.idUnidadeDatabase;
     body["OP_FA"] = firstAccess;
@@ -248,12 +254,34 @@ void acrescentaDiasDeEnvio(SyncRun& run, Tdm& dm)
     }
 }
 
+// The text a download step sends for one end of its window. SYNC_PATH keeps
+// the end as a timestamp; where the plan took it from the service's own
+// text (its first or last change, kept in the station file meanwhile), the
+// step sends that text as the service wrote it: a service that compares its
+// texts finds ".500" after ".5", and a row changed at ".500" would never
+// be sent. The text stands only for the day it names and for the very
+// instant the plan stored from it (comoGuardado).
+QString fimDaJanela(const QString& dia, const QDateTime& guardado, const QString& doServico,
+                    QDateTime (*comoGuardado)(const QString&))
+{
+    if (!doServico.isEmpty() && doServico.left(10) == dia) {
+        try {
+            if (comoGuardado(doServico) == guardado)
+                return doServico;
+        } catch (const SyncValueError&) {
+        }
+    }
+    return syncDateTimeText(guardado);
+}
+
 // Appends the station's pending steps to passos_sync: the uploads first,
 // then the downloads, each kind in key order. A fresh plan gives its upload
 // days the lower keys anyway; a resumed one has the upload days added since
 // at its end, and they must not wait behind a download day that keeps failing.
 void carregaPassos(SyncRun& run, Tdm& dm)
 {
+    const QString perMin = readStationIni(IniKeys::pDT_PER_MIN).trimmed();
+    const QString perMax = readStationIni(IniKeys::pDT_LAST_UPDT).trimmed();
     DmBracket bracket(dm);
     fb::Query& q = dm.MySQL1;
     q.setSql(QStringLiteral(
@@ -268,8 +296,8 @@ void carregaPassos(SyncRun& run, Tdm& dm)
         passo.OP_SENTIDO = static_cast<int>(q.field(1).asInteger());
         passo.NR_PASSADA = static_cast<int>(q.field(2).asInteger());
         passo.DT_MOVIMENTO = syncDateText(q.field(3).asDate());
-        passo.HR_FROM = syncDateTimeText(q.field(4).asDateTime());
-        passo.HR_TO = syncDateTimeText(q.field(5).asDateTime());
+        passo.HR_FROM = fimDaJanela(passo.DT_MOVIMENTO, q.field(4).asDateTime(), perMin, syncDateTime);
+        passo.HR_TO = fimDaJanela(passo.DT_MOVIMENTO, q.field(5).asDateTime(), perMax, syncDateTimeRoundedUp);
         run.passos_sync.append(passo);
     }
     q.transaction().commit();

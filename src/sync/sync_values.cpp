@@ -92,6 +92,19 @@ QString syncDateTimeText(const QDateTime& when)
     return text;
 }
 
+QString syncTextOneSecondEarlier(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime when;
+    try {
+        when = syncDateTime(trimmed);
+    } catch (const SyncValueError&) {
+        return text;
+    }
+    // Zone-less (UTC): a second back is a second back on every day.
+    return when.addSecs(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + trimmed.mid(19);
+}
+
 qint64 strictInteger(const QString& text)
 {
     // Anchored at the very end: "$" would also match before a final line

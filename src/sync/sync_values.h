@@ -41,6 +41,12 @@ QTime syncTime(const QString& text);
 QString syncDateText(const QDate& date);
 QString syncDateTimeText(const QDateTime& when);
 
+// A date and time of the service one second earlier, in the service's own
+// text: its date and time stepped back a second, the fraction kept exactly
+// as written ("2026-07-07 06:00:00.500" gives "2026-07-07 05:59:59.500"). A
+// text that is no date and time comes back as it is.
+QString syncTextOneSecondEarlier(const QString& text);
+
 // An integer: a JSON integer, or a text of digits with an optional leading
 // "-" and nothing else (no blanks, no separators): "12;13" and "1) OR (1=1"
 // are refused. Keys that end up in a statement's text are read only so.

@@ -8,6 +8,7 @@ import os
 import shutil
 import urllib.parse
 
+from . import clock
 from .router import json_reply
 from .store import StoreError
 
@@ -26,6 +27,7 @@ class Control:
             ("POST", "/seed"): self.seed,
             ("GET", "/ftp"): self.ftp_state,
             ("POST", "/ftp"): self.ftp,
+            ("POST", "/clock"): self.set_clock,
         }
 
     def dispatch(self, request):
@@ -48,6 +50,7 @@ class Control:
     def reset(self, body, request):
         self.router.reset()
         self.file_server.switches.refuse_login = False
+        clock.fix(None)
         if body.get("store"):
             self.store.wipe()
             self._empty_ftp_root()
@@ -87,6 +90,10 @@ class Control:
 
     def ftp_state(self, body, request):
         return {"root": self.file_server.root, "refuse_login": self.file_server.switches.refuse_login}
+
+    def set_clock(self, body, request):
+        clock.fix(body.get("now"))
+        return {"now": clock.fixed()}
 
     def ftp(self, body, request):
         self.file_server.switches.refuse_login = bool(body.get("refuse_login", False))

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 struct CasoPartes {
@@ -17,7 +20,7 @@ class PercentuaisInteiros : public ::testing::TestWithParam<CasoPartes> { };
 // parts leave missing, the earlier row first on a tie.
 TEST_P(PercentuaisInteiros, LargestRemainderKeepsTheTotal)
 {
-    EXPECT_EQ(percentuaisInteiros(GetParam().participacoes), GetParam().percentuais);
+    EXPECT_EQ(percentuaisInteiros(GetParam().participacoes), std::optional<QList<int>>(GetParam().percentuais));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PercentuaisInteiros,
@@ -33,5 +36,24 @@ INSTANTIATE_TEST_SUITE_P(Casos, PercentuaisInteiros,
                                            CasoPartes{"SumOtherThanOneKept", {0.13, 0.88}, {13, 88}},
                                            CasoPartes{"Nothing", {}, {}}),
                          [](const ::testing::TestParamInfo<CasoPartes>& info) { return std::string(info.param.nome); });
+
+// A share outside 0..1 (a damaged or hostile row) is no share of a load:
+// the composition has no percentages, whatever its other rows hold, and
+// nothing overflows on the way.
+TEST(PercentuaisInteirosRecusa, AShareOutsideZeroToOneLeavesNoPercentages)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const QList<QList<double>> damaged{{1e8, 0},   {6e14, 6e14}, {-0.2, 1.2}, {0.5, 1.01},
+                                       {0.5, nan}, {inf, 0},     {-inf},      {-0.0001, 1.0001}};
+    for (const QList<double>& participacoes : damaged) {
+        SCOPED_TRACE(::testing::PrintToString(participacoes));
+        EXPECT_EQ(percentuaisInteiros(participacoes), std::nullopt);
+    }
+    for (const double p : {0.0, 0.00004, 0.125, 1.0, 1.00004})
+        EXPECT_TRUE(participacaoValida(p)) << p;
+    for (const double p : {-0.0001, 1.0001, 1e8, nan, inf})
+        EXPECT_FALSE(participacaoValida(p)) << p;
+}
 
 } // namespace

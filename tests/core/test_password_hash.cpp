@@ -1,8 +1,15 @@
 #include "core/password_hash.h"
 
+#include <QFile>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -117,6 +124,115 @@ TEST(PasswordHash, HashesKeptForManyPasswordsAtOnce)
         EXPECT_TRUE(passwordMatches(kept[i], QString::fromUtf8(c.password)));
     }
     EXPECT_TRUE(hashesKeptFor({}).isEmpty());
+}
+
+// Runs check in a process of its own whose address space may grow by
+// headroom bytes beyond what it maps when check starts (as ulimit -v limits
+// a station's program), and expects check to pass there. Leaving by
+// _Exit, the process runs no exit handler under the limit.
+void underMemoryLimit(quint64 headroom, const std::function<bool()>& check)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto limited = [&] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        quint64 mapped = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    mapped = line.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024;
+        const rlimit limit{mapped + headroom, mapped + headroom};
+        if (mapped == 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+            std::fprintf(stderr, "the address space could not be limited\n");
+            std::_Exit(2);
+        }
+        const bool passed = check();
+        std::fflush(nullptr);
+        std::_Exit(passed ? 0 : 1);
+    };
+    EXPECT_EXIT(limited(), ::testing::ExitedWithCode(0), "");
+}
+
+// Room for one work area (64 MiB) and what a thread or two map besides,
+// never for two areas.
+constexpr quint64 kRoomForOneArea = quint64{104} << 20;
+
+bool eachKeptHashMatches(const QList<std::pair<QString, QString>>& pairs, const QList<QString>& kept)
+{
+    bool all = kept.size() == pairs.size();
+    for (qsizetype i = 0; all && i < pairs.size(); ++i)
+        all = passwordMatches(kept[i], pairs[i].second);
+    if (!all)
+        std::fprintf(stderr, "a kept hash does not match its password\n");
+    return all;
+}
+
+QList<std::pair<QString, QString>> newPasswords(int count)
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (int i = 0; i < count; ++i)
+        pairs.append({QString(), QStringLiteral("senha-%1").arg(i)});
+    return pairs;
+}
+
+// A machine whose memory leaves room for one work area: the batch hashes
+// with as many threads as the memory gives (one here), however many
+// processors there are, and every password is hashed.
+TEST(PasswordHashMemory, TheBatchTakesNoMoreThreadsThanTheMemoryGives)
+{
+    underMemoryLimit(kRoomForOneArea, [] {
+        const auto pairs = newPasswords(6);
+        try {
+            return eachKeptHashMatches(pairs, hashesKeptFor(pairs));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the batch failed: %s\n", e.what());
+            return false;
+        }
+    });
+}
+
+// Threads asked for beyond what the memory gives: those that cannot have a
+// work area leave their pairs to the one that has, and the batch ends with
+// every password hashed.
+TEST(PasswordHashMemory, ThreadsWithoutAWorkAreaLeaveTheirPairsToTheOthers)
+{
+    underMemoryLimit(kRoomForOneArea, [] {
+        const auto pairs = newPasswords(6);
+        try {
+            return eachKeptHashMatches(pairs, hashesKeptFor(pairs, 4));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the batch failed: %s\n", e.what());
+            return false;
+        }
+    });
+}
+
+// A stored hash whose costs lie beyond the program's (gigabytes, a hundred
+// passes, sixteen lanes) matches nothing and is never worked out; a
+// password sent over it gets a hash of its own. Under a memory limit, as
+// the damaged row of a station would meet it.
+TEST(PasswordHashMemory, AHashAskingForCostsBeyondOursIsRefusedWithoutWorkingItOut)
+{
+    const QString sound = hashPassword(QStringLiteral("senha-1"));
+    ASSERT_TRUE(sound.contains(QLatin1String("$m=65536,t=2,p=1$")));
+    QStringList damaged;
+    for (const char* costs :
+         {"m=4194304,t=2,p=1", "m=65536,t=100,p=1", "m=65536,t=2,p=16", "m=4,t=2,p=1", "m=65536,t=0,p=1"})
+        damaged.append(QString(sound).replace(QLatin1String("m=65536,t=2,p=1"), QLatin1String(costs)));
+    underMemoryLimit(kRoomForOneArea, [&] {
+        bool passed = true;
+        for (const QString& stored : damaged) {
+            const qint64 before = slowPasswordOperations();
+            const bool matches = passwordMatches(stored, QStringLiteral("senha-1"));
+            const QString kept = hashKeptFor(stored, QStringLiteral("senha-1"));
+            const qint64 operations = slowPasswordOperations() - before;
+            if (matches || kept == stored || !passwordMatches(kept, QStringLiteral("senha-1")) || operations != 1) {
+                std::fprintf(stderr, "%s: matches %d, kept as stored %d, %lld slow operations\n", qPrintable(stored),
+                             matches, kept == stored, static_cast<long long>(operations));
+                passed = false;
+            }
+        }
+        return passed;
+    });
 }
 
 } // namespace

@@ -31,11 +31,16 @@ int runScript(const char* command, const QString& dir)
     const std::string out = (dir + QStringLiteral("/standin.sh.out")).toStdString();
     const std::string owner = "QLX_STANDIN_OWNER_PID=" + std::to_string(::getpid());
 
+    // The stand-in stands for a service somewhere else: it runs in a zone of
+    // its own, far from the yard's (the suites run in São Paulo), so that a
+    // stamp it took from its own zone instead of the yard's shows.
+    static const std::string zone = "TZ=Asia/Tokyo";
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("QLX_STANDIN_OWNER_PID=", 0) != 0)
+        if (std::string(*e).rfind("QLX_STANDIN_OWNER_PID=", 0) != 0 && std::string(*e).rfind("TZ=", 0) != 0)
             env.push_back(*e);
     env.push_back(const_cast<char*>(owner.c_str()));
+    env.push_back(const_cast<char*>(zone.c_str()));
     env.push_back(nullptr);
 
     const char* argv[] = {"/bin/bash", kScript, command, state.c_str(), nullptr};

@@ -18,10 +18,22 @@ json dayMovement(int lpk, const QString& day)
                         "5000", "10000.5", "Rua Um, 1", "Campinas/SP", "0", "", 1, 1, "", 1, at, at, filhos});
 }
 
-std::vector<DayRow> dayData(int movements, int days)
+QString dayUserPassword(int id)
+{
+    return QStringLiteral("senha-%1").arg(id);
+}
+
+std::vector<DayRow> dayData(int movements, int days, int users)
 {
     std::vector<DayRow> rows;
     const QDate first(2026, 3, 1);
+    const std::string usersChanged =
+        (first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 04:00:00")).toStdString();
+    for (int id = kDayDataFirstUser; id < kDayDataFirstUser + users; ++id)
+        rows.push_back({"USERS", QString::fromStdString(usersChanged),
+                        json::array({0, QStringLiteral("usuario%1@dia.vort").arg(id).toStdString(), "", "Usuário",
+                                     dayUserPassword(id).toStdString(), "KEY", 1, usersChanged, usersChanged, id,
+                                     {{"PERMS", json::array()}}})});
     for (int d = 0; d < days; ++d) {
         const QString day = first.addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
         const QString at = day + QStringLiteral(" 05:00:00");

@@ -24,8 +24,14 @@ inline constexpr int kDayDataDatabase = 5;
 nlohmann::json dayMovement(int lpk, const QString& day);
 
 // movements movements spread over days consecutive days from 2026-03-01,
-// after one state, one city and one load class per day.
-std::vector<DayRow> dayData(int movements, int days);
+// after one state, one city and one load class per day, and users users of
+// the unit changed on the first day (dayUserPassword's passwords).
+std::vector<DayRow> dayData(int movements, int days, int users = 0);
+
+// The key of the first user of the day data, and the password the service
+// sends for a user.
+inline constexpr int kDayDataFirstUser = 5001;
+QString dayUserPassword(int id);
 
 // The stand-in's "/seed" tables for the rows.
 nlohmann::json dayDataSeed(const std::vector<DayRow>& rows);

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 using nlohmann::ordered_json;
 
@@ -89,6 +90,26 @@ TEST(SyncValues, DateTimesWithAFractionOfASecond)
     for (const char* bad : {"2026-06-16 23:59:59.", "2026-06-16 23:59:59.x", "2026-06-16 23:59:59.1234567890", "2026-06-16 23:59:59,9",
                             "2026-06-16 23:59.5", "2026-06-16 23:59:59.-1"})
         EXPECT_THROW(syncDateTime(QString::fromLatin1(bad)), SyncValueError) << bad;
+}
+
+// The next plan asks from one second before the watermark, in the
+// service's own text: its date and time a second back (over midnight, the
+// month, the year, a day São Paulo's clock skipped), its fraction exactly as
+// written; what is no date and time goes as it is.
+TEST(SyncValues, OneSecondBeforeAServiceTime)
+{
+    const TimeZoneForTest zone("America/Sao_Paulo");
+    for (const auto& [text, earlier] : {std::pair{"2026-07-07 06:00:00.500", "2026-07-07 05:59:59.500"},
+                                        std::pair{"2026-07-07 06:00:00.120000", "2026-07-07 05:59:59.120000"},
+                                        std::pair{"2026-07-07 06:00:00.000", "2026-07-07 05:59:59.000"},
+                                        std::pair{"2026-06-12 00:00:00", "2026-06-11 23:59:59"},
+                                        std::pair{"2027-01-01 00:00:00.9", "2026-12-31 23:59:59.9"},
+                                        std::pair{"2018-11-04 01:00:00", "2018-11-04 00:59:59"},
+                                        std::pair{" 2005-01-01 00:00:01 ", "2005-01-01 00:00:00"},
+                                        std::pair{"01/01/2005 00:00:01", "01/01/2005 00:00:01"}, std::pair{"", ""}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(syncTextOneSecondEarlier(QString::fromLatin1(text)), QString::fromLatin1(earlier));
+    }
 }
 
 // The integers, decimals and texts of a reply: the one table of every

@@ -4,7 +4,7 @@
 // synchronisation of a station (a run the script may kill at any moment),
 // and checks the station's database against the stand-in's day data.
 //
-//   qlx_sync_run seed       INI CONTROL_PORT MOVEMENTS DAYS
+//   qlx_sync_run seed       INI CONTROL_PORT MOVEMENTS DAYS [USERS]
 //   qlx_sync_run edit       INI ROUND
 //   qlx_sync_run run        INI
 //   qlx_sync_run invariants INI
@@ -17,13 +17,15 @@
 // each step starts, then the run's log. invariants: what must hold at any
 // moment, also right after a killed run: no movement or child doubled, no
 // operator's change undone. check: the invariants, and what one clean run
-// of each station must leave: the stand-in's day data here exactly once,
-// every change uploaded and its mark cleared, no step pending.
+// of each station must leave: the stand-in's day data here exactly once
+// (each user with the hash of the password sent), every change uploaded and
+// its mark cleared, no step pending.
 //
 // Exit status: 0 done (run: without failure; check: nothing lost or doubled),
 // 1 not so, 2 wrong use or an error.
 
 #include "core/dm_bracket.h"
+#include "core/password_hash.h"
 #include "core/prompts.h"
 #include "core/station_ini.h"
 #include "core/u_dm.h"
@@ -92,9 +94,9 @@ qint64 scalar(Tdm& dm, const QString& sql)
     return v;
 }
 
-int seed(Tdm& dm, int port, int movements, int days)
+int seed(Tdm& dm, int port, int movements, int days, int users)
 {
-    control(port, "POST", QStringLiteral("/seed"), {{"tables", dayDataSeed(dayData(movements, days))}});
+    control(port, "POST", QStringLiteral("/seed"), {{"tables", dayDataSeed(dayData(movements, days, users))}});
     // The demo yard's movements wait for no upload: what the runs upload
     // is the operator's work of the edit verb.
     DmBracket bracket(dm);
@@ -250,6 +252,7 @@ int check(Tdm& dm, int port, const QString& editsFile)
         {"UFS", {"ESTADO", "ID_ESTADO"}}, {"CIDADES", {"CIDADE", "ID_CIDADE"}}, {"CLASSCARGAS", {"CLASS_CARGA", "ID_CLASS_CARGA"}}};
     DmBracket bracket(dm);
     int movements = 0;
+    QList<std::pair<QString, QString>> users; // each user's stored value and the password sent
     std::map<std::string, json> uploaded; // the service's row of each movement of this database, by local key
     const qint64 thisDatabase = text(dm, QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pID_UNIDADE_DATABASE'"))
                                     .trimmed()
@@ -284,6 +287,16 @@ int check(Tdm& dm, int port, const QString& editsFile)
                     ++faults;
                 }
             }
+        } else if (kind == "USERS") {
+            const qint64 id = row[9].get<qint64>();
+            if (scalar(dm, QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE ID_USUARIO_UNIDADE = %1").arg(id)) != 1) {
+                std::printf("user %lld: not exactly once\n", static_cast<long long>(id));
+                ++faults;
+                continue;
+            }
+            users.append(
+                {text(dm, QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = %1").arg(id)),
+                 QString::fromStdString(row[4].get<std::string>())});
         } else if (auto it = registers.find(kind); it != registers.end()) {
             const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
                                     .arg(QLatin1String(it->second.first), QLatin1String(it->second.second))
@@ -294,6 +307,14 @@ int check(Tdm& dm, int port, const QString& editsFile)
             }
         }
     }
+    // A stored hash is kept while it matches the password sent: the users'
+    // checks run side by side.
+    const QList<QString> kept = hashesKeptFor(users);
+    for (qsizetype i = 0; i < users.size(); ++i)
+        if (!isPasswordHash(users[i].first) || kept[i] != users[i].first) {
+            std::printf("user with password %s: not kept as its hash\n", qPrintable(users[i].second));
+            ++faults;
+        }
     // Every change of the operator reached the service at its latest
     // version, and only then lost its mark.
     const json edits = readEdits(editsFile);
@@ -335,7 +356,9 @@ int main(int argc, char** argv)
     useYardLocale(app);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: qlx_sync_run seed|edit|run|invariants|check INI [CONTROL_PORT [MOVEMENTS DAYS] | ROUND]\n");
+        std::fprintf(
+            stderr,
+            "usage: qlx_sync_run seed|edit|run|invariants|check INI [CONTROL_PORT [MOVEMENTS DAYS [USERS]] | ROUND]\n");
         return 2;
     }
     try {
@@ -349,8 +372,8 @@ int main(int argc, char** argv)
             return 2;
         int status = 2;
         const QString editsFile = args[2] + QStringLiteral(".edits.json");
-        if (args[1] == QLatin1String("seed") && args.size() == 6)
-            status = seed(tdm, args[3].toInt(), args[4].toInt(), args[5].toInt());
+        if (args[1] == QLatin1String("seed") && (args.size() == 6 || args.size() == 7))
+            status = seed(tdm, args[3].toInt(), args[4].toInt(), args[5].toInt(), args.value(6).toInt());
         else if (args[1] == QLatin1String("edit") && args.size() == 4)
             status = edit(tdm, editsFile, args[3].toInt());
         else if (args[1] == QLatin1String("invariants"))

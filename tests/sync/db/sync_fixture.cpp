@@ -2,6 +2,8 @@
 
 #include "support/sync_day_data.h"
 
+#include <QScopeGuard>
+
 void SyncTest::SetUp()
 {
     StationTest::SetUp();
@@ -55,4 +57,41 @@ QString SyncTest::lastLog() const
 QString SyncTest::parametro(const char* key) const
 {
     return db->scalar(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = '%1'").arg(QLatin1String(key)));
+}
+
+OtherStation::OtherStation()
+{
+    db.exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 0"));
+    const QString ini = m_dir.filePath(QStringLiteral("outra.ini"));
+    asTheStation([&] {
+        configureStation(ini, db);
+        StandIn::instance().applyTo(ini);
+        m_tdm = std::make_unique<Tdm>();
+        dm = m_tdm.get();
+        m_tdm->DataModuleCreate();
+    });
+}
+
+OtherStation::~OtherStation() = default;
+
+void OtherStation::asTheStation(const std::function<void()>& work)
+{
+    Tdm* const before = dm;
+    const QString beforeIni = stationIniPath();
+    if (m_tdm) {
+        dm = m_tdm.get();
+        setStationIniPath(m_dir.filePath(QStringLiteral("outra.ini")));
+    }
+    const auto giveBack = qScopeGuard([&] {
+        dm = before;
+        setStationIniPath(beforeIni);
+    });
+    work();
+}
+
+SyncResult OtherStation::run(SyncHost& host)
+{
+    SyncResult r;
+    asTheStation([&] { r = runSynchronisation(*m_tdm, host); });
+    return r;
 }

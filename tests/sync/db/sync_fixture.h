@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
+
 // A configured station on a fresh database, talking to the stand-ins, whose
 // store starts empty of day data. The demo yard's finished movements are
 // marked as uploaded, so that a plan holds download days only unless a test
@@ -39,4 +42,26 @@ protected:
         std::vector<int> passos;
     };
     QuietHost host;
+};
+
+// Another station of the unit, on a database of its own (the demo yard's
+// movements already uploaded), talking to the same stand-ins. It is the
+// program's station (data module and INI file) only while one of its calls
+// runs; the station that was so before is given back afterwards.
+class OtherStation {
+public:
+    OtherStation();
+    ~OtherStation();
+
+    // One synchronisation run of this station.
+    SyncResult run(SyncHost& host);
+    // work, with this station as the program's.
+    void asTheStation(const std::function<void()>& work);
+    Tdm& tdm() { return *m_tdm; }
+
+    TestDatabase db;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Tdm> m_tdm;
 };

@@ -14,12 +14,15 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -45,6 +48,13 @@ QString readSource(const char* path)
 }
 
 class ConcurrentSync : public SyncTest { };
+
+// A user row of a day's reply, changed on 2026-03-01: the key, the password sent.
+json usuario(int id, const char* senha)
+{
+    return json::array({0, QStringLiteral("u%1@demo.vort").arg(id).toStdString(), "", "Nome", senha, "KEY", 1,
+                        "2026-03-01 08:00:00", "2026-03-01 08:00:00", id, {{"PERMS", json::array()}}});
+}
 
 // A child's web key is unique where it is set: a second row under the same
 // key is refused as a race another writer won (and so tried again), while
@@ -142,51 +152,73 @@ TEST_F(ConcurrentSync, TheWriterThatLosesARaceStoresItsRowOnTheNextAttempt)
               QStringLiteral("Desta estação"));
 }
 
+// Another writer of the same database holds the state row 12 from its start
+// until the day's write waits on that row (its statement on ESTADO is under
+// way in the monitoring tables), calls meanwhile then, and commits. Two
+// attachments of one process are enough for it, on the embedded engine too.
+class OutroEscritor {
+public:
+    explicit OutroEscritor(const TestDatabase& db, std::function<void()> meanwhile = {})
+        : m_thread([this, params = db.params(), meanwhile = std::move(meanwhile)] {
+            fb::Attachment conexao;
+            conexao.setParams(params);
+            fb::Transaction escrita(conexao);
+            fb::Query q(conexao, escrita);
+            q.setSql(QStringLiteral("UPDATE ESTADO SET DS_ESTADO = 'OUTRO' WHERE ID_ESTADO = 12"));
+            q.execSql();
+            m_segurando.set_value();
+            // Each look is a transaction of its own, which takes a fresh
+            // picture of the monitoring tables.
+            fb::Transaction olhar(conexao);
+            fb::Query m(conexao, olhar);
+            m.setSql(
+                QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                               "AND S.MON$STATE = 1 AND S.MON$SQL_TEXT CONTAINING 'INTO ESTADO'"));
+            const QDeadlineTimer prazo(30000);
+            while (!esperou && !prazo.hasExpired()) {
+                m.open();
+                esperou = m.field(0).asInteger() > 0;
+                olhar.commit();
+                if (!esperou)
+                    QThread::msleep(5);
+            }
+            if (esperou && meanwhile)
+                meanwhile();
+            escrita.commit();
+            conexao.disconnect();
+        })
+    {
+        m_segurando.get_future().wait();
+    }
+    ~OutroEscritor() { termina(); }
+
+    void termina()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::atomic<bool> esperou{false};
+
+private:
+    std::promise<void> m_segurando;
+    std::thread m_thread;
+};
+
 // Another writer holds a row the day writes and commits once the day's write
 // waits on it: the day's first attempt fails on that conflict, and its next
 // attempt stores the whole day, without hashing or checking the day's
-// passwords again. Two attachments of one process are enough for it, on the
-// embedded engine too.
+// passwords again.
 TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
 {
-    std::promise<void> segurando;
-    std::atomic<bool> esperou{false};
-    std::thread outroEscritor([&] {
-        fb::Attachment conexao;
-        conexao.setParams(db->params());
-        fb::Transaction escrita(conexao);
-        fb::Query q(conexao, escrita);
-        q.setSql(QStringLiteral("UPDATE ESTADO SET DS_ESTADO = 'OUTRO' WHERE ID_ESTADO = 12"));
-        q.execSql();
-        segurando.set_value();
-        // The day's statement on ESTADO is under way (and so waiting on the
-        // row) while the monitoring tables show it active; each look is a
-        // transaction of its own, which takes a fresh picture of them.
-        fb::Transaction olhar(conexao);
-        fb::Query m(conexao, olhar);
-        m.setSql(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS S WHERE S.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                "AND S.MON$STATE = 1 AND S.MON$SQL_TEXT CONTAINING 'INTO ESTADO'"));
-        const QDeadlineTimer prazo(30000);
-        while (!esperou && !prazo.hasExpired()) {
-            m.open();
-            esperou = m.field(0).asInteger() > 0;
-            olhar.commit();
-            if (!esperou)
-                QThread::msleep(5);
-        }
-        escrita.commit();
-        conexao.disconnect();
-    });
-    segurando.get_future().wait();
+    OutroEscritor outroEscritor(*db);
 
     // A user this station holds a version older (one check) and a new one (one hash).
     const QString guardada = hashPassword(QStringLiteral("senha-1"));
-    db->exec(QStringLiteral("INSERT INTO USUARIO (ID_USUARIO_UNIDADE, DS_EMAIL, DS_SENHA, CD_KEY, OP_STATUS, DT_UPDATE) "
-                            "VALUES (801, 'u801@demo.vort', '%1', 'KEY', 1, '2026-02-01 08:00:00')").arg(guardada));
-    const auto usuario = [](int id, const char* senha) {
-        return json::array({0, QStringLiteral("u%1@demo.vort").arg(id).toStdString(), "", "Nome", senha, "KEY", 1,
-                            "2026-03-01 08:00:00", "2026-03-01 08:00:00", id, {{"PERMS", json::array()}}});
-    };
+    db->exec(
+        QStringLiteral("INSERT INTO USUARIO (ID_USUARIO_UNIDADE, DS_EMAIL, DS_SENHA, CD_KEY, OP_STATUS, DT_UPDATE) "
+                       "VALUES (801, 'u801@demo.vort', '%1', 'KEY', 1, '2026-02-01 08:00:00')")
+            .arg(guardada));
 
     SyncRun run;
     const nlohmann::ordered_json e = {{"ID_ERRO", 0},
@@ -198,9 +230,9 @@ TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
         EXPECT_NO_THROW(gravaRetornoDoDia(run, *tdm, e, 12));
     }
     const qint64 operacoes = slowPasswordOperations() - operacoesAntes;
-    outroEscritor.join();
+    outroEscritor.termina();
 
-    EXPECT_TRUE(esperou);
+    EXPECT_TRUE(outroEscritor.esperou);
     EXPECT_TRUE(run.log_sync.contains(QStringLiteral("Conflito de gravação com outra estação; tentativa 2")))
         << run.log_sync.toStdString();
     EXPECT_EQ(run.contadores_sync[1], 2);
@@ -211,6 +243,37 @@ TEST_F(ConcurrentSync, ADayThatMeetsAnotherWriterIsStoredByItsNextAttempt)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 801")), guardada);
     EXPECT_TRUE(passwordMatches(db->scalar(QStringLiteral("SELECT DS_SENHA FROM USUARIO WHERE ID_USUARIO_UNIDADE = 802")),
                                 QStringLiteral("senha-2")));
+}
+
+// A day with users: every password is hashed before the day's write opens,
+// so that when the write waits on another station's row, no hashing is left
+// to do while the rows it wrote stay locked; the day is stored whole.
+TEST_F(ConcurrentSync, TheDaysPasswordsAreAllWorkedOutBeforeItsWriteHoldsARow)
+{
+    constexpr int kUsuarios = 24;
+    json usuarios = json::array();
+    for (int i = 0; i < kUsuarios; ++i)
+        usuarios.push_back(usuario(1100 + i, "senha-do-dia"));
+    const nlohmann::ordered_json e = {
+        {"ID_ERRO", 0}, {"USERS", usuarios}, {"UFS", json::array({json::array({12, "AC", 1})})}};
+    const qint64 antes = slowPasswordOperations();
+    std::atomic<qint64> quandoEsperou{-1};
+    OutroEscritor outroEscritor(*db, [&] { quandoEsperou = slowPasswordOperations() - antes; });
+    SyncRun run;
+    {
+        DmBracket bracket(*tdm);
+        EXPECT_NO_THROW(gravaRetornoDoDia(run, *tdm, e, 12));
+    }
+    outroEscritor.termina();
+
+    EXPECT_TRUE(outroEscritor.esperou);
+    EXPECT_EQ(quandoEsperou, kUsuarios) << "hashes left to work out while the day's write held its rows";
+    EXPECT_EQ(slowPasswordOperations() - antes, kUsuarios);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE ID_USUARIO_UNIDADE BETWEEN 1100 AND 1123 AND DS_SENHA "
+                             "STARTING WITH '$argon2id$'")),
+        kUsuarios);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_ESTADO FROM ESTADO WHERE ID_ESTADO = 12")), QStringLiteral("AC"));
 }
 
 // The program of one station: the synchronisation tool of the build, run as
@@ -247,6 +310,38 @@ struct Tool {
     }
 };
 
+// The INI file of a second station of the database the station file ini
+// names, made in pasta; empty when it could not be made.
+QString segundaEstacao(const QTemporaryDir& pasta, const QString& ini)
+{
+    const QString ini2 = pasta.filePath(QStringLiteral("station2.ini"));
+    if (!QFile::copy(ini, ini2))
+        return QString();
+    IniFile(ini2).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("ID_UNIDADE_ESTACAO"),
+                              QStringLiteral("2"));
+    IniFile(ini2).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("NM_ESTACAO"),
+                              QStringLiteral("BALANÇA 2"));
+    return ini2;
+}
+
+// The station of the station file ini and a second one of its database,
+// each run by the tool as its own program, and the stand-in's control port
+// for the tool.
+struct DuasEstacoes {
+    DuasEstacoes(const QString& ini, int controlPort)
+        : a(ini)
+        , b(segundaEstacao(pasta, ini))
+        , port(QString::number(controlPort))
+    {
+    }
+    bool ok() const { return pasta.isValid() && !b.ini.isEmpty(); }
+
+    QTemporaryDir pasta;
+    Tool a;
+    Tool b;
+    QString port;
+};
+
 // Two stations on one server database synchronise at the same moments,
 // round after round, with an operator's changes and new movements between
 // the rounds: every run ends without failure (after the attempts another
@@ -256,16 +351,11 @@ TEST_F(ConcurrentSync, TwoStationsOnOneDatabaseSynchroniseAtOnceRoundAfterRound)
 {
     if (db->host().isEmpty())
         GTEST_SKIP() << "stations share a database through the server";
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
-    const QString ini2 = pasta.filePath(QStringLiteral("station2.ini"));
-    ASSERT_TRUE(QFile::copy(iniPath(), ini2));
-    IniFile(ini2).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("ID_UNIDADE_ESTACAO"), QStringLiteral("2"));
-    IniFile(ini2).writeString(QStringLiteral("InfoDispositivo"), QStringLiteral("NM_ESTACAO"), QStringLiteral("BALANÇA 2"));
-    const QString port = QString::number(standin().controlPort());
-
-    Tool a(iniPath());
-    Tool b(ini2);
+    DuasEstacoes estacoes(iniPath(), standin().controlPort());
+    ASSERT_TRUE(estacoes.ok());
+    Tool& a = estacoes.a;
+    Tool& b = estacoes.b;
+    const QString& port = estacoes.port;
     QString out;
     ASSERT_EQ(a.run({QStringLiteral("seed"), port, QStringLiteral("60"), QStringLiteral("3")}, out), 0) << out.toStdString();
     int retried = 0;
@@ -281,6 +371,38 @@ TEST_F(ConcurrentSync, TwoStationsOnOneDatabaseSynchroniseAtOnceRoundAfterRound)
         EXPECT_EQ(a.run({QStringLiteral("check"), port}, out), 0) << out.toStdString();
     }
     RecordProperty("writes_tried_again", retried);
+}
+
+// Two stations on one server database start at the same moment on a day
+// of many users (each hashes them all): both end without failure, and the
+// database holds the day whole, each user once with the hash of the
+// password sent. The run time of each station is printed.
+// QLX_DOUBLE_RUN_USERS sets the users: 40 here, cheap enough for every
+// run of the suite; the busiest day the stations meet has 200.
+TEST_F(ConcurrentSync, TwoStationsStartedOnADayOfManyUsersBothEndWithoutFailure)
+{
+    if (db->host().isEmpty())
+        GTEST_SKIP() << "stations share a database through the server";
+    const int usuarios = qEnvironmentVariableIntValue("QLX_DOUBLE_RUN_USERS") > 0
+        ? qEnvironmentVariableIntValue("QLX_DOUBLE_RUN_USERS")
+        : 40;
+    DuasEstacoes duas(iniPath(), standin().controlPort());
+    ASSERT_TRUE(duas.ok());
+    QString out;
+    const QStringList semeia{QStringLiteral("seed"), duas.port, QStringLiteral("30"), QStringLiteral("1"),
+                             QString::number(usuarios)};
+    ASSERT_EQ(duas.a.run(semeia, out), 0) << out.toStdString();
+    duas.a.start({QStringLiteral("run")});
+    duas.b.start({QStringLiteral("run")});
+    QString outA, outB;
+    const int rcA = duas.a.finish(outA);
+    const int rcB = duas.b.finish(outB);
+    EXPECT_EQ(rcA, 0) << outA.toStdString();
+    EXPECT_EQ(rcB, 0) << outB.toStdString();
+    EXPECT_EQ(duas.a.run({QStringLiteral("check"), duas.port}, out), 0) << out.toStdString();
+    static const QRegularExpression tempo(QStringLiteral("Tempo de execução: [^\n]*"));
+    std::printf("%d usuários: estação 1 rc %d, %s; estação 2 rc %d, %s\n", usuarios, rcA,
+                qPrintable(tempo.match(outA).captured()), rcB, qPrintable(tempo.match(outB).captured()));
 }
 
 } // namespace

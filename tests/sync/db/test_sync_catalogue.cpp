@@ -36,6 +36,8 @@ ordered_json amostra(const Valor valor, const char* /*coluna*/)
         return "08:30:00";
     case Valor::Decimal:
         return "12.5";
+    case Valor::Participacao:
+        return "0.25";
     }
     return nullptr;
 }

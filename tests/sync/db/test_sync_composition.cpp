@@ -73,9 +73,10 @@ struct Digitada {
 // Station A types 33/33/34 and 13/87 in the movement window, and holds a
 // composition an earlier version stored with hundredths (12,5 % + 87,5 %).
 // The upload sends every share as a whole percentage, the hundredths rounded
-// so that they still add up to 1 (13 + 87) as A's window shows them; station
-// B downloads the same shares, opens and stores each movement without a
-// refusal, and its period report splits each load over its classes whole.
+// so that they still add up to 1 (13 + 87) as A's window shows them, and A
+// then holds them so; station B downloads the same shares, opens and stores
+// each movement without a refusal, and its period report splits each load
+// over its classes whole.
 TEST_F(SyncComposition, SharesArriveOnAnotherStationAsTheyWereStored)
 {
     const QList<Digitada> digitadas{
@@ -111,7 +112,9 @@ TEST_F(SyncComposition, SharesArriveOnAnotherStationAsTheyWereStored)
                                 "VALUES (%1, %2)")
                      .arg(antigo)
                      .arg(QLatin1String(linha)));
-    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = %1 WHERE ID_MOVTOCAR_L = %2")
+    // Changed as the movement window changes it, at a time with milliseconds.
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = DATEADD(375 MILLISECOND TO %1) WHERE "
+                            "ID_MOVTOCAR_L = %2")
                  .arg(stationNow())
                  .arg(antigo));
     naJanela(*db, "QWE-4R21", [&](TfMovMod1& w) {
@@ -127,6 +130,9 @@ TEST_F(SyncComposition, SharesArriveOnAnotherStationAsTheyWereStored)
                 for (const json& c : m["CLASSIFICACOES"])
                     enviadas.push_back(c["PC_DISTRIBUICAO"]);
     EXPECT_EQ(enviadas, json::array({"0.13", "0.87"}));
+    // A holds it as it sent it, as every other station will: its own row
+    // came back with its change time cut to the second, older than A's.
+    EXPECT_EQ(partes(*db, "QWE-4R21").toStdString(), "0.1300 0.8700");
 
     TestDatabase baseB;
     QTemporaryDir pastaB;
@@ -179,6 +185,62 @@ TEST_F(SyncComposition, SharesArriveOnAnotherStationAsTheyWereStored)
     EXPECT_NEAR(total(relatorio.composicao, &ReportLine::quantidade),
                 total(relatorio.divisoes, &ReportLine::quantidade), 1e-9);
     EXPECT_NEAR(total(relatorio.composicao, &ReportLine::peso), total(relatorio.divisoes, &ReportLine::peso), 1e-9);
+}
+
+// A share outside 0..1 (a damaged or hostile row) is refused with a message
+// wherever it meets a station: the movement window does not open the
+// movement for editing, the upload leaves it out and keeps its mark while
+// the day's other movements go, and the download fails the day, storing
+// nothing of it.
+TEST_F(SyncComposition, AShareOutsideZeroToOneIsRefusedWhereItIsReadUploadedOrDownloaded)
+{
+    const qint64 danificado = idMovimento(*db, "QWE-4R21");
+    const qint64 outro = idMovimento(*db, "MNO-9012");
+    db->exec(QStringLiteral("DELETE FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_L = %1").arg(danificado));
+    for (const char* linha : {"2, 100000000", "4, 0"})
+        db->exec(QStringLiteral(
+                     "INSERT INTO MOVTOCAR_CLASS (ID_MOVTOCAR_L, ID_CLASS_CARGA, PC_DISTRIBUICAO) VALUES (%1, %2)")
+                     .arg(danificado)
+                     .arg(QLatin1String(linha)));
+    naJanela(*db, "QWE-4R21", [&](TfMovMod1& w) {
+        EXPECT_EQ(
+            w.falhaCarga(),
+            QStringLiteral("MOVIMENTO %1 COM COMPOSIÇÃO INVÁLIDA: a participação da classe 2 está fora de 0 a 100%.")
+                .arg(danificado, 6, 10, QLatin1Char('0')));
+        EXPECT_FALSE(w.btn_GravaCli->isEnabled());
+    });
+    EXPECT_EQ(caixas.errors.size(), 1);
+
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = %1 WHERE ID_MOVTOCAR_L IN (%2, %3)")
+                 .arg(stationNow())
+                 .arg(danificado)
+                 .arg(outro));
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_TRUE(lastLog().contains(
+        QStringLiteral("|Movimento %1 não enviado: composição inválida (participação fora de 0 a 1)|").arg(danificado)))
+        << lastLog().toStdString();
+    std::vector<qint64> enviados;
+    for (const json& r : standin().requests(QStringLiteral("/ws/refreshaDia_L2W.php")))
+        for (const json& m : json::parse(r["body"].get<std::string>()).value("MOVTOCAR", json::array()))
+            enviados.push_back(m["ID_MOVTOCAR_L"].get<qint64>());
+    EXPECT_EQ(enviados, std::vector<qint64>{outro});
+    EXPECT_EQ(count(QStringLiteral("SELECT OP_CHANGED_L FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(danificado)), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT OP_CHANGED_L FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1").arg(outro)), 0);
+
+    json filhos = {{"CLASS", json::array({json::array({880001, 1, "6e14"}), json::array({880002, 2, "0"})})},
+                   {"PAGTO", json::array()},
+                   {"SERV", json::array()}};
+    seedRow("MOVTOCARS", QStringLiteral("2026-08-03 10:00:00"),
+            json::array({5, 8801, 58801, 0, 3, 2, "Hostil", "2026-08-03 09:00:00", "2026-08-03 09:30:00", "15000", "5000",
+                         "10000", "", "Campinas/SP", "0", "", 1, 1, "", 1, "2026-08-03 09:00:00", "2026-08-03 10:00:00",
+                         filhos}));
+    EXPECT_FALSE(runOnce().ok);
+    EXPECT_TRUE(lastLog().contains(
+        QStringLiteral("|ERRO [2026-08-03]: \"6e14\" is not a share between 0 and 1 (PC_DISTRIBUICAO)|")))
+        << lastLog().toStdString();
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR WHERE ID_UNIDADE_DATABASE = 5 AND ID_MOVTOCAR_LPK = 8801")),
+        0);
 }
 
 } // namespace

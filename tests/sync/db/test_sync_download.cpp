@@ -185,7 +185,7 @@ TEST_F(SyncDownload, ARowThatCannotBeStoredLeavesNothingOfItsDay)
 {
     json ruim = movimento(51, "Ruim");
     ruim[7] = "01/03/2026 10:00";
-    // The user's password is being hashed while the movements fail.
+    // The user's password is hashed before the write, which then fails on a movement.
     const ordered_json falha = {{"ID_ERRO", 0},
                                 {"UFS", json::array({json::array({951, "UX", 1})})},
                                 {"USERS", json::array({usuario(701, "primeira", "Ana", "2026-03-01 09:00:00")})},

@@ -1,6 +1,7 @@
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
 #include "support/recording_prompts.h"
+#include "support/station_clock.h"
 #include "sync_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,25 @@ namespace {
 
 class SyncRunTest : public SyncTest {
 protected:
+    // The day windows the station asked for, in order: (DT_MOV_FROM, DT_MOV_TO).
+    std::vector<std::pair<std::string, std::string>> janelasPedidas()
+    {
+        std::vector<std::pair<std::string, std::string>> janelas;
+        for (const json& r : standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php"))) {
+            const json body = json::parse(r["body"].get<std::string>());
+            janelas.emplace_back(body["DT_MOV_FROM"].get<std::string>(), body["DT_MOV_TO"].get<std::string>());
+        }
+        return janelas;
+    }
+    // DT_LAST_UPDT of the latest planning request.
+    std::string ultimoPlanoPedidoDesde()
+    {
+        const json planos = standin().requests(QStringLiteral("/ws/lstDiasRefreshar2.php"));
+        return planos.empty()
+            ? std::string()
+            : json::parse(planos.back()["body"].get<std::string>())["DT_LAST_UPDT"].get<std::string>();
+    }
+
     // Three days of states at the stand-in, the last changed at 16:45:00.
     void seedDays()
     {
@@ -64,8 +84,8 @@ TEST_F(SyncRunTest, PlanOfThreeDownloadDaysAfterTwoUploadDays)
 // The service keeps fractions of a second and compares a window's ends
 // inclusively, as the stand-in does: rows changed at midnight, in its first
 // second and after 23:59:59 of two whole days, and the last change, at
-// midnight (the new watermark), are each stored once; the next run has
-// nothing left to bring.
+// midnight (the new watermark), are each stored once; the next run brings
+// only the watermark's own second again.
 TEST_F(SyncRunTest, RowsChangedAroundMidnightFallInADownloadDay)
 {
     const QStringList instantes = {
@@ -86,10 +106,14 @@ TEST_F(SyncRunTest, RowsChangedAroundMidnightFallInADownloadDay)
                                     QStringLiteral("1 2026-06-12 00:00:00..00:00:00 11")}));
     EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-06-12 00:00:00"));
 
+    // The next run asks from the watermark's own second on: it brings the
+    // two rows of that second again, and nothing is stored twice.
     standin().control("POST", QStringLiteral("/requests/clear"));
     ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
-    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Sem atualizações.|"))) << lastLog().toStdString();
-    EXPECT_TRUE(standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php")).empty());
+    EXPECT_EQ(janelasPedidas(),
+              (std::vector<std::pair<std::string, std::string>>{{"2026-06-11 23:59:59.9", "2026-06-12 00:00:00"},
+                                                                {"2026-06-12 00:00:00", "2026-06-12 00:00:00"}}));
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|2 estados atualizados|"))) << lastLog().toStdString();
     for (int i = 0; i < instantes.size(); ++i)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = %1").arg(910 + i)), 1)
             << instantes[i].toStdString();
@@ -98,7 +122,7 @@ TEST_F(SyncRunTest, RowsChangedAroundMidnightFallInADownloadDay)
 // The service's first and last changes carry fractions of a second: the
 // windows begin and end at them as sent, so that a row changed within the
 // last second, before the last change, is brought too; the watermark is the
-// text the service sent, and the next run has nothing left to bring.
+// text the service sent.
 TEST_F(SyncRunTest, APlanWhoseFirstAndLastChangesCarryFractions)
 {
     const QStringList instantes = {
@@ -111,23 +135,126 @@ TEST_F(SyncRunTest, APlanWhoseFirstAndLastChangesCarryFractions)
         seedRow("UFS", instantes[i], json::array({920 + i, QStringLiteral("F%1").arg(i).toStdString(), i}));
 
     ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
-    std::vector<std::pair<std::string, std::string>> janelas;
-    for (const json& r : standin().requests(QStringLiteral("/ws/refreshaDia_W2L.php"))) {
-        const json body = json::parse(r["body"].get<std::string>());
-        janelas.emplace_back(body["DT_MOV_FROM"].get<std::string>(), body["DT_MOV_TO"].get<std::string>());
-    }
-    EXPECT_EQ(janelas, (std::vector<std::pair<std::string, std::string>>{
-                           {"2026-06-15 08:00:00.25", "2026-06-16 00:00:00"},
-                           {"2026-06-16 00:00:00", "2026-06-16 23:59:59.9"}}));
+    EXPECT_EQ(janelasPedidas(),
+              (std::vector<std::pair<std::string, std::string>>{{"2026-06-15 08:00:00.25", "2026-06-16 00:00:00"},
+                                                                {"2026-06-16 00:00:00", "2026-06-16 23:59:59.9"}}));
     EXPECT_EQ(parametro("pDT_LAST_UPDT"), QStringLiteral("2026-06-16 23:59:59.9"));
     for (int i = 0; i < instantes.size(); ++i)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = %1").arg(920 + i)), 1)
             << instantes[i].toStdString();
 
+    // The next run asks from one second before the watermark: the two rows
+    // of that second come again, and nothing is stored twice.
     standin().control("POST", QStringLiteral("/requests/clear"));
     ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
-    EXPECT_TRUE(lastLog().contains(QStringLiteral("|Sem atualizações.|"))) << lastLog().toStdString();
+    EXPECT_EQ(ultimoPlanoPedidoDesde(), "2026-06-16 23:59:58.9");
+    EXPECT_EQ(janelasPedidas(),
+              (std::vector<std::pair<std::string, std::string>>{{"2026-06-16 23:59:59.5", "2026-06-16 23:59:59.9"}}));
+    for (int i = 0; i < instantes.size(); ++i)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = %1").arg(920 + i)), 1)
+            << instantes[i].toStdString();
 }
+
+// The service's last change carries a fraction that ends in zeros (or one
+// finer than a millisecond), and the service compares its texts, as the
+// stand-in does: each window end goes back exactly as the service wrote it,
+// so the row changed at the last change is brought; the watermark is that
+// text, and the next run brings again only the watermark's own second.
+struct UltimaMudanca {
+    const char* nome;
+    const char* ultima;
+    const char* desde; // what the next plan asks from
+};
+
+class SyncRunLastChange : public SyncRunTest, public ::testing::WithParamInterface<UltimaMudanca> { };
+
+TEST_P(SyncRunLastChange, TheRowAtTheLastChangeIsBroughtOnceWhateverItsFraction)
+{
+    const std::string primeira = "2026-07-07 05:00:00.100";
+    const std::string ultima = GetParam().ultima;
+    seedRow("UFS", QString::fromStdString(primeira), json::array({931, "PR", 1}));
+    seedRow("UFS", QString::fromStdString(ultima), json::array({932, "UL", 2}));
+
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(janelasPedidas(), (std::vector<std::pair<std::string, std::string>>{{primeira, ultima}}));
+    EXPECT_EQ(parametro("pDT_LAST_UPDT").toStdString(), ultima);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (931, 932)")), 2);
+
+    standin().control("POST", QStringLiteral("/requests/clear"));
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    EXPECT_EQ(ultimoPlanoPedidoDesde(), GetParam().desde);
+    EXPECT_EQ(janelasPedidas(), (std::vector<std::pair<std::string, std::string>>{{ultima, ultima}}));
+    EXPECT_TRUE(lastLog().contains(QStringLiteral("|1 estado atualizado|"))) << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO IN (931, 932)")), 2);
+    EXPECT_EQ(parametro("pDT_LAST_UPDT").toStdString(), ultima);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fracoes, SyncRunLastChange,
+    ::testing::Values(UltimaMudanca{"Milesimos", "2026-07-07 06:00:00.500", "2026-07-07 05:59:59.500"},
+                      UltimaMudanca{"Microssegundos", "2026-07-07 06:00:00.120000", "2026-07-07 05:59:59.120000"},
+                      UltimaMudanca{"SoZeros", "2026-07-07 06:00:00.000", "2026-07-07 05:59:59.000"},
+                      // Rounded up, the window's stored end is the next midnight.
+                      UltimaMudanca{"MeioMilesimoAntesDaMeiaNoite", "2026-07-07 23:59:59.9995",
+                                    "2026-07-07 23:59:58.9995"}),
+    [](const ::testing::TestParamInfo<UltimaMudanca>& info) { return std::string(info.param.nome); });
+
+// Another station's change lands in the watermark's own second, after this
+// station's download (the service stamps its changes in whole seconds): the
+// next run of this station brings it, in the yard's zone and in UTC alike.
+struct MudancaNoSegundoDaMarca {
+    const char* nome;
+    const char* zona;
+    const char* marca;
+};
+
+class SyncRunWatermarkSecond : public SyncRunTest, public ::testing::WithParamInterface<MudancaNoSegundoDaMarca> { };
+
+TEST_P(SyncRunWatermarkSecond, AChangeInTheWatermarksSecondReachesTheOtherStation)
+{
+    const TimeZoneForTest zona(GetParam().zona);
+    const QString marca = QString::fromLatin1(GetParam().marca);
+    standin().control("POST", QStringLiteral("/clock"), {{"now", GetParam().marca}});
+    seedRow("UFS", marca, json::array({941, "MA", 1}));
+
+    // Station B downloads first: its watermark is the mark.
+    OtherStation b;
+    ASSERT_TRUE(b.run(host).ok);
+    EXPECT_EQ(b.db.scalar(QStringLiteral("SELECT DS_PARAMETRO FROM PARAMETRO WHERE ID_PARAMETRO = 'pDT_LAST_UPDT'"))
+                  .toStdString(),
+              GetParam().marca);
+
+    // Station A (this one) changes a finished movement and uploads it, in
+    // the same second at the service.
+    const QString origem = db->scalar(QStringLiteral(
+        "SELECT FIRST 1 ID_UNIDADE_DATABASE || ' ' || ID_MOVTOCAR_LPK FROM MOVTOCAR WHERE OP_STATUSMOV = 1 ORDER BY ID_MOVTOCAR_L"));
+    const QStringList chave = origem.split(QLatin1Char(' '));
+    ASSERT_EQ(chave.size(), 2) << origem.toStdString();
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET NM_MOTORISTA = 'Mudou no segundo da marca', OP_CHANGED_L = 1, "
+                            "DT_UPDATE = %1 WHERE ID_UNIDADE_DATABASE = %2 AND ID_MOVTOCAR_LPK = %3")
+                 .arg(stationNow(), chave[0], chave[1]));
+    ASSERT_TRUE(runOnce().ok) << lastLog().toStdString();
+    bool carimbada = false;
+    for (const json& r : standin().rows(QStringLiteral("dia_linhas")))
+        carimbada = carimbada || (r["tipo"] == "MOVTOCARS" && r["dt_update"] == GetParam().marca);
+    ASSERT_TRUE(carimbada);
+
+    // B's next run brings it.
+    ASSERT_TRUE(b.run(host).ok);
+    EXPECT_EQ(b.db.scalar(QStringLiteral("SELECT NM_MOTORISTA FROM MOVTOCAR WHERE ID_UNIDADE_DATABASE = %1 AND "
+                                         "ID_MOVTOCAR_LPK = %2")
+                              .arg(chave[0], chave[1]))
+                  .toStdString(),
+              "Mudou no segundo da marca");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zonas, SyncRunWatermarkSecond,
+    ::testing::Values(MudancaNoSegundoDaMarca{"MeiaNoiteEmSaoPaulo", "America/Sao_Paulo", "2026-06-12 00:00:00"},
+                      MudancaNoSegundoDaMarca{"MeiaNoiteEmUtc", "UTC", "2026-06-12 00:00:00"},
+                      MudancaNoSegundoDaMarca{"DezHorasEmSaoPaulo", "America/Sao_Paulo", "2026-07-09 10:00:00"},
+                      MudancaNoSegundoDaMarca{"DezHorasEmUtc", "UTC", "2026-07-09 10:00:00"}),
+    [](const ::testing::TestParamInfo<MudancaNoSegundoDaMarca>& info) { return std::string(info.param.nome); });
 
 TEST_F(SyncRunTest, AnUploadDayWithNothingLeftToSendIsDone)
 {
@@ -284,7 +411,10 @@ TEST_F(SyncRunTest, LogAndWatermarksOfACleanAFailedAndAnEmptyRun)
     EXPECT_EQ(readStationIni(IniKeys::pDT_LAST_UPDT), QString());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_CIDADE FROM CIDADE WHERE ID_CIDADE = 9902")), QStringLiteral("Cidade Velha"));
 
-    // Empty plan: header, "Sem atualizações.", the two closing lines, no counters.
+    // Empty plan (the service holds nothing changed in the watermark's
+    // second or after it): header, "Sem atualizações.", the two closing
+    // lines, no counters.
+    standin().reset(true);
     EXPECT_TRUE(runOnce().ok);
     const QStringList lines = lastLog().split(QLatin1Char('|'));
     ASSERT_EQ(lines.size(), 4) << lastLog().toStdString();

@@ -226,6 +226,41 @@ TEST_F(SyncUpload, AMovementChangedWhileTheRequestWasUnderWayKeepsItsMark)
     EXPECT_EQ(chaveWeb("MOVTOCAR_CLASS", "ID_MOVTOCAR_CLASS", 9101), QStringLiteral("700001"));
 }
 
+// The shares of a composition held with hundredths (12,5 % + 87,5 %) go as
+// whole percentages; once the service took the movement, the station holds
+// them as it sent them, as every other station will. A composition changed
+// while the request was under way stays as the operator left it, to be sent
+// by the next step.
+TEST_F(SyncUpload, TheStationHoldsTheCompositionAsItSentIt)
+{
+    const auto partes = [this](int id) {
+        return db->scalar(
+            QStringLiteral("SELECT LIST(CAST(PC_DISTRIBUICAO AS NUMERIC(9, 4)), ' ') FROM (SELECT PC_DISTRIBUICAO "
+                           "FROM MOVTOCAR_CLASS WHERE ID_MOVTOCAR_L = %1 ORDER BY ID_MOVTOCAR_CLASS_L)")
+                .arg(id));
+    };
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_CLASS SET PC_DISTRIBUICAO = 0.125 WHERE ID_MOVTOCAR_CLASS_L = 9101"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_CLASS SET PC_DISTRIBUICAO = 0.875 WHERE ID_MOVTOCAR_CLASS_L = 9102"));
+    SyncRun run;
+    ASSERT_TRUE(uploadStep(run)) << run.log_sync.toStdString();
+    EXPECT_EQ(partes(9001).toStdString(), "0.1300 0.8700");
+    EXPECT_EQ(partes(9002).toStdString(), "1.0000");
+    EXPECT_EQ(estado(9001), QStringLiteral("700001/0"));
+
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_CLASS SET PC_DISTRIBUICAO = 0.125 WHERE ID_MOVTOCAR_CLASS_L = 9101"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_CLASS SET PC_DISTRIBUICAO = 0.875 WHERE ID_MOVTOCAR_CLASS_L = 9102"));
+    db->exec(QStringLiteral(
+        "UPDATE MOVTOCAR SET OP_CHANGED_L = 1, DT_UPDATE = '2026-04-07 14:00:00.250' WHERE ID_MOVTOCAR_L = 9001"));
+    const EnvioDoDia envio = montaEnvioDoDia(*tdm, 12, kChaveUnidade, kDia, 0);
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_CLASS SET PC_DISTRIBUICAO = 0.5 WHERE ID_MOVTOCAR_L = 9001"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_UPDATE = '2026-04-07 14:05:00' WHERE ID_MOVTOCAR_L = 9001"));
+    const ordered_json raiz = parseReply(postWs(wsUrl(WsEndpoint::refreshaDia_L2W), envio.corpo));
+    gravaChavesWeb(run, *tdm, retorno_ws(raiz, ReplyAt::First), envio);
+    tdm->desconectaire();
+    EXPECT_EQ(partes(9001).toStdString(), "0.5000 0.5000");
+    EXPECT_EQ(estado(9001), QStringLiteral("700001/1"));
+}
+
 TEST_F(SyncUpload, ServiceFailuresFailTheStepAndStoreNothing)
 {
     struct Caso {
