@@ -14,6 +14,7 @@
 #include "ui/key_filter.h"
 #include "ui/key_filter_binding.h"
 #include "ui/message_line.h"
+#include "ui/text_limit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -146,9 +147,9 @@ void TfCadVeiculoCli::montaTela()
     cb_MODELO = caixa(pn_body, "cb_MODELO");
     ed_DS_COR = edit(pn_body, "ed_DS_COR");
     ed_NR_ANOFAB = edit(pn_body, "ed_NR_ANOFAB");
-    ed_NR_ANOFAB->setMaxLength(4);
+    setTextLimit(ed_NR_ANOFAB, 4);
     ed_NR_ANOMOD = edit(pn_body, "ed_NR_ANOMOD");
-    ed_NR_ANOMOD->setMaxLength(4);
+    setTextLimit(ed_NR_ANOMOD, 4);
     ed_NM_MOTORISTA = edit(pn_body, "ed_NM_MOTORISTA");
     ed_DS_OBSERVACOES = new QPlainTextEdit(pn_body);
     ed_DS_OBSERVACOES->setObjectName(QStringLiteral("ed_DS_OBSERVACOES"));
