@@ -298,6 +298,39 @@ TEST_F(VeiculoCli, UnknownPlateOpensABlankEditorThatStoresANewVehicle)
     EXPECT_EQ(again->cb_MARCA->currentText(), QStringLiteral("Renault"));
 }
 
+// The service takes a brand and a model typed in another case for those it
+// holds and answers with their ids: the station keeps those rows as they are
+// named, as the service does, and the model's other vehicles show it as before.
+TEST_F(VeiculoCli, ACaseVariantOfAKnownBrandAndModelRenamesNothing)
+{
+    const QString modeloDe = QStringLiteral(
+        "SELECT VMA.NM_VEICULOCLI_MARCA || '/' || VMO.NM_VEICULOCLI_MODELO FROM VEICULOCLI V "
+        "JOIN VEICULOCLI_MODELO VMO ON VMO.ID_VEICULOCLI_MODELO = V.ID_VEICULOCLI_MODELO "
+        "JOIN VEICULOCLI_MARCA VMA ON VMA.ID_VEICULOCLI_MARCA = VMO.ID_VEICULOCLI_MARCA "
+        "WHERE V.DS_PLACAS = '%1'");
+    ASSERT_EQ(db->scalar(modeloDe.arg(QStringLiteral("MNO-9012"))), QStringLiteral("Ford/Cargo 1719"));
+    auto editor = newVehicle(QStringLiteral("GHA-1B23"));
+    ASSERT_TRUE(editor->pn_body->isVisible());
+    editor->ed_ID_CATEGORIA->setEditText(QStringLiteral("Caminhão"));
+    editor->ed_ID_CATEGORIAEditingDone();
+    editor->ed_ID_CLASSIFICACAO->setEditText(QStringLiteral("Basculante"));
+    editor->cb_MARCA->setEditText(QStringLiteral("ford"));
+    editor->cb_MARCAEditingDone();
+    editor->cb_MODELO->setEditText(QStringLiteral("cargo 1719"));
+    editor->btn_Confirma->click();
+    ASSERT_TRUE(editor->gravou) << editor->lbl_msg->text().toStdString();
+
+    EXPECT_EQ(bodies(kCad).back()["DS_MARCA"], "ford") << "sent as typed";
+    EXPECT_EQ(db->scalar(modeloDe.arg(QStringLiteral("GHA-1B23"))), QStringLiteral("Ford/Cargo 1719"));
+    EXPECT_EQ(db->scalar(modeloDe.arg(QStringLiteral("MNO-9012"))), QStringLiteral("Ford/Cargo 1719"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM VEICULOCLI_MARCA WHERE NM_VEICULOCLI_MARCA = 'ford'")),
+              QStringLiteral("0"));
+    for (const json& marca : standin().rows(QStringLiteral("veiculos_marcas")))
+        EXPECT_NE(marca["nm_veiculocli_marca"], "ford");
+    for (const json& modelo : standin().rows(QStringLiteral("veiculos_modelos")))
+        EXPECT_NE(modelo["nm_veiculocli_modelo"], "cargo 1719");
+}
+
 TEST_F(VeiculoCli, KnownPlatePreFillsTheEditorAndTheStoreSendsItsId)
 {
     auto editor = newVehicle(QStringLiteral("BRA-2E19"));
