@@ -525,8 +525,9 @@ void TfCadVeiculoCli::verificaPlaca()
     const DadosVeiculo& d = consulta.dados;
     if (d.id != 0) {
         // The service keeps only the links a store sends: the known
-        // vehicle's links come into the editor before it opens out, so
-        // storing it sends them back instead of dropping them.
+        // vehicle's links come into the editor before it opens out, beside
+        // any the clerk made meanwhile, so storing it sends them all back
+        // instead of dropping some.
         const RecordDocument doc = criaDocumentoRegistro(*dm, fonteVeiculoCli(), d.id);
         if (!doc.ok) {
             mostraFalha(doc.txt_erro);
@@ -539,7 +540,7 @@ void TfCadVeiculoCli::verificaPlaca()
             mostraFalha(QString::fromLatin1(kErroAcessoVeiculo));
             return;
         }
-        clis_veic = clientes;
+        clis_veic = vinculosDoVeiculoConhecido(clientes, clis_veic);
         refresha_clis(0);
     }
     id_registro = d.id;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -329,6 +330,37 @@ TEST_F(VeiculoCli, ACaseVariantOfAKnownBrandAndModelRenamesNothing)
         EXPECT_NE(marca["nm_veiculocli_marca"], "ford");
     for (const json& modelo : standin().rows(QStringLiteral("veiculos_modelos")))
         EXPECT_NE(modelo["nm_veiculocli_modelo"], "cargo 1719");
+}
+
+// A client linked in the first stage, before the plate is checked, stays
+// linked when the service knows the plate: it is sent beside the vehicle's
+// own links and kept by the station; one the vehicle already has is not
+// linked twice.
+TEST_F(VeiculoCli, AClientLinkedBeforeAKnownPlateIsKeptAndSent)
+{
+    auto editor = std::make_unique<TfCadVeiculoCli>();
+    editor->modo_tela = 1;
+    editor->preparaNovo();
+    editor->show();
+    for (const int cliente : {2, 5}) {
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), kEventCapMs));
+        pickClient(cliente);
+        QTest::keyClick(editor.get(), Qt::Key_N, Qt::AltModifier);
+    }
+    ASSERT_EQ(editor->clis_veic.size(), 2) << "Alt+N linked both in the first stage";
+    editor->ed_DS_PLACAS->setText(QStringLiteral("BRA-2E19"));
+    editor->btn_Confirma->click();
+    ASSERT_TRUE(editor->pn_body->isVisible());
+    EXPECT_EQ(editor->id_registro, 2);
+    EXPECT_EQ(linhas(editor->sgC), (QStringList{"Caçambas São Jorge Transportes Ltda", "João Antônio da Silva"}));
+
+    editor->btn_Confirma->click();
+    ASSERT_TRUE(editor->gravou) << editor->lbl_msg->text().toStdString();
+    EXPECT_EQ(bodies(kCad).back()["CLIFORS"],
+              ordered_json::parse(R"([{"ID_VEICULOCLI_CLIFOR":2,"ID_CLIFOR":5},)"
+                                  R"({"ID_VEICULOCLI_CLIFOR":0,"ID_CLIFOR":2}])"));
+    EXPECT_EQ(localLinks(2), QStringLiteral("2=5;9=2"));
 }
 
 TEST_F(VeiculoCli, KnownPlatePreFillsTheEditorAndTheStoreSendsItsId)
