@@ -336,7 +336,8 @@ void ClientEditor::buildForm()
 
 void ClientEditor::FormCreate()
 {
-    const bool convenio = dm->veire_parametro(ParamDefault::businessSegment).trimmed() == QStringLiteral("1");
+    // The segment is a number: "01" is segment 1 as much as "1" is.
+    const bool convenio = dm->veire_parametro(ParamDefault::businessSegment).trimmed().toInt() == 1;
     lbl_classcli->setText(convenio ? QStringLiteral("Convênio:") : QStringLiteral("Classificação:"));
     defineSomenteLeitura(false);
     m_msg->clear();
