@@ -13,6 +13,7 @@
 #include "ui/icons.h"
 #include "ui/key_filter.h"
 #include "ui/key_filter_binding.h"
+#include "ui/memo_edit.h"
 #include "ui/message_line.h"
 #include "ui/text_limit.h"
 
@@ -151,7 +152,7 @@ void TfCadVeiculoCli::montaTela()
     ed_NR_ANOMOD = edit(pn_body, "ed_NR_ANOMOD");
     setTextLimit(ed_NR_ANOMOD, 4);
     ed_NM_MOTORISTA = edit(pn_body, "ed_NM_MOTORISTA");
-    ed_DS_OBSERVACOES = new QPlainTextEdit(pn_body);
+    ed_DS_OBSERVACOES = new MemoEdit(pn_body);
     ed_DS_OBSERVACOES->setObjectName(QStringLiteral("ed_DS_OBSERVACOES"));
     ed_DS_OBSERVACOES->setTabChangesFocus(true);
     auto* corpo = new QGridLayout(pn_body);
@@ -179,6 +180,12 @@ void TfCadVeiculoCli::montaTela()
     corpo->addWidget(rotulo("Observações:", ed_DS_OBSERVACOES), 8, 0, 1, 4);
     corpo->addWidget(ed_DS_OBSERVACOES, 9, 0, 1, 4);
     corpo->setRowStretch(9, 1);
+    guardaNaColuna(ed_DS_PLACAS, "VEICULOCLI", "DS_PLACAS");
+    guardaNaColuna(cb_MARCA, "VEICULOCLI_MARCA", "NM_VEICULOCLI_MARCA");
+    guardaNaColuna(cb_MODELO, "VEICULOCLI_MODELO", "NM_VEICULOCLI_MODELO");
+    guardaNaColuna(ed_DS_COR, "VEICULOCLI", "DS_COR");
+    guardaNaColuna(ed_NM_MOTORISTA, "VEICULOCLI", "NM_MOTORISTA");
+    guardaNaColuna(ed_DS_OBSERVACOES, "VEICULOCLI", "DS_OBSERVACOES");
 
     pn_right = new QWidget(area);
     pn_right->setObjectName(QStringLiteral("pn_right"));
@@ -614,6 +621,8 @@ void TfCadVeiculoCli::gravaRegistro()
         }
         return;
     }
+    if (recusaTextoQueNaoCabe(true, true))
+        return;
     HourglassGuard ampulheta;
     QString erro;
     try {
