@@ -287,6 +287,7 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
         rows.transaction(),
         [&] {
             run.contadores_sync = contadoresAntes;
+            rows.esqueceAjustes();
             // The users last, their passwords worked out meanwhile (no table
             // refers to them by a constraint).
             for (const TipoDado& tipo : catalogoDownload())
@@ -298,6 +299,8 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
         },
         novasTentativasDoRun(run));
     desconta.dismiss();
+    for (const QString& ajuste : rows.ajustes())
+        run.appendLine(ajuste);
 }
 
 bool refresha_dia_W2L(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia,
