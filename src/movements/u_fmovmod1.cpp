@@ -491,12 +491,13 @@ void TfMovMod1::montaValores(QWidget* area)
         // fields where the operator aims.
         larguraDoMaiorTexto(l, textoReais(kMaiorCentavos * 10 + 9));
     }
-    // The change and its caption come and go with the amounts received;
-    // they keep their room meanwhile.
-    for (QLabel* l : {lbl_VL_TROCO, st_VL_TROCO}) {
-        QSizePolicy policy = l->sizePolicy();
+    // The change and its caption come and go with the amounts received, and
+    // the fine's bar with the fine; they keep their room meanwhile, so that
+    // the receipt rows stay where the operator aims.
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_VL_TROCO, st_VL_TROCO, tb_MULTA}) {
+        QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
-        l->setSizePolicy(policy);
+        w->setSizePolicy(policy);
     }
 
     auto* qtd = new QHBoxLayout;
@@ -1196,7 +1197,9 @@ void TfMovMod1::cb_MULTAClick()
         return;
     }
     if (prompts().askYesNo(QStringLiteral("RETIRAR MULTA"), QStringLiteral("Retirar a multa para este movimento?"))) {
+        // The description goes with the fine: the next fine starts without it.
         vl_multa = 0;
+        ds_multa.clear();
         tb_MULTA->hide();
         tmr_refresha_valoires->start();
     } else {
@@ -1338,7 +1341,8 @@ MovimentoDigitado TfMovMod1::digitado() const
     d.quantidade = ed_QT->text();
     d.valor = ed_VALOIRE->text();
     d.multaCentavos = cb_MULTA->isChecked() ? vl_multa : 0;
-    d.descricaoMulta = ds_multa;
+    // No description is stored for a fine the movement does not have.
+    d.descricaoMulta = cb_MULTA->isChecked() ? ds_multa : QString();
     d.motorista = ed_MOTORISTA->text();
     d.observacoes = txt_DS_NOTAS->toPlainText();
     d.logradouro = ed_DS_ENDE_LOGRAD->text();
