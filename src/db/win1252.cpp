@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <optional>
 
 namespace fb {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeOne(char32_t cp)
+std::optional<char> encodeOne(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return static_cast<char>(cp);
@@ -27,7 +28,7 @@ char encodeOne(char32_t cp)
         if (kHighControls[i] == cp)
             return static_cast<char>(0x80 + i);
     }
-    return '?';
+    return std::nullopt;
 }
 
 } // namespace
@@ -37,8 +38,22 @@ QByteArray toWin1252(const QString& text)
     QByteArray out;
     out.reserve(text.size());
     for (char32_t cp : text.toUcs4())
-        out.append(encodeOne(cp));
+        out.append(encodeOne(cp).value_or('?'));
     return out;
+}
+
+qsizetype firstOutsideWin1252(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t cp = pair ? QChar::surrogateToUcs4(c, text[i + 1]) : c.unicode();
+        if (!encodeOne(cp))
+            return i;
+        if (pair)
+            ++i;
+    }
+    return -1;
 }
 
 QString fromWin1252(const char* data, qsizetype size)

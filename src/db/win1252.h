@@ -7,9 +7,16 @@
 // The database connection speaks WIN1252; the program speaks UTF-16 QString.
 // Characters WIN1252 cannot hold are stored as "?", never an error; each of
 // the 256 bytes reads as a character that writes back as the same byte.
+// A caller that must not let a text change that way asks first
+// (firstOutsideWin1252).
 namespace fb {
 
 QByteArray toWin1252(const QString& text);
+
+// Where the first character of the text that WIN1252 cannot hold begins (a
+// character beyond the basic plane takes two places), -1 when it holds
+// every one.
+qsizetype firstOutsideWin1252(const QString& text);
 QString fromWin1252(const QByteArray& bytes);
 QString fromWin1252(const char* data, qsizetype size);
 

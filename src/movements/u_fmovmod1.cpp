@@ -23,6 +23,7 @@
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
 #include "ui/message_line.h"
+#include "ui/text_limit.h"
 #include "ui/window_shortcuts.h"
 
 #include <QAction>
@@ -313,7 +314,7 @@ void TfMovMod1::montaCabecalho(QWidget* area)
     pinta(lbl_Placas, kMarinho);
     lbl_Propriedades = nomeado(new QLabel(area), "lbl_Propriedades");
     ed_MOTORISTA = nomeado(new QLineEdit(area), "ed_MOTORISTA");
-    ed_MOTORISTA->setMaxLength(100);
+    setTextLimit(ed_MOTORISTA, 100);
     auto* motorista = new QHBoxLayout;
     motorista->addWidget(new QLabel(QStringLiteral("Motorista:"), area));
     motorista->addWidget(ed_MOTORISTA, 1);
@@ -567,10 +568,10 @@ void TfMovMod1::montaRodape(QWidget* area)
     grade->setContentsMargins(0, 0, 0, 0);
     ed_DS_ENDE_LOGRAD = nomeado(new QLineEdit(area), "ed_DS_ENDE_LOGRAD");
     ed_DS_ENDE_LOGRAD->setPlaceholderText(QStringLiteral("Logradouro, Nº e bairro"));
-    ed_DS_ENDE_LOGRAD->setMaxLength(200);
+    setTextLimit(ed_DS_ENDE_LOGRAD, 200);
     ed_DS_ENDE_CITYUF = nomeado(new QLineEdit(area), "ed_DS_ENDE_CITYUF");
     ed_DS_ENDE_CITYUF->setPlaceholderText(QStringLiteral("Cidade/UF"));
-    ed_DS_ENDE_CITYUF->setMaxLength(100);
+    setTextLimit(ed_DS_ENDE_CITYUF, 100);
     txt_DS_NOTAS = nomeado(new QPlainTextEdit(area), "txt_DS_NOTAS");
     txt_DS_NOTAS->setToolTip(QStringLiteral(" Informe observações (notas) pertinentes a esta conta "));
     txt_DS_NOTAS->setMaximumHeight(48);

@@ -9,6 +9,7 @@
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
+#include "ui/memo_edit.h"
 #include "ui/message_line.h"
 #include "web/web_probe.h"
 
@@ -234,6 +235,10 @@ void ClientEditor::buildForm()
     lbl_rg_ie->setBuddy(ed_NR_RG_IE);
     lbl_dt->setBuddy(ed_DT_NASC_FUND->lineEdit());
     lbl_classcli->setBuddy(cb_ID_CLIFOR_CLASS_TP);
+    guardaNaColuna(ed_NM_CLIFOR, "CLIFOR", "NM_CLIFOR");
+    guardaNaColuna(ed_NM_CLIFOR_PREF, "CLIFOR", "NM_CLIFOR_PREF");
+    guardaNaColuna(ed_NR_CPF_CNPJ, "CLIFOR", "NR_CPF_CNPJ");
+    guardaNaColuna(ed_NR_RG_IE, "CLIFOR", "NR_RG_IE");
 
     auto* campos = new QGridLayout;
     campos->setHorizontalSpacing(6);
@@ -266,9 +271,10 @@ void ClientEditor::buildForm()
     docs->setColumnStretch(3, 1);
 
     auto* obs = new QLabel(QStringLiteral("O&bservações:"), this);
-    ed_DS_OBSERVACOES = nomeado(new QPlainTextEdit(this), "ed_DS_OBSERVACOES");
+    ed_DS_OBSERVACOES = nomeado(new MemoEdit(this), "ed_DS_OBSERVACOES");
     ed_DS_OBSERVACOES->setFixedHeight(46);
     obs->setBuddy(ed_DS_OBSERVACOES);
+    guardaNaColuna(ed_DS_OBSERVACOES, "CLIFOR", "DS_OBSERVACOES");
 
     auto* Panel4 = nomeado(new QWidget(this), "Panel4");
     auto* rodape = new QHBoxLayout(Panel4);
@@ -336,7 +342,8 @@ void ClientEditor::buildForm()
 
 void ClientEditor::FormCreate()
 {
-    const bool convenio = dm->veire_parametro(ParamDefault::businessSegment).trimmed() == QStringLiteral("1");
+    // The segment is a number: "01" is segment 1 as much as "1" is.
+    const bool convenio = dm->veire_parametro(ParamDefault::businessSegment).trimmed().toInt() == 1;
     lbl_classcli->setText(convenio ? QStringLiteral("Convênio:") : QStringLiteral("Classificação:"));
     defineSomenteLeitura(false);
     m_msg->clear();
@@ -581,6 +588,8 @@ void ClientEditor::btn_ConfirmaClick()
         mostraErro(falha.erro);
         return;
     }
+    if (recusaTextoQueNaoCabe(true, false))
+        return;
     // The envelope is read afresh from the INI file, PARAMETRO and the
     // device id when the request is built (envelopeRegistro).
     if (!web_online()) {

@@ -114,8 +114,10 @@ void ClientEditor::padd_tel(int id, const QString& numero, const QString& marcad
     QLineEdit* tel = novaEdicao(linha, QStringLiteral("ed_NR_TELEFONE_"), n, QRect(20, 0, kLarguraFone + x, 23),
                                 QStringLiteral("nº telefone"), QString(), numero);
     installKeyFilter(tel, KeyMask::Telefone);
-    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_"), n, QRect(136 + x, 0, 62, 23), QStringLiteral("marcador"),
-               QString(), marcador);
+    QLineEdit* rotulo = novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_"), n, QRect(136 + x, 0, 62, 23),
+                                   QStringLiteral("marcador"), QString(), marcador);
+    guardaNaColuna(tel, "CLIFOR_FONE", "NR_TELEFONE", QStringLiteral("Telefone"));
+    guardaNaColuna(rotulo, "CLIFOR_FONE", "DS_MARCADOR", QStringLiteral("Marcador do telefone"));
     if (!somenteLeitura) {
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_tel_"), QStringLiteral("btn_del_tel_"), n,
                                      QRect(202 + x, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este telefone "));
@@ -132,10 +134,12 @@ void ClientEditor::padd_mail(int id, const QString& email, const QString& marcad
     mails.append({id, email, marcador, emUso, extra});
     const int x = acrescimoFone(*this);
     QWidget* linha = novaLinha(pnMail, QStringLiteral("pnMail_"), n, 312 - x, kAlturaTel, 87);
-    novaEdicao(linha, QStringLiteral("ed_DS_EMAIL_"), n, QRect(20, 0, 192 - x, 23), QStringLiteral("email"),
-               QStringLiteral(" Email para contato "), email);
-    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_MAIL_"), n, QRect(216 - x, 0, 62, 23), QStringLiteral("marcador"),
-               QString(), marcador);
+    QLineEdit* endereco = novaEdicao(linha, QStringLiteral("ed_DS_EMAIL_"), n, QRect(20, 0, 192 - x, 23),
+                                     QStringLiteral("email"), QStringLiteral(" Email para contato "), email);
+    QLineEdit* rotulo = novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_MAIL_"), n, QRect(216 - x, 0, 62, 23),
+                                   QStringLiteral("marcador"), QString(), marcador);
+    guardaNaColuna(endereco, "CLIFOR_MAIL", "DS_EMAIL", QStringLiteral("Email"));
+    guardaNaColuna(rotulo, "CLIFOR_MAIL", "DS_MARCADOR", QStringLiteral("Marcador do email"));
     if (!somenteLeitura) {
         QToolButton* del = novoBotao(linha, QStringLiteral("tb_mail_"), QStringLiteral("btn_del_mail_"), n,
                                      QRect(280 - x, 0, 28, 24), 38, QStringLiteral(" Clique para excluir este email "));
@@ -160,22 +164,31 @@ void ClientEditor::padd_ende(int id, const QString& cep, const QString& logradou
                                   QStringLiteral("CEP"),
                                   QStringLiteral(" Informe o CEP para o endereço (formato: 99999-999) "), cep);
     installKeyFilter(edCep, KeyMask::Cep);
-    novaEdicao(linha, QStringLiteral("ed_DS_LOGRADOURO_"), n, QRect(129 + y, 0, 212 - y, 23), QStringLiteral("logradouro"),
-               QStringLiteral(" Informe o nome do LOGRADOURO (ex: Rua das Acácias) "), logradouro);
-    novaEdicao(linha, QStringLiteral("ed_DS_NRO_"), n, QRect(344, 0, 45, 23), QStringLiteral("nº"),
-               QStringLiteral(" Informe o NÚMERO do endereço "), nro);
-    novaEdicao(linha, QStringLiteral("ed_DS_COMPL_"), n, QRect(392, 0, 104, 23), QStringLiteral("complemento"),
-               QStringLiteral(" Informe o COMPLEMENTO para o endereço (Ex: Nº apartamento, bloco, etc) "), complemento);
-    novaEdicao(linha, QStringLiteral("ed_DS_BAIRRO_"), n, QRect(20, 26, 153, 23), QStringLiteral("bairro"),
-               QStringLiteral(" Informe o nome do BAIRRO "), bairro);
+    guardaNaColuna(edCep, "CLIFOR_ENDERECO", "DS_CEP", QStringLiteral("CEP"));
+    guardaNaColuna(novaEdicao(linha, QStringLiteral("ed_DS_LOGRADOURO_"), n, QRect(129 + y, 0, 212 - y, 23),
+                              QStringLiteral("logradouro"),
+                              QStringLiteral(" Informe o nome do LOGRADOURO (ex: Rua das Acácias) "), logradouro),
+                   "CLIFOR_ENDERECO", "DS_LOGRADOURO", QStringLiteral("Logradouro"));
+    guardaNaColuna(novaEdicao(linha, QStringLiteral("ed_DS_NRO_"), n, QRect(344, 0, 45, 23), QStringLiteral("nº"),
+                              QStringLiteral(" Informe o NÚMERO do endereço "), nro),
+                   "CLIFOR_ENDERECO", "DS_NRO", QStringLiteral("Nº do endereço"));
+    guardaNaColuna(
+        novaEdicao(linha, QStringLiteral("ed_DS_COMPL_"), n, QRect(392, 0, 104, 23), QStringLiteral("complemento"),
+                   QStringLiteral(" Informe o COMPLEMENTO para o endereço (Ex: Nº apartamento, bloco, etc) "),
+                   complemento),
+        "CLIFOR_ENDERECO", "DS_COMPL", QStringLiteral("Complemento"));
+    guardaNaColuna(novaEdicao(linha, QStringLiteral("ed_DS_BAIRRO_"), n, QRect(20, 26, 153, 23),
+                              QStringLiteral("bairro"), QStringLiteral(" Informe o nome do BAIRRO "), bairro),
+                   "CLIFOR_ENDERECO", "DS_BAIRRO", QStringLiteral("Bairro"));
     QLineEdit* cidade = novaEdicao(
         linha, QStringLiteral("ed_ID_CIDADE_"), n, QRect(176, 26, 213, 23), QStringLiteral("cidade/uf"),
         QStringLiteral(" Informe o nome da CIDADE e UF (Importante: deve ser utilizado o formato: Nome da Cidade/UF) "),
         cidadeUf);
     cidade->setProperty("tag", n);
     connect(cidade, &QLineEdit::textChanged, this, [this, n] { changeCity(n); });
-    novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_ENDE_"), n, QRect(392, 26, 104, 23), QStringLiteral("marcador"),
-               QString(), marcador);
+    guardaNaColuna(novaEdicao(linha, QStringLiteral("ed_DS_MARCADOR_ENDE_"), n, QRect(392, 26, 104, 23),
+                              QStringLiteral("marcador"), QString(), marcador),
+                   "CLIFOR_ENDERECO", "DS_MARCADOR", QStringLiteral("Marcador do endereço"));
     if (!somenteLeitura) {
         QToolButton* fill = novoBotao(linha, QStringLiteral("tb_fillende_"), QStringLiteral("bt_fillende_"), n,
                                       QRect(100 + y, 0, 26, 24), 93,

@@ -1,5 +1,6 @@
 #include "registers/record_editor.h"
 
+#include "core/u_dm.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
@@ -12,6 +13,7 @@
 RecordEditor::RecordEditor(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowCloseButtonHint)
+    , m_textos(dm)
 {
     lbl_msg = new QLabel(this);
     lbl_msg->setObjectName(QStringLiteral("lbl_msg"));
@@ -73,6 +75,25 @@ void RecordEditor::mostraErroNegrito(const QString& texto)
     QFont negrito = lbl_msg->font();
     negrito.setBold(true);
     lbl_msg->setFont(negrito);
+}
+
+void RecordEditor::guardaNaColuna(QWidget* edit, const char* tabela, const char* coluna, const QString& nome,
+                                  int limiteMenor)
+{
+    m_textos.liga(edit, tabela, coluna, nome, limiteMenor);
+}
+
+bool RecordEditor::recusaTextoQueNaoCabe(bool maiusculas, bool negrito)
+{
+    const TextosGuardados::Recusa recusa = m_textos.primeiroQueNaoCabe(this, maiusculas);
+    if (recusa.ok())
+        return false;
+    if (negrito)
+        mostraErroNegrito(recusa.texto);
+    else
+        mostraErro(recusa.texto);
+    recusa.campo->setFocus();
+    return true;
 }
 
 void RecordEditor::btn_AjudaClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "registers/textos_guardados.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
@@ -62,10 +64,21 @@ protected:
     // The same in bold, as the vehicle and service editors show their failures.
     void mostraErroNegrito(const QString& texto);
 
+    // The column of the station's database that keeps an edit's text: the
+    // edit takes at most what it holds (TextosGuardados::liga).
+    void guardaNaColuna(QWidget* edit, const char* tabela, const char* coluna, const QString& nome = {},
+                        int limiteMenor = 0);
+    // Before a store sends anything: whether a stored text shown is one the
+    // station's database could not hold as it stands; if so the refusal,
+    // naming the field, shows as the editor shows its failures (in capitals,
+    // in bold) and the focus goes to the field.
+    bool recusaTextoQueNaoCabe(bool maiusculas, bool negrito);
+
     MessageLine* m_msg = nullptr;
 
 private:
     QString m_aviso;
+    TextosGuardados m_textos;
 };
 
 // The store button disabled for the length of a store and enabled again

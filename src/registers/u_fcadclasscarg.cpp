@@ -18,6 +18,7 @@
 
 namespace {
 
+// The name as the movement window and the ticket show it; the column holds more.
 constexpr int kNomeMaximo = 18;
 
 } // namespace
@@ -31,7 +32,7 @@ TfCadClassCarg::TfCadClassCarg(QWidget* owner)
 
     ed_DS_CLASSIFICACAO = new QLineEdit(this);
     ed_DS_CLASSIFICACAO->setObjectName(QStringLiteral("ed_DS_CLASSIFICACAO"));
-    ed_DS_CLASSIFICACAO->setMaxLength(kNomeMaximo);
+    guardaNaColuna(ed_DS_CLASSIFICACAO, "CLASS_CARGA", "DS_CLASS_CARGA", {}, kNomeMaximo);
     ed_DS_CLASSIFICACAO->setToolTip(QStringLiteral(" Informe o nome para a classificação (composição da carga) "));
     QPalette navy = ed_DS_CLASSIFICACAO->palette();
     navy.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
@@ -112,7 +113,6 @@ void TfCadClassCarg::load_info()
     cb_OP_STATUS->setChecked(doc.ativa);
     // A longer name kept by the service (or the synchronisation) loads
     // whole; only typing is held to the limit.
-    ed_DS_CLASSIFICACAO->setMaxLength(qMax(kNomeMaximo, static_cast<int>(doc.nome.size())));
     ed_DS_CLASSIFICACAO->setText(doc.nome);
     for (QWidget* w : {static_cast<QWidget*>(btn_Confirma), static_cast<QWidget*>(ed_DS_CLASSIFICACAO),
                        static_cast<QWidget*>(cb_OP_STATUS)})
@@ -128,6 +128,8 @@ void TfCadClassCarg::btn_ConfirmaClick()
     QString erro;
     if (nome.isEmpty())
         erro = QStringLiteral("Informe o nome para a classificação");
+    if (erro.isEmpty() && recusaTextoQueNaoCabe(false, false))
+        return;
     // The probe runs whatever the check gave; its failure is the text shown.
     if (!web_online())
         erro = QStringLiteral("Falha ao gravar (sem conexão web)");

@@ -55,6 +55,7 @@ TfCadServ::TfCadServ(QWidget* owner)
     ed_NM_SERVICOCARGA->setObjectName(QStringLiteral("ed_NM_SERVICOCARGA"));
     auto* lbl_nome = new QLabel(QStringLiteral("&Nome (descritivo):"), this);
     lbl_nome->setBuddy(ed_NM_SERVICOCARGA);
+    guardaNaColuna(ed_NM_SERVICOCARGA, "SERVICOCARGA", "NM_SERVICOCARGA");
 
     auto* grupo = new QGroupBox(QStringLiteral(" Tabela de preços "), this);
     cb_OP_PJ = new QCheckBox(QStringLiteral("PJ"), grupo);
@@ -220,6 +221,8 @@ void TfCadServ::btn_GravaCliClick()
             foco->setFocus();
         return;
     }
+    if (recusaTextoQueNaoCabe(true, true))
+        return;
     HourglassGuard ampulheta;
     QString erro;
     try {

@@ -13,7 +13,9 @@
 #include "ui/icons.h"
 #include "ui/key_filter.h"
 #include "ui/key_filter_binding.h"
+#include "ui/memo_edit.h"
 #include "ui/message_line.h"
+#include "ui/text_limit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -146,11 +148,11 @@ void TfCadVeiculoCli::montaTela()
     cb_MODELO = caixa(pn_body, "cb_MODELO");
     ed_DS_COR = edit(pn_body, "ed_DS_COR");
     ed_NR_ANOFAB = edit(pn_body, "ed_NR_ANOFAB");
-    ed_NR_ANOFAB->setMaxLength(4);
+    setTextLimit(ed_NR_ANOFAB, 4);
     ed_NR_ANOMOD = edit(pn_body, "ed_NR_ANOMOD");
-    ed_NR_ANOMOD->setMaxLength(4);
+    setTextLimit(ed_NR_ANOMOD, 4);
     ed_NM_MOTORISTA = edit(pn_body, "ed_NM_MOTORISTA");
-    ed_DS_OBSERVACOES = new QPlainTextEdit(pn_body);
+    ed_DS_OBSERVACOES = new MemoEdit(pn_body);
     ed_DS_OBSERVACOES->setObjectName(QStringLiteral("ed_DS_OBSERVACOES"));
     ed_DS_OBSERVACOES->setTabChangesFocus(true);
     auto* corpo = new QGridLayout(pn_body);
@@ -178,6 +180,12 @@ void TfCadVeiculoCli::montaTela()
     corpo->addWidget(rotulo("Observações:", ed_DS_OBSERVACOES), 8, 0, 1, 4);
     corpo->addWidget(ed_DS_OBSERVACOES, 9, 0, 1, 4);
     corpo->setRowStretch(9, 1);
+    guardaNaColuna(ed_DS_PLACAS, "VEICULOCLI", "DS_PLACAS");
+    guardaNaColuna(cb_MARCA, "VEICULOCLI_MARCA", "NM_VEICULOCLI_MARCA");
+    guardaNaColuna(cb_MODELO, "VEICULOCLI_MODELO", "NM_VEICULOCLI_MODELO");
+    guardaNaColuna(ed_DS_COR, "VEICULOCLI", "DS_COR");
+    guardaNaColuna(ed_NM_MOTORISTA, "VEICULOCLI", "NM_MOTORISTA");
+    guardaNaColuna(ed_DS_OBSERVACOES, "VEICULOCLI", "DS_OBSERVACOES");
 
     pn_right = new QWidget(area);
     pn_right->setObjectName(QStringLiteral("pn_right"));
@@ -524,8 +532,9 @@ void TfCadVeiculoCli::verificaPlaca()
     const DadosVeiculo& d = consulta.dados;
     if (d.id != 0) {
         // The service keeps only the links a store sends: the known
-        // vehicle's links come into the editor before it opens out, so
-        // storing it sends them back instead of dropping them.
+        // vehicle's links come into the editor before it opens out, beside
+        // any the clerk made meanwhile, so storing it sends them all back
+        // instead of dropping some.
         const RecordDocument doc = criaDocumentoRegistro(*dm, fonteVeiculoCli(), d.id);
         if (!doc.ok) {
             mostraFalha(doc.txt_erro);
@@ -538,7 +547,7 @@ void TfCadVeiculoCli::verificaPlaca()
             mostraFalha(QString::fromLatin1(kErroAcessoVeiculo));
             return;
         }
-        clis_veic = clientes;
+        clis_veic = vinculosDoVeiculoConhecido(clientes, clis_veic);
         refresha_clis(0);
     }
     id_registro = d.id;
@@ -612,6 +621,8 @@ void TfCadVeiculoCli::gravaRegistro()
         }
         return;
     }
+    if (recusaTextoQueNaoCabe(true, true))
+        return;
     HourglassGuard ampulheta;
     QString erro;
     try {

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 QString filtroClientesVeiculo(const QList<dados_clis>& clis_veic)
 {
     if (clis_veic.isEmpty())
@@ -46,4 +48,16 @@ QString nomeClienteVinculo(Tdm& dm, int idCliFor)
     const QString nome = q.eof() ? QString() : q.field(0).asString();
     q.close();
     return nome;
+}
+
+QList<dados_clis> vinculosDoVeiculoConhecido(const QList<dados_clis>& doVeiculo, const QList<dados_clis>& feitos)
+{
+    QList<dados_clis> vinculos = doVeiculo;
+    for (const dados_clis& feito : feitos) {
+        const bool jaTem = std::any_of(vinculos.cbegin(), vinculos.cend(),
+                                       [&feito](const dados_clis& v) { return v.ID_CLIFOR == feito.ID_CLIFOR; });
+        if (!jaTem)
+            vinculos.append(feito);
+    }
+    return vinculos;
 }

@@ -22,3 +22,8 @@ QList<SelectRow> clientesParaVincular(Tdm& dm, const QList<dados_clis>& clis_vei
 // The name of a client as the link grid shows it (the trade name when it
 // has none); empty when there is no such client.
 QString nomeClienteVinculo(Tdm& dm, int idCliFor);
+
+// The links of a known vehicle as its editor opens out: the vehicle's own,
+// then those the clerk made before the plate was checked, but for a client
+// the vehicle already has; nothing the clerk linked is dropped.
+QList<dados_clis> vinculosDoVeiculoConhecido(const QList<dados_clis>& doVeiculo, const QList<dados_clis>& feitos);

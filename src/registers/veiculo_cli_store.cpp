@@ -139,10 +139,17 @@ void gravaVeiculoCli(Tdm& dm, const nlohmann::ordered_json& retorno, int classe,
     const int idMarca = idDaResposta(retorno, "ID_VEICULOCLI_MARCA");
     const int idModelo = idDaResposta(retorno, "ID_VEICULOCLI_MODELO");
 
+    // The service takes a typed brand or model for the one it holds under
+    // another case and answers with that one's id: a row the station holds
+    // keeps the name it has; only a row new to the station takes the text
+    // typed, under which the service has just registered it.
     fb::Query& q = dm.MySQL2;
     q.close();
-    q.setSql(QStringLiteral("UPDATE OR INSERT INTO VEICULOCLI_MARCA (ID_VEICULOCLI_MARCA, NM_VEICULOCLI_MARCA, DT_ADD, "
-                            "DT_UPDATE) VALUES (:IDVMA, :NMMAR, :DTADD, :DTUPD) MATCHING (ID_VEICULOCLI_MARCA);"));
+    q.setSql(
+        QStringLiteral("UPDATE OR INSERT INTO VEICULOCLI_MARCA (ID_VEICULOCLI_MARCA, NM_VEICULOCLI_MARCA, DT_ADD, "
+                       "DT_UPDATE) VALUES (:IDVMA, COALESCE((SELECT VMA.NM_VEICULOCLI_MARCA FROM VEICULOCLI_MARCA VMA "
+                       "WHERE VMA.ID_VEICULOCLI_MARCA = :IDVMA), :NMMAR), :DTADD, :DTUPD) MATCHING "
+                       "(ID_VEICULOCLI_MARCA);"));
     q.paramByName(QStringLiteral("IDVMA")).setInteger(idMarca);
     q.paramByName(QStringLiteral("NMMAR")).setText(campos.marca.trimmed());
     q.paramByName(QStringLiteral("DTADD")).setDateTime(dataHoraWs(retorno, "DTADDMAR"));
@@ -150,9 +157,11 @@ void gravaVeiculoCli(Tdm& dm, const nlohmann::ordered_json& retorno, int classe,
     q.execSql();
     dm.tr2.commit();
 
-    q.setSql(QStringLiteral("UPDATE OR INSERT INTO VEICULOCLI_MODELO (ID_VEICULOCLI_MODELO, ID_VEICULOCLI_MARCA, "
-                            "NM_VEICULOCLI_MODELO, DT_ADD, DT_UPDATE) VALUES (:IDVMO, :IDVMA, :NMMOD, :DTADD, :DTUPD) "
-                            "MATCHING (ID_VEICULOCLI_MODELO);"));
+    q.setSql(
+        QStringLiteral("UPDATE OR INSERT INTO VEICULOCLI_MODELO (ID_VEICULOCLI_MODELO, ID_VEICULOCLI_MARCA, "
+                       "NM_VEICULOCLI_MODELO, DT_ADD, DT_UPDATE) VALUES (:IDVMO, :IDVMA, COALESCE((SELECT "
+                       "VMO.NM_VEICULOCLI_MODELO FROM VEICULOCLI_MODELO VMO WHERE VMO.ID_VEICULOCLI_MODELO = :IDVMO), "
+                       ":NMMOD), :DTADD, :DTUPD) MATCHING (ID_VEICULOCLI_MODELO);"));
     q.paramByName(QStringLiteral("IDVMO")).setInteger(idModelo);
     q.paramByName(QStringLiteral("IDVMA")).setInteger(idMarca);
     q.paramByName(QStringLiteral("NMMOD")).setText(campos.modelo.trimmed());

@@ -60,8 +60,9 @@ const StoreEndpoint& destinoVeiculoCli();
 nlohmann::ordered_json chavesVeiculoCli(int id, int classe, const VeiculoCampos& campos);
 
 // The local rows from an accepted reply, each committed as it is written:
-// the brand and the model under the reply's ids with the typed names, the
-// vehicle, then the links the reply lists and the removal of the vehicle's
+// the brand and the model under the reply's ids (a row the station holds
+// keeps its name, one new to it takes the name typed), the vehicle, then
+// the links the reply lists and the removal of the vehicle's
 // other links (all of them when the reply lists none). The link ids are
 // read strictly as integers before the first link is written, so a reply
 // with a link id that is no integer writes no link and removes none. A

@@ -188,6 +188,13 @@ void TfParamRelM1::btn_GravaCliClick()
             return;
         }
     }
+    // A period that ends before it starts selects nothing and would still
+    // be reported, as an empty report of an impossible period.
+    if (ed_dataInicial->date() > ed_dataFinal->date()) {
+        showBoldError(QStringLiteral("DATA INICIAL POSTERIOR À DATA FINAL"));
+        ed_dataInicial->lineEdit()->setFocus();
+        return;
+    }
     if (rb_all->isChecked() || !lista_clis.isEmpty()) {
         confirmou = true;
         accept();

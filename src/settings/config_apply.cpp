@@ -15,6 +15,7 @@
 #include "web/web_settings.h"
 #include "web/web_transport.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -120,6 +121,35 @@ QString emailTextTooLong(const EmailTexts& texts)
                 .arg(EmailParams::kMaxLength);
         }
     }
+    return QString();
+}
+
+namespace {
+
+// A TCP port: digits only, from 1 to 65535.
+bool isPort(const QString& text)
+{
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok && !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })
+        && port >= 1 && port <= 65535;
+}
+
+QString notAPort(const QString& caption)
+{
+    return QStringLiteral("ERRO: \"%1\" deve ser um número de 1 a 65535. Nada foi gravado.").arg(caption);
+}
+
+} // namespace
+
+QString portRefused(const ConfigApplyInput& input)
+{
+    const QString smtpPort = input.emailTexts[EmailParams::kPort].trimmed();
+    if (!smtpPort.isEmpty() && !isPort(smtpPort))
+        return notAPort(captionWithoutColon(EmailParams::kPort));
+    const QString scalePort = input.ini.idPort.trimmed();
+    if (!scalePort.isEmpty() && !isPort(scalePort))
+        return notAPort(QString::fromLatin1(kScalePortCaption));
     return QString();
 }
 
@@ -237,6 +267,8 @@ bool aplicaAlteracoes(Tdm& dm, int idUsuario, const ConfigApplyInput& input, Tra
     erro = emailTextTooLong(input.emailTexts);
     if (erro.isEmpty())
         erro = emailAddressRefused(input.emailTexts);
+    if (erro.isEmpty())
+        erro = portRefused(input);
     if (!erro.isEmpty())
         return false;
     // An empty folder is the default one, which the backup makes itself.

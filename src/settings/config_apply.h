@@ -61,6 +61,11 @@ QString emailTextTooLong(const EmailTexts& texts);
 // blank or a line break inside, say).
 QString emailAddressRefused(const EmailTexts& texts);
 
+// Empty when each port typed is one a connection can use, a number from 1
+// to 65535: the SMTP "Porta" and the scale's "Port" (blank, neither is
+// set); otherwise the message naming the first that is not.
+QString portRefused(const ConfigApplyInput& input);
+
 // Writes the nine e-mail settings, trimmed, one committed statement each.
 void writeEmailParams(Tdm& dm, const EmailTexts& texts);
 
@@ -91,7 +96,8 @@ QString refuseCadParamRows(const std::vector<CadParamRow>& rows, const TrackedIt
 
 // The whole apply (TfConfigQLX.aplica_alteracoes without the window): true
 // when nothing failed, otherwise erro holds the message. An e-mail text too
-// long for its column stops it before anything is written; a picked image
+// long for its column, or a port that is no port, stops it before anything
+// is written; a picked image
 // that no longer passes its picker's tests stops it before the web service
 // is asked. Items whose rows were written become unchanged, and on success
 // all of them do; items that failed stay marked, so a later apply sends them

@@ -21,6 +21,9 @@ struct ConfigIniValues {
     QString keepPath;   // the backup folder
 };
 
+// The caption of the scale's network port ("edp_idPort") in the window.
+inline constexpr char kScalePortCaption[] = "Port";
+
 // The first entry of the printer list: the ticket is previewed on screen.
 inline constexpr char kVisualizarNaTela[] = "Visualizar na tela";
 

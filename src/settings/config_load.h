@@ -16,6 +16,7 @@ inline constexpr int kCount = 9;
 extern const std::array<const char*, kCount> kKeys;
 // The caption of each key's edit (and of the memo), as the window shows it.
 extern const std::array<const char*, kCount> kCaptions;
+inline constexpr int kPort = 1; // "sorSMTPPort"
 inline constexpr int kBody = 8; // "sorBODY"
 // The keys that hold an address: "sorREM", "sorTO" and "sorCC".
 inline constexpr std::array<int, 3> kAddresses{2, 5, 6};

@@ -310,7 +310,7 @@ QWidget* TfConfigQLX::pageBalanca()
     edp_idPort = named(new QLineEdit, "edp_idPort");
     config->addRow(u8("Modelo da balança"), cmbBalanca);
     config->addRow(QStringLiteral("Module IP"), edp_idModule);
-    config->addRow(QStringLiteral("Port"), edp_idPort);
+    config->addRow(QString::fromLatin1(kScalePortCaption), edp_idPort);
 
     auto* leitura = new QVBoxLayout;
     for (int i = 0; i < 3; ++i) {

@@ -265,11 +265,14 @@ void gravaRetornoDoDia(SyncRun& run, Tdm& dm, const ordered_json& e, int idUnida
         rows.transaction(),
         [&] {
             run.contadores_sync = contadoresAntes;
+            rows.esqueceAjustes();
             for (const TipoDado& tipo : catalogoDownload())
                 grava(tipo);
         },
         novasTentativasDoRun(run));
     desconta.dismiss();
+    for (const QString& ajuste : rows.ajustes())
+        run.appendLine(ajuste);
 }
 
 bool refresha_dia_W2L(SyncRun& run, Tdm& dm, int idUnidade, const QString& cdKeyUnidade, const QString& dia,

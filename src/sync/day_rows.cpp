@@ -2,6 +2,7 @@
 
 #include "core/composition_shares.h"
 #include "core/u_dm.h"
+#include "db/win1252.h"
 #include "sync/sync_values.h"
 #include "web/web_reply.h"
 
@@ -212,8 +213,54 @@ fb::Transaction& DayRows::transaction()
     return query().transaction();
 }
 
-bool DayRows::upsert(const char* tabela, const Valores& valores, const char* chave)
+int DayRows::comprimento(const char* tabela, const char* coluna)
 {
+    const std::pair<const char*, const char*> nome{tabela, coluna};
+    const auto lido = m_comprimentos.constFind(nome);
+    if (lido != m_comprimentos.cend())
+        return *lido;
+    if (!m_colunas)
+        m_colunas = fb::TextColumns::read(query());
+    const int n = m_colunas->length(QLatin1String(tabela), QLatin1String(coluna));
+    m_comprimentos.insert(nome, n);
+    return n;
+}
+
+Valores DayRows::cabendo(const char* tabela, const char* chave, const Valores& valores)
+{
+    Valores cabem = valores;
+    for (auto& [coluna, valor] : cabem) {
+        const QString* texto = std::get_if<QString>(&valor.value());
+        if (!texto)
+            continue;
+        const int cabe = comprimento(tabela, coluna);
+        const bool fora = fb::firstOutsideWin1252(*texto) >= 0;
+        if (!fora && (cabe == 0 || texto->size() <= cabe))
+            continue;
+        QString guardado = fora ? fb::fromWin1252(fb::toWin1252(*texto)) : *texto;
+        QStringList motivos;
+        if (fora)
+            motivos.append(QStringLiteral("caractere fora do WIN1252 gravado como \"?\""));
+        if (cabe > 0 && guardado.size() > cabe) {
+            motivos.append(QStringLiteral("%1 caracteres, a coluna guarda %2").arg(guardado.size()).arg(cabe));
+            guardado.truncate(cabe);
+        }
+        QString linha = QStringLiteral("?");
+        for (const auto& [nome, v] : valores)
+            if (qstrcmp(nome, chave) == 0)
+                if (const qint64* id = std::get_if<qint64>(&v.value()))
+                    linha = QString::number(*id);
+        m_ajustes.append(
+            QStringLiteral("Texto ajustado ao gravar: %1 %2, %3 (%4)")
+                .arg(QLatin1String(tabela), linha, QLatin1String(coluna), motivos.join(QStringLiteral("; "))));
+        valor.setText(guardado);
+    }
+    return cabem;
+}
+
+bool DayRows::upsert(const char* tabela, const Valores& valoresTrazidos, const char* chave)
+{
+    const Valores valores = cabendo(tabela, chave, valoresTrazidos);
     std::vector<const char*> colunas;
     colunas.reserve(valores.size());
     bool comDataDeAlteracao = false;

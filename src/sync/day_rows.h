@@ -2,15 +2,19 @@
 
 #include "db/attachment.h"
 #include "db/query.h"
+#include "db/text_columns.h"
 #include "sync/download_catalogue.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,7 +64,18 @@ public:
 
     // Stores the row by its key; false when the stored row is newer than the
     // one brought (columns with DT_UPDATE only), and then nothing changed.
+    // Its texts are stored as the database can hold them (cabendo).
     bool upsert(const char* tabela, const Valores& valores, const char* chave);
+    // The values of a row of the table as the station's database can hold
+    // them. The service may keep a text its column here cannot: longer, or
+    // with a character outside WIN1252. Refusing the row would fail the day
+    // at every run from now on; the text is kept instead as the column takes
+    // it, cut to its length, such a character written "?" as the connection
+    // writes it, and the change is noted (ajustes) by table, key and column.
+    Valores cabendo(const char* tabela, const char* chave, const Valores& valores);
+    // The notes of the texts changed since esqueceAjustes, for the run's log.
+    const QStringList& ajustes() const { return m_ajustes; }
+    void esqueceAjustes() { m_ajustes.clear(); }
     // Runs a statement whose parameters are named as in valores.
     void executa(const QString& sql, const Valores& valores);
     // The same for a statement of a fixed text, which a day runs once a row:
@@ -74,9 +89,15 @@ public:
 
 private:
     static fb::Query& vinculaEExecuta(fb::Query& q, const Valores& valores);
+    // What a column of the station's database holds, 0 for no text column;
+    // the catalogue's names are read once per table and column.
+    int comprimento(const char* tabela, const char* coluna);
 
     Tdm& m_dm;
     std::map<QString, std::unique_ptr<fb::Query>> m_fixas;
+    std::optional<fb::TextColumns> m_colunas;
+    QHash<std::pair<const char*, const char*>, int> m_comprimentos;
+    QStringList m_ajustes;
 };
 
 // The child lists of a parent row, each child upserted under the parent key

@@ -49,7 +49,8 @@ qint64 insereMovimento(DayRows& rows, const ordered_json& linha)
         ":OP_PRINTED, :OP_STATUSMOV, :DS_OBSERVACOES, :OP_STATUS, 0, :DT_ADD, :DT_UPDATE) RETURNING (ID_MOVTOCAR_L);"));
     q.paramByName(QStringLiteral("IDUDB")).setInteger(strictInteger(posicao(linha, 0)));
     q.paramByName(QStringLiteral("IDPKL")).setInteger(strictInteger(posicao(linha, 1)));
-    for (const auto& [nome, valor] : valoresDoMovimento(tipoMovimento(), linha))
+    for (const auto& [nome, valor] :
+         rows.cabendo("MOVTOCAR", "ID_MOVTOCAR_WPK", valoresDoMovimento(tipoMovimento(), linha)))
         q.paramByName(QLatin1String(nome)) = valor;
     q.execSql();
     return q.field(0).asInteger();
@@ -57,7 +58,7 @@ qint64 insereMovimento(DayRows& rows, const ordered_json& linha)
 
 bool atualizaMovimento(DayRows& rows, qint64 idLocal, const ordered_json& linha)
 {
-    Valores v = valoresDoMovimento(tipoMovimento(), linha);
+    Valores v = rows.cabendo("MOVTOCAR", "ID_MOVTOCAR_WPK", valoresDoMovimento(tipoMovimento(), linha));
     fb::Param chave;
     chave.setInteger(idLocal);
     v.emplace_back("IDPKL", chave);

@@ -1,6 +1,7 @@
 #include "ui/key_filter_binding.h"
 
 #include "ui/date_edit.h"
+#include "ui/text_limit.h"
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -58,10 +59,11 @@ void apply(QLineEdit* edit, const LineEditState& state)
 
 // The one place every change the operator makes to a one-line edit passes,
 // whatever brought it: a paste by keys or menu, the middle button's paste of
-// the X selection, a drop, Delete, cut, undo. The text goes onto one line
-// and, on a masked edit, through its mask; a text the mask refuses is
-// invalid, and the edit then takes back the change that brought it (Qt's
-// line edit undoes an edit its validator finds invalid). The program's own
+// the X selection, a drop, Delete, cut, undo. The text goes onto one line,
+// composed, and, on a masked edit, through its mask; a text the mask
+// refuses, or one longer than the edit's text limit allows, is invalid, and
+// the edit then takes back the change that brought it (Qt's line edit undoes
+// an edit its validator finds invalid). The program's own
 // texts (setText) leave the edit unmodified and are taken as they are.
 // The edit also asks about the text it already shows (on Enter, on leaving
 // it, also while its window is torn down): that text passed here before.
@@ -80,7 +82,7 @@ public:
     {
         if (!m_edit->isModified() || input == m_shown)
             return Acceptable;
-        LineEditState state{singleLineText(input), static_cast<int>(singleLineText(input.left(pos)).size()), 0};
+        LineEditState state{entered(input), static_cast<int>(entered(input.left(pos)).size()), 0};
         if (m_remask) {
             const auto [from, to] = cameIn(state.text);
             const std::optional<LineEditState> masked = m_remask(state, from, to);
@@ -88,12 +90,17 @@ public:
                 return Invalid;
             state = *masked;
         }
+        if (goesPastTextLimit(m_edit, m_shown.size(), state.text.size()))
+            return Invalid;
         input = state.text;
         pos = state.selStart;
         return Acceptable;
     }
 
 private:
+    // A text as the edit keeps it: on one line, composed.
+    static QString entered(const QString& text) { return composedText(singleLineText(text)); }
+
     // The part of the text that differs from the one shown: what a paste or
     // a drop brought in.
     std::pair<int, int> cameIn(const QString& text) const

@@ -58,7 +58,9 @@ void removeKeyFilter(QLineEdit* edit);
 // Text the operator puts into any one-line edit of the application other
 // than key by key (Ctrl+V, Shift+Insert, the context menu, the middle
 // button's paste of the X selection, a drop, undo) meets the same rules as
-// typed text: line breaks and tabs become blanks (singleLineText), and on an
+// typed text: line breaks and tabs become blanks (singleLineText), the text
+// is composed (composedText), a change that goes past the edit's text limit
+// (setTextLimit) is refused with the text unchanged, and on an
 // edit with a mask above the whole text goes through the mask (remaskWhole,
 // moneyFromText, a phone's "+55" dropped by nationalPhone) or, when the mask
 // cannot hold it, the change is refused and the text stays as it was. Both

@@ -238,6 +238,44 @@ TEST_F(ParamDialog, AnUnreadableDateCannotBeConfirmed)
     }
 }
 
+// A period that ends before it starts selects nothing: typed so, it is
+// refused with the focus on its first day; one day, or days in order, pass.
+TEST_F(ParamDialog, APeriodThatEndsBeforeItStartsCannotBeConfirmed)
+{
+    const struct {
+        const char* inicial;
+        const char* final;
+        bool aceito;
+    } cases[] = {
+        {"13122026", "11122026", false},
+        {"01012027", "31122026", false},
+        {"11122026", "11122026", true},
+        {"11122026", "13122026", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.inicial) + " to " + c.final);
+        TfParamRelM1 d;
+        setPeriod(d);
+        d.show();
+        for (const auto& [edit, digitos] :
+             {std::pair{d.ed_dataInicial, c.inicial}, std::pair{d.ed_dataFinal, c.final}}) {
+            edit->lineEdit()->setFocus();
+            edit->lineEdit()->selectAll();
+            typeText(edit->lineEdit(), QString::fromLatin1(digitos));
+        }
+        d.btn_GravaCli->setFocus();
+        pressKey(d.btn_GravaCli, Qt::Key_Return);
+        EXPECT_EQ(d.confirmou, c.aceito);
+        EXPECT_EQ(d.isVisible(), !c.aceito);
+        if (c.aceito)
+            continue;
+        EXPECT_EQ(d.messageLine()->text(), QStringLiteral("DATA INICIAL POSTERIOR À DATA FINAL"));
+        EXPECT_EQ(d.messageLine()->color(), MessageLine::errorColor());
+        EXPECT_TRUE(d.lbl_msg->font().bold());
+        EXPECT_EQ(d.focusWidget(), d.ed_dataInicial->lineEdit());
+    }
+}
+
 TEST_F(ParamDialog, WithoutThePickerTheSearchIsNotAvailableYet)
 {
     TfParamRelM1 d;

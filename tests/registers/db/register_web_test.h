@@ -51,6 +51,15 @@ protected:
         return result;
     }
 
+    // How many requests the web service received on its store endpoints.
+    int storeRequests()
+    {
+        int n = 0;
+        for (const nlohmann::json& r : standin().requests())
+            n += QString::fromStdString(r["path"].get<std::string>()).startsWith(QStringLiteral("/ws/cad")) ? 1 : 0;
+        return n;
+    }
+
     // An editor opened on a record's document, as its list opens it: the
     // list builds the document, the editor loads it and shows.
     template <typename Editor, typename Lista>

@@ -325,6 +325,28 @@ TEST_F(Clients, ChecksRefuseWithTheirMessageAndFocusAndSendNothing)
     }
 }
 
+// The firm's segment is a number: "01" is segment 1 as "1" is, and only
+// segment 1 names the client's class "Convênio".
+TEST_F(Clients, TheClassIsCalledConvenioForSegmentOneHoweverItIsWritten)
+{
+    const struct {
+        const char* segmento;
+        const char* rotulo;
+    } cases[] = {
+        {"1", "Convênio:"},      {"01", "Convênio:"},      {" 1 ", "Convênio:"},   {"0", "Classificação:"},
+        {"2", "Classificação:"}, {"10", "Classificação:"}, {"", "Classificação:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segmento);
+        db->exec(
+            QStringLiteral("UPDATE OR INSERT INTO PARAMETRO (ID_PARAMETRO, DS_PARAMETRO) VALUES ('pID_SEGMENTO_EMP', "
+                           "'%1') MATCHING (ID_PARAMETRO)")
+                .arg(QLatin1String(c.segmento)));
+        auto e = editorOf(2);
+        EXPECT_EQ(e->lbl_classcli->text(), QString::fromUtf8(c.rotulo));
+    }
+}
+
 // A date that cannot be read is refused where it was typed (keys or the
 // clipboard), with the focus on it: never sent, never stored as "no date".
 TEST_F(Clients, ADateThatCannotBeReadIsRefusedWithTheFocusOnIt)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -296,6 +297,70 @@ TEST_F(VeiculoCli, UnknownPlateOpensABlankEditorThatStoresANewVehicle)
     auto again = newVehicle(QStringLiteral("GHI-4J56"));
     EXPECT_EQ(again->id_registro, 8);
     EXPECT_EQ(again->cb_MARCA->currentText(), QStringLiteral("Renault"));
+}
+
+// The service takes a brand and a model typed in another case for those it
+// holds and answers with their ids: the station keeps those rows as they are
+// named, as the service does, and the model's other vehicles show it as before.
+TEST_F(VeiculoCli, ACaseVariantOfAKnownBrandAndModelRenamesNothing)
+{
+    const QString modeloDe = QStringLiteral(
+        "SELECT VMA.NM_VEICULOCLI_MARCA || '/' || VMO.NM_VEICULOCLI_MODELO FROM VEICULOCLI V "
+        "JOIN VEICULOCLI_MODELO VMO ON VMO.ID_VEICULOCLI_MODELO = V.ID_VEICULOCLI_MODELO "
+        "JOIN VEICULOCLI_MARCA VMA ON VMA.ID_VEICULOCLI_MARCA = VMO.ID_VEICULOCLI_MARCA "
+        "WHERE V.DS_PLACAS = '%1'");
+    ASSERT_EQ(db->scalar(modeloDe.arg(QStringLiteral("MNO-9012"))), QStringLiteral("Ford/Cargo 1719"));
+    auto editor = newVehicle(QStringLiteral("GHA-1B23"));
+    ASSERT_TRUE(editor->pn_body->isVisible());
+    editor->ed_ID_CATEGORIA->setEditText(QStringLiteral("Caminhão"));
+    editor->ed_ID_CATEGORIAEditingDone();
+    editor->ed_ID_CLASSIFICACAO->setEditText(QStringLiteral("Basculante"));
+    editor->cb_MARCA->setEditText(QStringLiteral("ford"));
+    editor->cb_MARCAEditingDone();
+    editor->cb_MODELO->setEditText(QStringLiteral("cargo 1719"));
+    editor->btn_Confirma->click();
+    ASSERT_TRUE(editor->gravou) << editor->lbl_msg->text().toStdString();
+
+    EXPECT_EQ(bodies(kCad).back()["DS_MARCA"], "ford") << "sent as typed";
+    EXPECT_EQ(db->scalar(modeloDe.arg(QStringLiteral("GHA-1B23"))), QStringLiteral("Ford/Cargo 1719"));
+    EXPECT_EQ(db->scalar(modeloDe.arg(QStringLiteral("MNO-9012"))), QStringLiteral("Ford/Cargo 1719"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM VEICULOCLI_MARCA WHERE NM_VEICULOCLI_MARCA = 'ford'")),
+              QStringLiteral("0"));
+    for (const json& marca : standin().rows(QStringLiteral("veiculos_marcas")))
+        EXPECT_NE(marca["nm_veiculocli_marca"], "ford");
+    for (const json& modelo : standin().rows(QStringLiteral("veiculos_modelos")))
+        EXPECT_NE(modelo["nm_veiculocli_modelo"], "cargo 1719");
+}
+
+// A client linked in the first stage, before the plate is checked, stays
+// linked when the service knows the plate: it is sent beside the vehicle's
+// own links and kept by the station; one the vehicle already has is not
+// linked twice.
+TEST_F(VeiculoCli, AClientLinkedBeforeAKnownPlateIsKeptAndSent)
+{
+    auto editor = std::make_unique<TfCadVeiculoCli>();
+    editor->modo_tela = 1;
+    editor->preparaNovo();
+    editor->show();
+    for (const int cliente : {2, 5}) {
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get(), kEventCapMs));
+        pickClient(cliente);
+        QTest::keyClick(editor.get(), Qt::Key_N, Qt::AltModifier);
+    }
+    ASSERT_EQ(editor->clis_veic.size(), 2) << "Alt+N linked both in the first stage";
+    editor->ed_DS_PLACAS->setText(QStringLiteral("BRA-2E19"));
+    editor->btn_Confirma->click();
+    ASSERT_TRUE(editor->pn_body->isVisible());
+    EXPECT_EQ(editor->id_registro, 2);
+    EXPECT_EQ(linhas(editor->sgC), (QStringList{"Caçambas São Jorge Transportes Ltda", "João Antônio da Silva"}));
+
+    editor->btn_Confirma->click();
+    ASSERT_TRUE(editor->gravou) << editor->lbl_msg->text().toStdString();
+    EXPECT_EQ(bodies(kCad).back()["CLIFORS"],
+              ordered_json::parse(R"([{"ID_VEICULOCLI_CLIFOR":2,"ID_CLIFOR":5},)"
+                                  R"({"ID_VEICULOCLI_CLIFOR":0,"ID_CLIFOR":2}])"));
+    EXPECT_EQ(localLinks(2), QStringLiteral("2=5;9=2"));
 }
 
 TEST_F(VeiculoCli, KnownPlatePreFillsTheEditorAndTheStoreSendsItsId)

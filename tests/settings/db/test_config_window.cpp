@@ -303,10 +303,13 @@ TEST_F(ConfigQLX, ApplyWithoutTrackedChangesWritesIniAndEmailAndSendsNothing)
     child<QRadioButton>("rb_bal_aut")->setChecked(true);
     child<QLineEdit>("edp_idPort")->setText(QStringLiteral("  4001 "));
     const char* emailKeys[] = {"sorSMTPhost", "sorSMTPPort", "sorREM", "sorPASS", "sorREMShow", "sorTO", "sorCC", "sorSUBJ"};
-    // The address keys take addresses; every value is typed with blanks around it.
+    // The address keys take addresses, the port a port; every value is typed
+    // with blanks around it.
     const auto valor = [](const char* key) {
         const QString k = QString::fromLatin1(key);
         const bool endereco = k == QLatin1String("sorREM") || k == QLatin1String("sorTO") || k == QLatin1String("sorCC");
+        if (k == QLatin1String("sorSMTPPort"))
+            return QStringLiteral("587");
         return endereco ? k.toLower() + QStringLiteral("@demo.vort") : QStringLiteral("valor de ") + k;
     };
     for (const char* key : emailKeys)
@@ -404,6 +407,58 @@ TEST_F(ConfigQLX, AnAddressWithABlankOrALineBreakIsRefused)
     aplicar();
     EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
     EXPECT_EQ(param("sorREM"), QStringLiteral("patio@demo.vort"));
+}
+
+// A port that no connection can use is refused at the apply, named by its
+// caption, and nothing is written: neither the INI file nor the e-mail
+// settings. A port left blank is one not set (a serial scale has none).
+TEST_F(ConfigQLX, APortThatIsNoPortIsRefusedAndNothingIsWritten)
+{
+    const QString porta = QStringLiteral("ERRO: \"Porta\" deve ser um número de 1 a 65535. Nada foi gravado.");
+    const QString port = QStringLiteral("ERRO: \"Port\" deve ser um número de 1 a 65535. Nada foi gravado.");
+    const struct {
+        const char* name;
+        const char* host;
+        const char* smtp;
+        const char* scale;
+        QString message; // empty: applied
+    } cases[] = {
+        {"letters", "127.0.0.1", "abc", "", porta},
+        {"zero", "127.0.0.1", "0", "", porta},
+        {"past the last port", "127.0.0.1", "65536", "", porta},
+        {"a sign", "127.0.0.1", "+25", "", porta},
+        {"a port without a server", "", "x25", "", porta},
+        {"the scale's, letters", "", "", "com1", port},
+        {"the scale's, past the last port", "", "", "70000", port},
+        {"no ports", "127.0.0.1", "", "", QString()},
+        {"both ports right", "127.0.0.1", " 2525 ", "4001", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(TfConfigQLX::noEmail);
+        child<QCheckBox>("cb_syncOnStart")->setChecked(true);
+        for (const auto& [edit, text] : {std::pair{"edp_sorSMTPhost", c.host}, std::pair{"edp_sorSMTPPort", c.smtp},
+                                         std::pair{"edp_idPort", c.scale}}) {
+            QLineEdit* e = child<QLineEdit>(edit);
+            e->setFocus();
+            e->selectAll();
+            pressKey(e, Qt::Key_Delete);
+            typeText(e, QString::fromLatin1(text));
+        }
+        aplicar();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(message(), QStringLiteral("ALTERAÇÕES EFETIVADAS COM SUCESSO"));
+            EXPECT_EQ(param("sorSMTPPort"), QString::fromLatin1(c.smtp).trimmed());
+            EXPECT_EQ(ini("BalConfig", "edp_idPort"), QString::fromLatin1(c.scale));
+            continue;
+        }
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(child<QLabel>("lbl_msg")->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_TRUE(aplicarEnabled());
+        EXPECT_EQ(ini("Preferences", "syncOnStart"), QStringLiteral("(none)")) << "the INI file untouched";
+        EXPECT_EQ(param("sorSMTPhost"), QString()) << "the e-mail settings untouched";
+        EXPECT_EQ(param("sorSMTPPort"), QString());
+    }
 }
 
 TEST_F(ConfigQLX, EmailTextsMatchTheColumnTheyGoTo)

@@ -243,6 +243,48 @@ TEST_F(SyncDownload, ChildIdsThatAreNotPlainIntegersFailTheStep)
     }
 }
 
+// The service may keep a text the station's column cannot hold: longer, or
+// with a character outside WIN1252. Refused, the row would fail its day at
+// every run from then on; it is stored as the column takes it (cut to its
+// length, such a character as "?", as the connection writes it), the run's
+// log says which row and column changed, and the runs go on.
+TEST_F(SyncDownload, ATextTheStationCannotHoldIsStoredAsItsColumnTakesItAndLogged)
+{
+    const QString nome = QStringLiteral("Łukasz ") + QString(153, u'a');
+    json cliente = json::array({601, nome.toStdString(), "", 0, 1, 1, 0, "", 1, "", "", 0, "", 1, "",
+                                "2026-03-01 10:00:00", "2026-03-01 10:00:00"});
+    cliente.push_back({{"ENDERECOS",
+                        json::array({json::array(
+                            {6010, "Rua Um", "Quadra 14, lote 7, casa 2", "", "Centro", "13070-125", 3509502, ""})})}});
+    seedRow("CLIFORS", QStringLiteral("2026-03-01 10:00:00"), cliente);
+    SyncResult r = runOnce();
+    EXPECT_TRUE(r.ok) << lastLog().toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT NM_CLIFOR FROM CLIFOR WHERE ID_CLIFOR = 601")),
+              QStringLiteral("?ukasz ") + QString(143, u'a'));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT DS_NRO FROM CLIFOR_ENDERECO WHERE ID_CLIFOR_ENDERECO = 6010")),
+              QStringLiteral("Quadra 14, lote 7, c"));
+    for (const char* linha :
+         {"|Texto ajustado ao gravar: CLIFOR 601, NM_CLIFOR (caractere fora do WIN1252 gravado como "
+          "\"?\"; 160 caracteres, a coluna guarda 150)|",
+          "|Texto ajustado ao gravar: CLIFOR_ENDERECO 6010, DS_NRO (25 caracteres, a coluna guarda 20)"})
+        EXPECT_TRUE(lastLog().contains(QString::fromUtf8(linha))) << lastLog().toStdString();
+
+    // The next day comes as any other.
+    seedRow("UFS", QStringLiteral("2026-03-02 09:00:00"), json::array({961, "NV", 1}));
+    r = runOnce();
+    EXPECT_TRUE(r.ok) << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = 961")), 1);
+    EXPECT_FALSE(lastLog().contains(QStringLiteral("Texto ajustado"))) << "said once, by the run that stored it";
+
+    // A movement of another station too, its driver's name kept whole otherwise.
+    const SyncRun run = grava({{"ID_ERRO", 0}, {"MOVTOCARS", json::array({movimento(60, "Łukasz Kowalczyk")})}});
+    EXPECT_FALSE(run.falhou_sync);
+    EXPECT_EQ(motorista(60), QStringLiteral("?ukasz Kowalczyk"));
+    EXPECT_TRUE(run.log_sync.contains(QStringLiteral(
+        "Texto ajustado ao gravar: MOVTOCAR 7060, NM_MOTORISTA (caractere fora do WIN1252 gravado como \"?\")")))
+        << run.log_sync.toStdString();
+}
+
 TEST_F(SyncDownload, LongChildListsArePrunedInPieces)
 {
     QList<qint64> ids;
