@@ -3,7 +3,6 @@
 #include "core/br_number.h"
 #include "ui/date_edit.h"
 
-#include <QObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -254,18 +253,9 @@ QString placaCanonica(const QString& placa)
     return placa.trimmed().toUpper();
 }
 
-MoneyTypingState& moneyTypingState()
+LineEditState oe_valor(MoneyTypingState& state, const LineEditState& current)
 {
-    static MoneyTypingState state;
-    return state;
-}
-
-LineEditState oe_valor(MoneyTypingState& state, const QObject* edit, const LineEditState& current)
-{
-    state.edit = edit;
-    state.digits.clear();
-    state.decimals = QStringLiteral("00");
-    state.comma = 0;
+    state = MoneyTypingState();
     // Selected over the length of the trimmed text, counted from the start.
     return {current.text, 0, length(current.text.trimmed())};
 }
@@ -352,12 +342,10 @@ KeyFilterResult moneyKey(MoneyTypingState& state, int modoValor, const LineEditS
     return modoValor == 1 ? kp_valor_centavos(state, edit, key) : kp_valor_virgula(state, edit, key);
 }
 
-// Forgets what was typed, keeping the field being typed.
+// Forgets what was typed.
 void restart(MoneyTypingState& state)
 {
-    const QObject* field = state.edit;
     state = MoneyTypingState();
-    state.edit = field;
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include <functional>
 #include <optional>
 
-class QObject;
-
 // The masks of the money, date, document-number, phone, postal-code and plate
 // edits, written as pure functions so they can be checked without a widget:
 // each takes what the edit holds (text, selection start and length) and the
@@ -99,22 +97,19 @@ QString singleLineText(const QString& text);
 // A plate as the register keeps it and compares it: trimmed, upper case.
 QString placaCanonica(const QString& placa);
 
-// The money typing state. Only one money field is typed at a time, so the
-// program keeps one set for all of them; oe_valor resets it when a money field
-// is entered or clicked, nothing else does.
+// The money typing state of one money field: what its keys typed since it
+// was entered. Each field keeps its own, so what is typed into a field
+// continues only that field's amount, however the focus came back to it;
+// oe_valor resets it when the field is entered or clicked.
 struct MoneyTypingState {
-    const QObject* edit = nullptr; // the field being typed; identity only
-    QString digits;                // integer digits typed (at most 9)
+    QString digits; // integer digits typed (at most 9)
     QString decimals = QStringLiteral("00");
     int comma = 0; // 0 integer part, 1 comma typed, 2 first decimal, 3 second decimal
 };
 
-// The program's one money typing state, used by the bound money edits.
-MoneyTypingState& moneyTypingState();
-
 // Entering or clicking a money field: forgets what was typed before and
 // selects the shown amount, so the first digit starts a new one.
-LineEditState oe_valor(MoneyTypingState& state, const QObject* edit, const LineEditState& current);
+LineEditState oe_valor(MoneyTypingState& state, const LineEditState& current);
 
 // Money typed like a cash register, digits filling from the cents (mode 1).
 // Every key is consumed: the mask writes the text itself.

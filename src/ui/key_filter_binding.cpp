@@ -11,6 +11,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,7 +21,7 @@ const QString bindingName = QStringLiteral("qlx_key_filter");
 
 using TypedKey = std::function<LineEditState(const LineEditState&, QChar)>;
 using ReleaseFilter = std::function<LineEditState(const LineEditState&, int)>;
-using EnterAction = std::function<LineEditState(const QLineEdit*, const LineEditState&)>;
+using EnterAction = std::function<LineEditState(const LineEditState&)>;
 // The mask over a text of which the part from `from` to `to` came in whole.
 using Remask = std::function<std::optional<LineEditState>(const LineEditState&, int from, int to)>;
 
@@ -132,11 +133,11 @@ QChar typedCharacter(const QKeyEvent& event)
     return c;
 }
 
-// Entering the field the way an operator does it; coming back to a window
-// or closing a popup menu is no new entry.
-bool entersField(Qt::FocusReason reason)
+// Entering the field the way an operator does it, or a window opening on
+// it; coming back to a window or closing a popup menu is no new entry.
+bool entersField(Qt::FocusReason reason, bool hadFocus)
 {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return !hadFocus || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
 }
 
 class KeyFilterBinding : public QObject {
@@ -145,6 +146,7 @@ public:
         : QObject(edit)
         , m_edit(edit)
         , m_mask(std::move(mask))
+        , m_hadFocus(edit->hasFocus())
     {
         setObjectName(bindingName);
         edit->installEventFilter(this);
@@ -167,10 +169,12 @@ protected:
         case QEvent::KeyRelease:
             keyRelease(static_cast<QKeyEvent*>(event));
             return false;
-        case QEvent::FocusIn:
-            if (m_mask.enter && entersField(static_cast<QFocusEvent*>(event)->reason()))
+        case QEvent::FocusIn: {
+            const bool hadFocus = std::exchange(m_hadFocus, true);
+            if (m_mask.enter && entersField(static_cast<QFocusEvent*>(event)->reason(), hadFocus))
                 return enterAfterEdit(event);
             return false;
+        }
         case QEvent::MouseButtonRelease:
             if (m_mask.enter && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
                 return enterAfterEdit(event);
@@ -216,12 +220,13 @@ private:
     bool enterAfterEdit(QEvent* event)
     {
         static_cast<QObject*>(m_edit)->event(event);
-        apply(m_edit, m_mask.enter(m_edit, stateOf(m_edit)));
+        apply(m_edit, m_mask.enter(stateOf(m_edit)));
         return true;
     }
 
     QLineEdit* m_edit;
     Mask m_mask;
+    bool m_hadFocus; // entered once: the focus coming back with its window is no entry
 };
 
 void bind(QLineEdit* edit, Mask mask)
@@ -260,26 +265,22 @@ Mask phoneMask()
     return mask;
 }
 
+// Each money edit types its own amount: the typing state is the binding's.
 Mask moneyMask(int modoValor)
 {
+    const auto typing = std::make_shared<MoneyTypingState>();
     Mask mask;
-    mask.type = [modoValor](const LineEditState& state, QChar key) {
-        return typeMoneyKey(moneyTypingState(), modoValor, state, key);
+    mask.type = [typing, modoValor](const LineEditState& state, QChar key) {
+        return typeMoneyKey(*typing, modoValor, state, key);
     };
-    mask.enter = [](const QLineEdit* edit, const LineEditState& state) {
-        return oe_valor(moneyTypingState(), edit, state);
-    };
+    mask.enter = [typing](const LineEditState& state) { return oe_valor(*typing, state); };
     // Checking a text must not touch the typing of the field in use.
     mask.remask = [modoValor](const LineEditState& state, int, int) {
         MoneyTypingState aside;
         return moneyFromText(aside, modoValor, state.text);
     };
     // A pasted or dropped amount is the one the next keys continue.
-    mask.edited = [modoValor](QLineEdit* edit) {
-        MoneyTypingState& typing = moneyTypingState();
-        typing.edit = edit;
-        moneyFromText(typing, modoValor, edit->text());
-    };
+    mask.edited = [typing, modoValor](QLineEdit* edit) { moneyFromText(*typing, modoValor, edit->text()); };
     return mask;
 }
 

@@ -269,7 +269,7 @@ TEST_P(MoneyTyping, AfterEnteringTheField)
     MoneyTypingState state;
     state.digits = "777"; // left over from another field
     state.comma = 3;
-    LineEditState edit = oe_valor(state, nullptr, caretAtEnd(c.shown));
+    LineEditState edit = oe_valor(state, caretAtEnd(c.shown));
     for (QChar key : c.keys) {
         const KeyFilterResult result =
             c.comma ? kp_valor_virgula(state, edit, key) : kp_valor_centavos(state, edit, key);
@@ -323,26 +323,25 @@ TEST(MoneyTypingState, RefusedKeyLeavesTheFieldAlone)
 TEST(MoneyTypingState, EnteringSelectsTheTrimmedLengthFromTheStart)
 {
     MoneyTypingState state;
-    const int field = 0;
-    EXPECT_EQ(oe_valor(state, nullptr, caretAtEnd("150,00")), allSelected("150,00"));
-    EXPECT_EQ(oe_valor(state, nullptr, caretAtEnd("  5,00")), (LineEditState{"  5,00", 0, 4}));
-    EXPECT_EQ(oe_valor(state, reinterpret_cast<const QObject*>(&field), {}), (LineEditState{"", 0, 0}));
-    EXPECT_EQ(state.edit, reinterpret_cast<const QObject*>(&field));
+    state.digits = "12";
+    state.comma = 2;
+    EXPECT_EQ(oe_valor(state, caretAtEnd("150,00")), allSelected("150,00"));
+    EXPECT_EQ(oe_valor(state, caretAtEnd("  5,00")), (LineEditState{"  5,00", 0, 4}));
+    EXPECT_EQ(oe_valor(state, {}), (LineEditState{"", 0, 0}));
     EXPECT_EQ(state.digits, "");
     EXPECT_EQ(state.decimals, "00");
     EXPECT_EQ(state.comma, 0);
 }
 
-// Only entering a field resets the typing: a second field typed without being
-// entered continues the amount of the first.
-TEST(MoneyTypingState, SharedUntilAFieldIsEntered)
+// A field's typing goes on from key to key until the field is entered again.
+TEST(MoneyTypingState, KeptUntilTheFieldIsEntered)
 {
     MoneyTypingState state;
-    oe_valor(state, nullptr, caretAtEnd("0,00"));
+    oe_valor(state, caretAtEnd("0,00"));
     kp_valor_virgula(state, caretAtEnd("0,00"), u'1');
     kp_valor_virgula(state, caretAtEnd("1,00"), u'2');
-    EXPECT_EQ(kp_valor_virgula(state, caretAtEnd("99,00"), u'3').edit.text, "123,00");
-    oe_valor(state, nullptr, caretAtEnd("123,00"));
+    EXPECT_EQ(kp_valor_virgula(state, caretAtEnd("12,00"), u'3').edit.text, "123,00");
+    oe_valor(state, caretAtEnd("123,00"));
     EXPECT_EQ(kp_valor_virgula(state, caretAtEnd("123,00"), u'4').edit.text, "4,00");
 }
 

@@ -99,7 +99,6 @@ TEST_F(BoundEdits, MoneyFieldEnteredByTabStartsANewAmount)
     ASSERT_TRUE(installMoneyFilter(m_edit, 1));
     m_edit->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(m_edit->selectedText(), "150,00");
-    EXPECT_EQ(moneyTypingState().edit, m_edit);
 
     type(m_edit, "5");
     EXPECT_EQ(m_edit->text(), "0,05");
@@ -534,6 +533,45 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"CommaClickedAndTyped", KeyMask::ValorVirgula, G::CliqueNoMeioEDigita, "150,00", 2, 0, "7",
             "7,00"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// Each money field types its own amount: what was typed into another one
+// never goes on in it, whether it is entered anew (a window opening on it
+// selects its amount, as a Tab does) or comes back with its window (it goes
+// on with what it showed).
+TEST_F(BoundEdits, EachMoneyFieldTypesItsOwnAmount)
+{
+    for (const int modo : {1, 2}) {
+        SCOPED_TRACE(modo);
+        QWidget outra;
+        auto* valor = new QLineEdit(QStringLiteral("77,50"), &outra);
+        m_edit->setText(QStringLiteral("0,00"));
+        installMoneyFilter(m_edit, modo);
+        installMoneyFilter(valor, modo);
+        m_edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(m_edit, QStringLiteral("12"));
+        ASSERT_EQ(m_edit->text(), modo == 1 ? "0,12" : "12,00");
+
+        const auto ativa = [](QWidget& janela) {
+            janela.show();
+            janela.activateWindow();
+            return QTest::qWaitForWindowActive(&janela, kEventCapMs);
+        };
+        // A window that opens on its money field.
+        ASSERT_TRUE(ativa(outra));
+        ASSERT_TRUE(valor->hasFocus());
+        EXPECT_EQ(valor->selectedText(), "77,50");
+        QTest::keyClicks(valor, QStringLiteral("9"));
+        EXPECT_EQ(valor->text(), modo == 1 ? "0,09" : "9,00");
+        outra.hide();
+
+        // Back in the first window.
+        ASSERT_TRUE(ativa(m_window));
+        ASSERT_TRUE(m_edit->hasFocus());
+        QTest::keyClicks(m_edit, QStringLiteral("3"));
+        EXPECT_EQ(m_edit->text(), modo == 1 ? "1,23" : "123,00");
+        removeKeyFilter(m_edit);
+    }
+}
 
 // A pasted amount is the one the next keys continue.
 TEST_F(BoundEdits, KeysContinueAPastedAmount)

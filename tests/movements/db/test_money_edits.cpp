@@ -9,6 +9,7 @@
 #include "registers/u_fcadserv.h"
 #include "support/edit_gestures.h"
 #include "support/event_wait.h"
+#include "support/money_mode.h"
 
 #include <QApplication>
 #include <QTest>
@@ -35,18 +36,8 @@ protected:
     }
 
     // The logged user's typing mode, for the movement window and its fine
-    // ("opValAuto") and for the service editor ("op_ValAuto").
-    void modo(int valor)
-    {
-        int id = 900;
-        for (const char* chave : {"opValAuto", "op_ValAuto"})
-            db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, "
-                                    "OP_PARAMETRO_USR, DS_PARAMETRO_USR) VALUES (%1, 1, '%2', '%3') "
-                                    "MATCHING (ID_PARAMETRO_USR)")
-                         .arg(id++)
-                         .arg(QString::fromLatin1(chave))
-                         .arg(valor));
-    }
+    // and for the service editor.
+    void modo(int valor) { setMoneyTypingMode(*db, 1, valor); }
 
 private:
     int m_usuario = 0;
