@@ -363,8 +363,8 @@ LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEdi
         return moneyKey(state, modoValor, {}, key).edit;
     }
     MoneyTypingState read = state;
-    const std::optional<LineEditState> amount =
-        moneyFromText(read, modoValor, key == keyBackspace ? rest.text : insertKey(edit, key).text);
+    const std::optional<LineEditState> amount = moneyFromTypedText(
+        read, modoValor, key == keyBackspace ? rest.text : insertKey(edit, key).text);
     if (!amount)
         return edit;
     state = read;
@@ -407,6 +407,11 @@ std::optional<LineEditState> moneyFromText(MoneyTypingState& state, int modoValo
     // As if the decimals shown had been typed: none, the first, or both.
     state.comma = decimals == QStringLiteral("00") ? 0 : (decimals[1] == u'0' ? 2 : 3);
     return LineEditState{shown, commaCaret(shown, state.comma), 0};
+}
+
+std::optional<LineEditState> moneyFromTypedText(MoneyTypingState& state, int modoValor, const QString& text)
+{
+    return moneyFromText(state, modoValor, without(text, u"."));
 }
 
 KeyFilterResult kp_data(const LineEditState& edit, QChar key)

@@ -123,9 +123,9 @@ KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& e
 // (kp_valor_centavos, kp_valor_virgula). Over a selection that holds every
 // digit of the amount it starts a new amount, as after entering the field
 // (Backspace: the zero amount); over part of the amount it replaces the
-// part (Backspace deletes it) and what is left is read as moneyFromText
-// reads it. A key the mask does not type, and a text it cannot hold, change
-// nothing.
+// part (Backspace deletes it) and what is left is read as typed digits
+// (moneyFromTypedText): "1.250,00" with "250" typed over by 3 is 13,00. A
+// key the mask does not type, and a text it cannot hold, change nothing.
 LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEditState& edit, QChar key);
 
 // A money text that did not come from the keys (pasted, dropped, what a
@@ -138,6 +138,11 @@ LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEdi
 // for an amount the mode's keys could not type (more than nine digits in all
 // from the cents, nine whole digits with the comma).
 std::optional<LineEditState> moneyFromText(MoneyTypingState& state, int modoValor, const QString& text);
+
+// moneyFromText for what the operator left of an amount shown by the mask
+// after changing part of it (keys typed or deleted over a selection): its
+// points no longer group anything, so the digits left are grouped anew.
+std::optional<LineEditState> moneyFromTypedText(MoneyTypingState& state, int modoValor, const QString& text);
 
 // Date "dd/mm/yyyy": digits only, slashes put in by the mask.
 KeyFilterResult kp_data(const LineEditState& edit, QChar key);

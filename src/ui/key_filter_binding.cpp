@@ -140,12 +140,98 @@ bool entersField(Qt::FocusReason reason, bool hadFocus)
     return !hadFocus || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
 }
 
+// The keys of undo and redo in a masked edit: Ctrl+Z back, Ctrl+Y and
+// Ctrl+Shift+Z forward, besides the platform's own.
+enum class History { None, Undo, Redo };
+
+History historyKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.matches(QKeySequence::Undo) || (event.key() == Qt::Key_Z && mods == Qt::ControlModifier))
+        return History::Undo;
+    if (event.matches(QKeySequence::Redo) || (event.key() == Qt::Key_Y && mods == Qt::ControlModifier)
+        || (event.key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)))
+        return History::Redo;
+    return History::None;
+}
+
+// The texts a masked edit showed the operator, each with its caret or
+// selection, for undo and redo: every text the operator made, typed through
+// the mask or changed by the edit itself (pasted, deleted, dropped). A text
+// the program sets starts them anew, as it does the edit's own history; the
+// edit's own cannot serve, since a text the binding writes empties it.
+class ShownTexts : public QObject {
+public:
+    ShownTexts(QLineEdit* edit, QObject* owner)
+        : QObject(owner)
+        , m_edit(edit)
+        , m_texts{stateOf(edit)}
+    {
+        connect(edit, &QLineEdit::textEdited, this, [this] { made(stateOf(m_edit)); });
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!m_writing && text != m_texts[m_at].text) {
+                m_texts = {stateOf(m_edit)};
+                m_at = 0;
+            }
+        });
+        const auto moved = [this] {
+            if (!m_writing && m_edit->text() == m_texts[m_at].text)
+                m_texts[m_at] = stateOf(m_edit);
+        };
+        connect(edit, &QLineEdit::cursorPositionChanged, this, moved);
+        connect(edit, &QLineEdit::selectionChanged, this, moved);
+    }
+
+    // What the operator's key leaves: shown, and the next text to go back from.
+    void write(const LineEditState& state)
+    {
+        show(state);
+        made(state);
+    }
+
+    // One text back (-1) or forward (1); false when there is none.
+    bool step(int by)
+    {
+        const qsizetype to = m_at + by;
+        if (to < 0 || to >= m_texts.size())
+            return false;
+        m_at = to;
+        show(m_texts[m_at]);
+        return true;
+    }
+
+private:
+    void show(const LineEditState& state)
+    {
+        m_writing = true;
+        apply(m_edit, state);
+        m_edit->setModified(true);
+        m_writing = false;
+    }
+
+    void made(const LineEditState& state)
+    {
+        if (state.text != m_texts[m_at].text) {
+            m_texts.erase(m_texts.begin() + m_at + 1, m_texts.end());
+            m_texts.append(state);
+            ++m_at;
+        }
+        m_texts[m_at] = state;
+    }
+
+    QLineEdit* m_edit;
+    QList<LineEditState> m_texts;
+    qsizetype m_at = 0;
+    bool m_writing = false;
+};
+
 class KeyFilterBinding : public QObject {
 public:
     KeyFilterBinding(QLineEdit* edit, Mask mask)
         : QObject(edit)
         , m_edit(edit)
         , m_mask(std::move(mask))
+        , m_shown(new ShownTexts(edit, this))
         , m_hadFocus(edit->hasFocus())
     {
         setObjectName(bindingName);
@@ -164,6 +250,12 @@ protected:
         if (watched != m_edit || !qobject_cast<QLineEdit*>(watched) || m_edit->isReadOnly() || !m_edit->isEnabled())
             return false;
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Undo and redo are the edit's, whatever the window binds to their keys.
+            if (historyKey(*static_cast<QKeyEvent*>(event)) == History::None)
+                return false;
+            event->accept();
+            return true;
         case QEvent::KeyPress:
             return keyPress(static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
@@ -177,7 +269,7 @@ protected:
         }
         case QEvent::MouseButtonRelease:
             if (m_mask.enter && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                return enterAfterEdit(event);
+                return enterAfterClick(event);
             return false;
         default:
             return false;
@@ -188,19 +280,23 @@ private:
     // Every typed key is the mask's: the edit shows at once what the key
     // leaves, or nothing changes. The edit types none itself, so its undo
     // never returns to a text the mask wrote on the way (a rebuilt phone
-    // before the Backspace that follows it): a text the binding writes
-    // starts the edit's undo anew.
+    // before the Backspace that follows it): undo and redo step through the
+    // texts the edit showed.
     bool keyPress(QKeyEvent* event)
     {
+        if (const History key = historyKey(*event); key != History::None) {
+            if (m_shown->step(key == History::Undo ? -1 : 1) && m_mask.edited)
+                m_mask.edited(m_edit);
+            event->accept();
+            return true;
+        }
         const QChar key = typedCharacter(*event);
         if (key.isNull() || !m_mask.type)
             return false;
         const LineEditState before = stateOf(m_edit);
         const LineEditState after = m_mask.type(before, key);
-        if (after != before) {
-            apply(m_edit, after);
-            m_edit->setModified(true);
-        }
+        if (after != before)
+            m_shown->write(after);
         event->accept();
         return true;
     }
@@ -212,11 +308,11 @@ private:
         const LineEditState before = stateOf(m_edit);
         const LineEditState after = m_mask.release(before, virtualKeyOf(*event));
         if (after != before)
-            apply(m_edit, after);
+            m_shown->write(after);
     }
 
-    // The edit handles the focus or the click first (Qt places the caret, or
-    // selects everything on a Tab), then the field is entered.
+    // The edit handles the focus first (Qt places the caret, or selects
+    // everything on a Tab), then the field is entered.
     bool enterAfterEdit(QEvent* event)
     {
         static_cast<QObject*>(m_edit)->event(event);
@@ -224,8 +320,20 @@ private:
         return true;
     }
 
+    // A click enters the field once the edit has placed the caret; a drag or
+    // a double-click leaves the selection it made, which the keys then type
+    // over.
+    bool enterAfterClick(QEvent* event)
+    {
+        static_cast<QObject*>(m_edit)->event(event);
+        if (!m_edit->hasSelectedText())
+            apply(m_edit, m_mask.enter(stateOf(m_edit)));
+        return true;
+    }
+
     QLineEdit* m_edit;
     Mask m_mask;
+    ShownTexts* m_shown;
     bool m_hadFocus; // entered once: the focus coming back with its window is no entry
 };
 
@@ -274,12 +382,15 @@ Mask moneyMask(int modoValor)
         return typeMoneyKey(*typing, modoValor, state, key);
     };
     mask.enter = [typing](const LineEditState& state) { return oe_valor(*typing, state); };
-    // Checking a text must not touch the typing of the field in use.
-    mask.remask = [modoValor](const LineEditState& state, int, int) {
+    // Checking a text must not touch the typing of the field; what is left
+    // of an amount after a deletion inside it is read as what was typed.
+    mask.remask = [modoValor](const LineEditState& state, int from, int to) {
         MoneyTypingState aside;
-        return moneyFromText(aside, modoValor, state.text);
+        return from == to ? moneyFromTypedText(aside, modoValor, state.text)
+                          : moneyFromText(aside, modoValor, state.text);
     };
-    // A pasted or dropped amount is the one the next keys continue.
+    // A pasted or dropped amount, or one undo or redo went to, is the one
+    // the next keys continue.
     mask.edited = [typing, modoValor](QLineEdit* edit) { moneyFromText(*typing, modoValor, edit->text()); };
     return mask;
 }

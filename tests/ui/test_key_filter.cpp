@@ -333,6 +333,22 @@ TEST(MoneyTypingState, EnteringSelectsTheTrimmedLengthFromTheStart)
     EXPECT_EQ(state.comma, 0);
 }
 
+// What is left of an amount after part of it was typed over or deleted is
+// read as its digits show, grouped anew; a text moneyFromText refuses for
+// its grouping.
+TEST(MoneyTypingState, PartTypedOverIsReadAsItsDigits)
+{
+    for (const int modo : {1, 2}) {
+        MoneyTypingState state;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"1.250,00", 2, 3}, u'3').text, "13,00") << modo;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"300,00", 3, 3}, u'5').text, "3.005,00") << modo;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"1.250,00", 2, 3}, keyBackspace).text, "1,00") << modo;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"150,00", 1, 2}, u'7').text, "17,00") << modo;
+        EXPECT_EQ(moneyFromText(state, modo, "1.3,00"), std::nullopt) << modo;
+        EXPECT_EQ(moneyFromTypedText(state, modo, "1.3,00").value_or(LineEditState{}).text, "13,00") << modo;
+    }
+}
+
 // A field's typing goes on from key to key until the field is entered again.
 TEST(MoneyTypingState, KeptUntilTheFieldIsEntered)
 {

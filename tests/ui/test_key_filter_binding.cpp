@@ -65,6 +65,12 @@ void click(QWidget* widget, QPoint at)
     QApplication::sendEvent(widget, &release);
 }
 
+// A mask put on an edit, for the tables of cases.
+std::function<void(QLineEdit*)> mascara(KeyMask m)
+{
+    return [m](QLineEdit* e) { installKeyFilter(e, m); };
+}
+
 class BoundEdits : public ::testing::Test {
 protected:
     void SetUp() override
@@ -234,7 +240,6 @@ struct CasoColagem {
 
 TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
 {
-    const auto mascara = [](KeyMask m) { return [m](QLineEdit* e) { installKeyFilter(e, m); }; };
     const auto dinheiro = [](int modo) { return [modo](QLineEdit* e) { installMoneyFilter(e, modo); }; };
     QList<CasoColagem> casos{
         {"PlateInSmallLetters", mascara(KeyMask::PlacaBtn), "", "abc-1234", "ABC-1234"},
@@ -402,9 +407,7 @@ TEST_P(MaskedEditGestures, ReplaceTheSelectionThenTheMaskApplies)
         break;
     case Gesto::ArrastaEDigita:
         selectByMouse(edit, c.selInicio, c.selInicio + c.selTamanho);
-        if (!dinheiro) { // a money field clicked selects its whole amount
-            ASSERT_EQ(edit->selectedText(), c.inicio.mid(c.selInicio, c.selTamanho));
-        }
+        ASSERT_EQ(edit->selectedText(), c.inicio.mid(c.selInicio, c.selTamanho));
         QTest::keyClicks(edit, c.entrada);
         break;
     case Gesto::ColaSobreSelecao:
@@ -505,13 +508,18 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"DateClickedAndTyped", KeyMask::Data, G::CliqueNoMeioEDigita, "01/0", 1, 0, "3", "03/10"},
         // Money, and the quantity of the movement window, which has the same
         // masks: the whole amount typed over starts a new one, part of it
-        // typed over or deleted leaves the amount the text then shows, and
-        // the field is never left empty.
+        // typed over or deleted leaves the amount the digits then show,
+        // grouped anew, and the field is never left empty.
         CasoSelecao{"CentsTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00", 0, 6, "275", "2,75"},
         CasoSelecao{"CentsPartTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00", 0, 2, "7",
             "70,00"},
         CasoSelecao{"CentsDraggedAndTyped", KeyMask::ValorCentavos, G::ArrastaEDigita, "150,00", 1, 2, "7",
-            "0,07"},
+            "17,00"},
+        CasoSelecao{"CentsDecimalsDraggedAndTyped", KeyMask::ValorCentavos, G::ArrastaEDigita, "300,00", 3, 3, "5",
+            "3.005,00"},
+        CasoSelecao{"CentsGroupTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "1.250,00", 2, 3, "3",
+            "13,00"},
+        CasoSelecao{"CentsGroupDeleted", KeyMask::ValorCentavos, G::DeleteNaSelecao, "1.250,00", 2, 3, "", "1,00"},
         CasoSelecao{"CentsPastedOver", KeyMask::ValorCentavos, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,50",
             "1.250,50"},
         CasoSelecao{"CentsErased", KeyMask::ValorCentavos, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
@@ -524,7 +532,11 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"CommaTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "150,00", 0, 6, "12,5", "12,50"},
         CasoSelecao{"CommaPartTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "150,00", 0, 2, "7",
             "70,00"},
-        CasoSelecao{"CommaDraggedAndTyped", KeyMask::ValorVirgula, G::ArrastaEDigita, "150,00", 1, 2, "7", "7,00"},
+        CasoSelecao{"CommaDraggedAndTyped", KeyMask::ValorVirgula, G::ArrastaEDigita, "150,00", 1, 2, "7", "17,00"},
+        CasoSelecao{"CommaGroupTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "1.250,00", 2, 3, "3",
+            "13,00"},
+        CasoSelecao{"CommaThousandsDraggedAndTyped", KeyMask::ValorVirgula, G::ArrastaEDigita, "1.250,00", 0, 1,
+            "9", "9.250,00"},
         CasoSelecao{"CommaPastedOver", KeyMask::ValorVirgula, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,5",
             "1.250,50"},
         CasoSelecao{"CommaErased", KeyMask::ValorVirgula, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
@@ -636,6 +648,80 @@ TEST_F(BoundEdits, RefusedKeysChangeNothingAndUndoShowsOnlyWhatWasShown)
         QTest::keyClick(m_edit, Qt::Key_Delete);
     });
     desfazEmTudo();
+    removeKeyFilter(m_edit);
+}
+
+// Ctrl+Z steps back through the texts each masked edit showed, one at a
+// time, to the text it had; Ctrl+Y and Ctrl+Shift+Z step forward again,
+// whatever the window binds to those keys; a text typed after going back
+// is the last one.
+TEST_F(BoundEdits, UndoAndRedoStepThroughTheTextsShown)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QLineEdit*)> instala;
+        QString inicio;
+        QString teclas;
+    };
+    const QList<Caso> casos{
+        {"Cpf", mascara(KeyMask::Cpf), "", "12345"},
+        {"CallersOwnMask", [](QLineEdit* e) { installKeyFilter(e, KeyPressFilter(kp_cnpj)); }, "", "123"},
+        {"Phone", mascara(KeyMask::Telefone), "", "19323"},
+        {"PostalCode", mascara(KeyMask::Cep), "", "130150"},
+        {"Plate", mascara(KeyMask::Placa), "", "abc1"},
+        {"PlateSearch", mascara(KeyMask::PlacaBtn), "", "abc1"},
+        {"Date", mascara(KeyMask::Data), "", "010520"},
+        {"MoneyFromTheCents", [](QLineEdit* e) { installMoneyFilter(e, 1); }, "150,00", "123"},
+        {"MoneyWithTheComma", [](QLineEdit* e) { installMoneyFilter(e, 2); }, "150,00", "12,5"},
+    };
+    int atalhos = 0;
+    QAction refaz(&m_window);
+    refaz.setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_window.addAction(&refaz);
+    QObject::connect(&refaz, &QAction::triggered, [&atalhos] { ++atalhos; });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        removeKeyFilter(m_edit);
+        m_start->setFocus(Qt::OtherFocusReason);
+        m_edit->setText(c.inicio);
+        c.instala(m_edit);
+        m_edit->setFocus(Qt::TabFocusReason);
+        QStringList mostrados{m_edit->text()};
+        for (const QChar t : c.teclas) {
+            QTest::keyClick(m_edit, t.toLatin1());
+            if (m_edit->text() != mostrados.last())
+                mostrados << m_edit->text();
+        }
+        QTest::keyClick(m_edit, Qt::Key_Backspace);
+        mostrados << m_edit->text();
+        ASSERT_GE(mostrados.size(), 4) << mostrados.join(u'|').toStdString();
+        ASSERT_NE(mostrados.last(), mostrados[mostrados.size() - 2]);
+
+        for (qsizetype i = mostrados.size() - 2; i >= 0; --i) {
+            QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(m_edit->text(), mostrados[i]);
+        }
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(m_edit->text(), mostrados.first()) << "nothing before the first text";
+        for (qsizetype i = 1; i < mostrados.size(); ++i) {
+            if (i % 2)
+                QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+            else
+                QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(m_edit->text(), mostrados[i]);
+        }
+        QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(m_edit->text(), mostrados.last()) << "nothing after the last text";
+
+        // Back two texts, then a key: its text is the last one.
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_edit, Qt::Key_Backspace);
+        const QString digitado = m_edit->text();
+        QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(m_edit->text(), digitado);
+    }
+    EXPECT_EQ(atalhos, 0) << "the window's shortcut took the edit's redo";
     removeKeyFilter(m_edit);
 }
 

@@ -122,14 +122,26 @@ QList<Gesto> gestos()
                 QTest::keyClick(e, Qt::Key_Backspace);
             },
             "1.250,00", "1.250,00"},
-        {"MouseDragThenDigit", "300,00",
+        {"MouseDragOverTheDecimalsThenDigit", "300,00",
             [](QLineEdit* e) {
                 clica(e);
-                QTest::keyClicks(e, QStringLiteral("9"));
-                selectByMouse(e, 1, 3);
-                QTest::keyClicks(e, QStringLiteral("7"));
+                selectByMouse(e, 3, 6);
+                ASSERT_EQ(e->selectedText(), QStringLiteral(",00"));
+                QTest::keyClicks(e, QStringLiteral("5"));
             },
-            "0,07", "7,00"},
+            "3.005,00", "3.005,00"},
+        {"ShiftRightOverAGroupThenDigit", "1.250,00",
+            [](QLineEdit* e) {
+                clica(e);
+                QTest::keyClick(e, Qt::Key_Home);
+                for (int i = 0; i < 2; ++i)
+                    QTest::keyClick(e, Qt::Key_Right);
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
+                ASSERT_EQ(e->selectedText(), QStringLiteral("250"));
+                QTest::keyClicks(e, QStringLiteral("3"));
+            },
+            "13,00", "13,00"},
         {"RefusedKeyOverTheSelection", "300,00",
             [](QLineEdit* e) {
                 clica(e);
