@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
@@ -405,7 +407,84 @@ KeyFilterBinding* bindingOf(const QLineEdit* edit)
     return nullptr;
 }
 
-// Digits typed over a date or time edit (overtypeDigit).
+// Whether a text is a date or time in the format.
+bool readsAs(const QDateTimeEdit* edit, const QString& text, const QString& format)
+{
+    const auto sections = edit->displayedSections();
+    if (!(sections & QDateTimeEdit::TimeSections_Mask))
+        return QDate::fromString(text, format).isValid();
+    if (!(sections & QDateTimeEdit::DateSections_Mask))
+        return QTime::fromString(text, format).isValid();
+    return QDateTime::fromString(text, format).isValid();
+}
+
+// Whether a text is a date or time as the edit shows one.
+bool readsAsShown(const QDateTimeEdit* edit, const QString& text)
+{
+    return readsAs(edit, text, edit->displayFormat());
+}
+
+// Whether a text has every field of the edit's layout, each in as many
+// digits as the field takes or fewer ("31/2/2026" for "dd/MM/yyyy"), and
+// whether it is a date or time so written ("1/5/2024" is one).
+bool everyField(const QDateTimeEdit* edit, const QString& text)
+{
+    const QString format = edit->displayFormat();
+    QString pattern = QStringLiteral("^");
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i])
+            ++run;
+        pattern += format[i].isLetter() ? QStringLiteral("[0-9]{1,%1}").arg(run)
+                                        : QRegularExpression::escape(format.mid(i, run));
+        i += run;
+    }
+    return QRegularExpression(pattern + u'$').match(text).hasMatch();
+}
+
+bool readsWrittenShort(const QDateTimeEdit* edit, const QString& text)
+{
+    QString format = edit->displayFormat();
+    for (const char* field : {"dd", "MM", "HH", "hh", "mm", "ss"})
+        format.replace(QLatin1String(field), QString(QLatin1Char(field[0])));
+    return readsAs(edit, text, format);
+}
+
+// The validator of a date or time edit's text, around the edit's own: a text
+// with every field (pasted, dropped) must be a date or time as it stands,
+// or the edit keeps the text it showed; the edit would otherwise take it as
+// the nearest one it can show ("31/02/2026" as 28/02/2026). The digits
+// typed never make such a text (overtypeDigit), nor do the edit's own steps.
+class WholeDateValidator : public QValidator {
+public:
+    WholeDateValidator(QLineEdit* line, const QDateTimeEdit* edit)
+        : QValidator(line)
+        , m_edit(edit)
+        , m_own(line->validator())
+    {
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const QString text = input.trimmed();
+        if (everyField(m_edit, text) && !readsAsShown(m_edit, text) && !readsWrittenShort(m_edit, text))
+            return Invalid;
+        return m_own ? m_own->validate(input, pos) : Acceptable;
+    }
+
+    void fixup(QString& input) const override
+    {
+        if (m_own)
+            m_own->fixup(input);
+    }
+
+private:
+    const QDateTimeEdit* m_edit;
+    QPointer<const QValidator> m_own;
+};
+
+// Digits typed over a date or time edit (overtypeDigit), a selected field
+// among them: "2001" over the selected hour of 19:38 is 20:01.
 class DateTimeTyping : public QObject {
 public:
     explicit DateTimeTyping(QDateTimeEdit* edit)
@@ -414,6 +493,8 @@ public:
     {
         setObjectName(bindingName);
         edit->installEventFilter(this);
+        if (auto* line = edit->findChild<QLineEdit*>())
+            line->setValidator(new WholeDateValidator(line, edit));
     }
 
 protected:
@@ -426,16 +507,10 @@ protected:
         auto* line = m_edit->findChild<QLineEdit*>();
         if (!line || key < u'0' || key > u'9')
             return false;
-        // A selection inside one field is the edit's own business: it types
-        // that field anew, as the operator expects of it.
-        if (line->hasSelectedText()
-            && fieldAt(line->text(), line->selectionStart()) == fieldAt(line->text(), line->selectionEnd() - 1))
-            return false;
         const QString format = m_edit->displayFormat();
         const LineEditState before = stateOf(line);
-        const LineEditState after = overtypeDigit(before, key, [this, &format](const QString& text) {
-            return readable(text, format);
-        });
+        const LineEditState after = overtypeDigit(before, key,
+                                                  [this](const QString& text) { return readsAsShown(m_edit, text); });
         if (after != before) {
             const auto sections = m_edit->displayedSections();
             if (sections & QDateTimeEdit::DateSections_Mask)
@@ -449,28 +524,6 @@ protected:
     }
 
 private:
-    bool readable(const QString& text, const QString& format) const
-    {
-        const auto sections = m_edit->displayedSections();
-        if (!(sections & QDateTimeEdit::TimeSections_Mask))
-            return QDate::fromString(text, format).isValid();
-        if (!(sections & QDateTimeEdit::DateSections_Mask))
-            return QTime::fromString(text, format).isValid();
-        return QDateTime::fromString(text, format).isValid();
-    }
-
-    // Which field of the text a place belongs to: the count of separators
-    // before it.
-    static int fieldAt(const QString& text, int position)
-    {
-        int field = 0;
-        for (int i = 0; i < position && i < text.size(); ++i) {
-            if (!text[i].isDigit())
-                ++field;
-        }
-        return field;
-    }
-
     QDateTimeEdit* m_edit;
 };
 

@@ -43,8 +43,10 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask);
 void installKeyFilter(DateEdit* edit);
 
 // Digits typed into a date or time edit take the place of the digits at the
-// caret (overtypeDigit), wherever a click or a selection put it; the edit's
-// own handling of a selected field and of the other keys stays.
+// caret or from the start of a selection (overtypeDigit), wherever a click,
+// a double-click or the keys put it; the edit's own handling of the other
+// keys stays. A text pasted or dropped whole is taken only when it is a date
+// or time as it stands; otherwise the edit keeps its text.
 void installKeyFilter(QDateTimeEdit* edit);
 
 // A mask of the caller's own, consulted at every key (for example CPF or

@@ -93,6 +93,23 @@ protected:
         return widget;
     }
 
+    // A time ("HH:mm") or a date ("dd/MM/yyyy") edit as the movement window
+    // has them, showing `hora` or `data`, its digits bound; the caller
+    // deletes it.
+    QDateTimeEdit* dataOuHora(bool ehHora, QTime hora, QDate data)
+    {
+        QDateTimeEdit* edit = ehHora ? static_cast<QDateTimeEdit*>(add(new QTimeEdit))
+                                     : static_cast<QDateTimeEdit*>(add(new QDateEdit));
+        edit->setDisplayFormat(ehHora ? QStringLiteral("HH:mm") : QStringLiteral("dd/MM/yyyy"));
+        if (ehHora)
+            edit->setTime(hora);
+        else
+            edit->setDate(data);
+        installKeyFilter(edit);
+        edit->show();
+        return edit;
+    }
+
     QWidget m_window;
     QLineEdit* m_start = nullptr;
     QLineEdit* m_edit = nullptr;
@@ -737,8 +754,7 @@ TEST_F(BoundEdits, TheProgramsOwnTextIsLeftAsItIs)
 }
 
 // The dates and times of the movement window: a digit typed after a click
-// anywhere, or over a selection across the fields, takes the place of the
-// digit there; a selected field is typed anew as the edit itself does it.
+// anywhere, or over a selection, takes the place of the digit there.
 TEST_F(BoundEdits, DateAndTimeTypedWhereTheCaretIs)
 {
     struct Caso {
@@ -760,15 +776,7 @@ TEST_F(BoundEdits, DateAndTimeTypedWhereTheCaretIs)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QDateTimeEdit* edit = c.hora ? static_cast<QDateTimeEdit*>(add(new QTimeEdit))
-                                     : static_cast<QDateTimeEdit*>(add(new QDateEdit));
-        edit->setDisplayFormat(c.hora ? QStringLiteral("HH:mm") : QStringLiteral("dd/MM/yyyy"));
-        if (c.hora)
-            edit->setTime(QTime(6, 39));
-        else
-            edit->setDate(QDate(2024, 5, 13));
-        installKeyFilter(edit);
-        edit->show();
+        QDateTimeEdit* edit = dataOuHora(c.hora, QTime(6, 39), QDate(2024, 5, 13));
         auto* line = edit->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr);
         edit->setFocus(Qt::TabFocusReason);
@@ -781,6 +789,96 @@ TEST_F(BoundEdits, DateAndTimeTypedWhereTheCaretIs)
         QTest::keyClicks(edit, c.teclas);
         EXPECT_EQ(edit->text(), c.esperado);
         delete edit;
+    }
+}
+
+// A field of a date or time selected, as the program leaves it when it sends
+// the operator there (the first field) or as a double-click or Tab leaves
+// it, is typed over digit by digit as the rest of the text is: "2001" over
+// the selected hour of 19:38 is 20:01.
+TEST_F(BoundEdits, DateOrTimeFieldSelectedIsTypedOver)
+{
+    struct Caso {
+        const char* nome;
+        bool hora;
+        std::function<void(QDateTimeEdit*, QLineEdit*)> seleciona;
+        QString selecionado;
+        QString teclas;
+        QString esperado;
+    };
+    const auto pelaJanela = [](QDateTimeEdit* e, QLineEdit*) { e->setFocus(Qt::OtherFocusReason); };
+    const auto pelaTab = [](QDateTimeEdit* e, QLineEdit*) { e->setFocus(Qt::TabFocusReason); };
+    const auto duploClique = [](int onde) {
+        return [onde](QDateTimeEdit* e, QLineEdit* linha) {
+            e->setFocus(Qt::TabFocusReason);
+            QTest::mouseDClick(linha, Qt::LeftButton, Qt::NoModifier, placeOf(linha, onde));
+        };
+    };
+    const QList<Caso> casos{
+        {"HourAsTheProgramLeavesIt", true, pelaJanela, "19", "2001", "20:01"},
+        {"HourDoubleClicked", true, duploClique(1), "19", "2001", "20:01"},
+        {"MinutesDoubleClicked", true, duploClique(4), "38", "05", "19:05"},
+        {"HourByTab", true, pelaTab, "19", "0730", "07:30"},
+        {"DayByTab", false, pelaTab, "13", "0106", "01/06/2024"},
+        {"MonthDoubleClicked", false, duploClique(4), "05", "12", "13/12/2024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_start->setFocus(Qt::OtherFocusReason);
+        QDateTimeEdit* edit = dataOuHora(c.hora, QTime(19, 38), QDate(2024, 5, 13));
+        auto* linha = edit->findChild<QLineEdit*>();
+        ASSERT_NE(linha, nullptr);
+        c.seleciona(edit, linha);
+        ASSERT_EQ(linha->selectedText(), c.selecionado);
+        QTest::keyClicks(edit, c.teclas);
+        EXPECT_EQ(edit->text(), c.esperado);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(edit->text(), c.esperado) << "as the field is left";
+        delete edit;
+    }
+}
+
+// A date or time pasted whole, by the keys or the edit's menu, is taken when
+// it is one as it stands; one that is not (the 31st of February, the 25th
+// hour) leaves the edit as it was, never as the nearest one it could show.
+TEST_F(BoundEdits, DateOrTimePastedWholeIsTakenOnlyAsItStands)
+{
+    struct Caso {
+        const char* nome;
+        bool hora;
+        QString colado;
+        QString esperado;
+    };
+    const QList<Caso> casos{
+        {"ImpossibleDay", false, "31/02/2026", "10/02/2026"},
+        {"NoLeapYear", false, "29/02/2026", "10/02/2026"},
+        {"ImpossibleDayWrittenShort", false, "31/2/2026", "10/02/2026"},
+        {"NoThirteenthMonth", false, "10/13/2026", "10/02/2026"},
+        {"Date", false, "28/02/2026", "28/02/2026"},
+        {"DateInArabicIndicDigits", false, "\u0662\u0668/\u0660\u0662/\u0662\u0660\u0662\u0666", "10/02/2026"},
+        {"NoTwentyFifthHour", true, "25:00", "19:38"},
+        {"NoSixtiethMinute", true, "19:60", "19:38"},
+        {"Time", true, "07:15", "07:15"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool menu : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (menu ? " by the menu" : " by Ctrl+V"));
+            QDateTimeEdit* edit = dataOuHora(c.hora, QTime(19, 38), QDate(2026, 2, 10));
+            edit->setFocus(Qt::TabFocusReason);
+            auto* linha = edit->findChild<QLineEdit*>();
+            ASSERT_NE(linha, nullptr);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(linha->selectedText(), linha->text());
+            QApplication::clipboard()->setText(c.colado);
+            if (menu)
+                linha->paste(); // what the edit's "Colar" does
+            else
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), c.esperado);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_EQ(edit->text(), c.esperado) << "as the field is left";
+            delete edit;
+        }
     }
 }
 

@@ -532,6 +532,26 @@ TEST_F(MovementStore, AnExitLaterThanTheStoreIsRefused)
               QStringLiteral("sim 1"));
 }
 
+// Sent to the exit time by a store refused for it, the operator finds its
+// hour selected and types the time over it: "2001" is 20:01, and stays so
+// when the field is left.
+TEST_F(MovementStore, TheExitTimeTheStoreSendsTheOperatorToIsTypedOver)
+{
+    const qint64 id = idMovimento(*db, "BRA-2E19"); // in the yard
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_ENTRADA = %1 WHERE ID_MOVTOCAR_L = %2").arg(stationNow()).arg(id));
+    TfMovMod1& w = abre(id);
+    lancaSaidaNaJanelaAtiva(w, QStringLiteral("8750"));
+    w.ed_DataSaida->setDate(w.ed_DataSaida->date().addDays(1));
+    recusaSaida(*db, w, QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL"), w.ed_HoraSaida);
+    auto* linha = w.ed_HoraSaida->findChild<QLineEdit*>();
+    ASSERT_NE(linha, nullptr);
+    ASSERT_EQ(linha->selectedText(), linha->text().left(2));
+    QTest::keyClicks(w.ed_HoraSaida, QStringLiteral("2001"));
+    EXPECT_EQ(w.ed_HoraSaida->time(), QTime(20, 1));
+    QTest::keyClick(w.ed_HoraSaida, Qt::Key_Tab);
+    EXPECT_EQ(w.ed_HoraSaida->time(), QTime(20, 1));
+}
+
 // The fine is the operator's: a service chosen after it was set puts its
 // price in the value and leaves the fine as it was, whether the service
 // has a fine of its own or none; it is stored so and shown so again.
