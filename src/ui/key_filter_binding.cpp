@@ -358,19 +358,20 @@ Mask keyMask(KeyPressFilter press, ReleaseFilter release = {})
     return {std::move(type), std::move(release), {}, std::move(again)};
 }
 
-// The phone mask over a pasted text reads a leading "+55" as the country
-// code it is, not as the start of the number.
-Mask phoneMask()
+// A mask of keys over a pasted text first read whole in the other form the
+// number comes in (a phone's "+55" country code), or nothing when it cannot
+// be.
+Mask readingMask(KeyPressFilter press, std::function<std::optional<QString>(const QString&)> read)
 {
-    Mask mask = keyMask(kp_telefone);
-    mask.remask = [](const LineEditState& state, int from, int to) -> std::optional<LineEditState> {
-        const std::optional<QString> national = nationalPhone(state.text);
-        if (!national)
+    Mask mask = keyMask(press);
+    mask.remask = [press, read](const LineEditState& state, int from, int to) -> std::optional<LineEditState> {
+        const std::optional<QString> plain = read(state.text);
+        if (!plain)
             return std::nullopt;
-        if (*national == state.text)
-            return remaskPasted(kp_telefone, state, from, to);
-        const auto size = static_cast<int>(national->size());
-        return remaskPasted(kp_telefone, {*national, size, 0}, 0, size);
+        if (*plain == state.text)
+            return remaskPasted(press, state, from, to);
+        const auto size = static_cast<int>(plain->size());
+        return remaskPasted(press, {*plain, size, 0}, 0, size);
     };
     return mask;
 }
@@ -567,7 +568,7 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask)
         bind(edit, keyMask(kp_cnpj));
         break;
     case KeyMask::Telefone:
-        bind(edit, phoneMask());
+        bind(edit, readingMask(kp_telefone, nationalPhone));
         break;
     case KeyMask::Cep:
         bind(edit, keyMask(kp_cep));
