@@ -159,9 +159,11 @@ LineEditState typeAtEnd(const KeyPressFilter& filter, const LineEditState& edit,
     return insertKey(result.edit, result.key);
 }
 
+// A letter or digit of any script: the mask may have no place for it, but
+// it is never a separator of the number.
 bool isLetterOrDigit(QChar c)
 {
-    return isDigit(c) || isLetter(c);
+    return c.isLetterOrNumber();
 }
 
 int lettersAndDigits(QStringView text)
@@ -227,6 +229,20 @@ std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const Li
             return std::nullopt;
     }
     return masked;
+}
+
+QString asciiDigits(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const int value = QChar::digitValue(c);
+        if (c > 0x7f && QChar::category(c) == QChar::Number_DecimalDigit && value >= 0 && value <= 9)
+            out += QChar(u'0' + value);
+        else
+            out += QStringView(QChar::fromUcs4(c));
+    }
+    return out;
 }
 
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)

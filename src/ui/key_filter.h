@@ -68,7 +68,8 @@ LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit);
 
 // A text that did not come key by key (pasted, dropped, what a deletion
 // left) as the mask takes it: remasked, or nothing when the mask cannot hold
-// every letter and digit of it (a CNPJ pasted into a CPF, a plate too long).
+// every letter and digit of it (a CNPJ pasted into a CPF, a plate too long,
+// a letter of any script the mask has no place for).
 std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const LineEditState& edit);
 
 // remaskWhole for a text of which the characters from `from` to `to` came
@@ -78,6 +79,11 @@ std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const Lin
 // than the one it shows ("1/5/2024" is no "15/20/24", a CPF's
 // "123.456.789-01" no CNPJ "12.345.678/901"): nothing.
 std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const LineEditState& edit, int from, int to);
+
+// The digits of other scripts (full-width, Arabic-Indic, Devanagari...) as
+// the digits 0 to 9 they are, so that a mask reads them as it reads typed
+// digits; every other character stays.
+QString asciiDigits(const QString& text);
 
 // The state the user sees after a key. With the caret at the end and nothing
 // selected the mask decides and the edit handles the key it let through; a

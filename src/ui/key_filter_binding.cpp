@@ -59,6 +59,13 @@ void apply(QLineEdit* edit, const LineEditState& state)
     }
 }
 
+// A text entering a masked edit: the digits of other scripts become the
+// digits the masks read, the caret kept among them.
+LineEditState withAsciiDigits(const LineEditState& state)
+{
+    return {asciiDigits(state.text), static_cast<int>(asciiDigits(state.text.left(state.selStart)).size()), 0};
+}
+
 // The one place every change the operator makes to a one-line edit passes,
 // whatever brought it: a paste by keys or menu, the middle button's paste of
 // the X selection, a drop, Delete, cut, undo. The text goes onto one line
@@ -85,6 +92,7 @@ public:
             return Acceptable;
         LineEditState state{singleLineText(input), static_cast<int>(singleLineText(input.left(pos)).size()), 0};
         if (m_remask) {
+            state = withAsciiDigits(state);
             const auto [from, to] = cameIn(state.text);
             const std::optional<LineEditState> masked = m_remask(state, from, to);
             if (!masked)
@@ -118,15 +126,16 @@ private:
 };
 
 // The character a key press types, as the masks expect it: Backspace, or one
-// printable character; null for keys that type nothing, and for shortcuts
-// (Ctrl+A, Ctrl+V), whatever text the platform gives them.
+// printable character, a digit of another script as the digit it is; null
+// for keys that type nothing, and for shortcuts (Ctrl+A, Ctrl+V), whatever
+// text the platform gives them.
 QChar typedCharacter(const QKeyEvent& event)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return {};
     if (event.key() == Qt::Key_Backspace)
         return keyBackspace;
-    const QString text = event.text();
+    const QString text = asciiDigits(event.text());
     if (text.size() != 1)
         return {};
     const QChar c = text[0];

@@ -15,15 +15,16 @@ class QLineEdit;
 // coming back) and its clicks without a drag (oe_valor, once Qt has placed
 // the caret); each money edit keeps its own typing state. Installing again
 // replaces what was there. Every typed character is the mask's (typeKey,
-// typeMoneyKey): it replaces a selection however it was made (keys, mouse
-// drag, double-click) and the mask then applies to the result; a key the
-// mask refuses changes nothing. Ctrl+Z steps back through the texts the
-// edit showed, Ctrl+Y and Ctrl+Shift+Z forward. Keys that type no character
-// (Enter, Esc, Tab, arrows, Delete, Ctrl shortcuts) reach the edit
-// untouched, so default buttons, navigation, selection and the clipboard
-// keep working; what they change meets the mask through the edit's
-// validator (installSingleLineInput), which refuses a text the mask cannot
-// hold whole. A read-only or disabled edit is left alone.
+// typeMoneyKey), a digit of another script as the digit it is: it replaces a
+// selection however it was made (keys, mouse drag, double-click) and the
+// mask then applies to the result; a key the mask refuses changes nothing.
+// Ctrl+Z steps back through the texts the edit showed, Ctrl+Y and
+// Ctrl+Shift+Z forward. Keys that type no character (Enter, Esc, Tab,
+// arrows, Delete, Ctrl shortcuts) reach the edit untouched, so default
+// buttons, navigation, selection and the clipboard keep working; what they
+// change meets the mask through the edit's validator
+// (installSingleLineInput), which refuses a text the mask cannot hold whole.
+// A read-only or disabled edit is left alone.
 
 enum class KeyMask {
     ValorCentavos, // money, mode 1: oe_valor and kp_valor_centavos

@@ -226,6 +226,17 @@ TEST(KeyMasks, DigitTypedOverADateOrTime)
                                                                      << c.edit.selStart << " " << c.digit.toLatin1();
 }
 
+// Digits of other scripts are read as the digits they are; letters and
+// other numbers (a superscript, a fraction) stay as they are.
+TEST(KeyMasks, DigitsOfOtherScripts)
+{
+    EXPECT_EQ(asciiDigits(QStringLiteral("\uFF11\uFF15\uFF10,\uFF10\uFF10")), "150,00");
+    EXPECT_EQ(asciiDigits(QStringLiteral("\u0661\u0665\u0660")), "150");
+    EXPECT_EQ(asciiDigits(QStringLiteral("\u0967\u0968-\u06F3")), "12-3");    // Devanagari, Persian
+    EXPECT_EQ(asciiDigits(QStringLiteral("a\U0001D7CF\U0001D7D0b")), "a12b"); // beyond 16 bits
+    EXPECT_EQ(asciiDigits(QStringLiteral("\u00E7\u00E3 \u00B2\u00BD")), QStringLiteral("\u00E7\u00E3 \u00B2\u00BD"));
+}
+
 TEST(KeyMasks, LimpaFone)
 {
     EXPECT_EQ(limpa_fone("(55) 12345-6789"), "55123456789");

@@ -282,6 +282,14 @@ TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
         {"PhoneInTwoGroups", mascara(KeyMask::Telefone), "", "1999876 5432", "(19) 99876-5432"},
         {"PhoneGroupedOtherwise", mascara(KeyMask::Telefone), "(19) 3232-4545", "19 9 9876-5432", "(19) 3232-4545"},
         {"PlainEdit", [](QLineEdit*) {}, "", "Joao Carlos\r\nda Silva\tME", "Joao Carlos da Silva ME"},
+        // Digits of other scripts are the digits they are; letters of other
+        // scripts no digit.
+        {"CpfInFullWidthDigits", mascara(KeyMask::Cpf), "987.654.321-00",
+            "\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19\uFF10\uFF11", "123.456.789-01"},
+        {"PhoneInArabicIndicDigits", mascara(KeyMask::Telefone), "",
+            "\u0661\u0669\u0663\u0662\u0663\u0662\u0664\u0665\u0664\u0665", "(19) 3232-4545"},
+        {"PlateWithLettersOfAnotherScript", mascara(KeyMask::Placa), "XYZ-9876", "\u00C7\u00C3O-1234",
+            "XYZ-9876"},
     };
     // Money and quantity read the same in both typing modes: from the cents
     // (1) and with the comma (2).
@@ -304,6 +312,12 @@ TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
             {"1.25.0", "150,00"},
             {"12345678901234567", "150,00"},
             {"123.456.789,00", modo == 2 ? "123.456.789,00" : "150,00"},
+            {"\uFF12\uFF15\uFF10,\uFF10\uFF10", "250,00"},      // full-width
+            {"\u0661\u0662\u0663", "123,00"},                   // Arabic-Indic
+            {"\u06F4\u06F5,\u06F5", "45,50"},                   // Extended Arabic-Indic
+            {"\U0001D7D7\U0001D7D6", "98,00"},                  // mathematical, beyond 16 bits
+            {"\u00E7\u00E3", "150,00"},                         // letters, no digits
+            {"\uFF11\uFF12\uFF10\uFF0C\uFF10\uFF10", "150,00"}, // a full-width comma is none
         };
         for (const auto& [colado, esperado] : valores)
             casos.append({modo == 1 ? "MoneyFromTheCents" : "MoneyWithTheComma", dinheiro(modo), "150,00",
@@ -479,6 +493,8 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
             14, "x", "123.456.789-01"},
         CasoSelecao{"CpfEndDeleted", KeyMask::Cpf, G::DeleteNaSelecao, "123.456.789-01", 8, 6, "", "123.456"},
         CasoSelecao{"CpfClickedAndTyped", KeyMask::Cpf, G::CliqueNoMeioEDigita, "123.45", 2, 0, "9", "129.345"},
+        CasoSelecao{"CpfArabicIndicDigitPastedAtTheEnd", KeyMask::Cpf, G::ColaSobreSelecao, "123.456.789-0", 13, 0,
+            "\u0661", "123.456.789-01"},
         CasoSelecao{"CnpjTypedOver", KeyMask::Cnpj, G::DigitaSobreSelecao, "11.222.333/0001-81", 0, 18,
             "12345678000195", "12.345.678/0001-95"},
         CasoSelecao{"CnpjPastedOver", KeyMask::Cnpj, G::ColaSobreSelecao, "11.222.333/0001-81", 0, 18,
@@ -562,6 +578,27 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"CommaClickedAndTyped", KeyMask::ValorVirgula, G::CliqueNoMeioEDigita, "150,00", 2, 0, "7",
             "7,00"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A digit of another script typed (an Arabic keyboard, a full-width input
+// method) is the digit it is, in a mask's field as in a money field.
+TEST_F(BoundEdits, DigitsOfOtherScriptsTypedAreTheDigitsTheyAre)
+{
+    installKeyFilter(m_edit, KeyMask::Cpf);
+    m_edit->setText(QStringLiteral("123.456.789-0"));
+    m_edit->setFocus(Qt::TabFocusReason);
+    m_edit->end(false);
+    sendKey(m_edit, 0, QStringLiteral("\u0661"));
+    EXPECT_EQ(m_edit->text(), "123.456.789-01");
+
+    m_start->setFocus(Qt::OtherFocusReason);
+    m_edit->setText(QStringLiteral("150,00"));
+    installMoneyFilter(m_edit, 1);
+    m_edit->setFocus(Qt::TabFocusReason);
+    sendKey(m_edit, 0, QStringLiteral("\uFF15"));
+    sendKey(m_edit, 0, QStringLiteral("\u06F7"));
+    EXPECT_EQ(m_edit->text(), "0,57");
+    removeKeyFilter(m_edit);
+}
 
 // Each money field types its own amount: what was typed into another one
 // never goes on in it, whether it is entered anew (a window opening on it
