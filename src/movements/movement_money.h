@@ -36,9 +36,10 @@ std::optional<qint64> lePesoDigitado(const QString& texto);
 std::optional<int> lePercentual(const QString& texto);
 
 // The mask of a composition share's edit: a whole percentage from 0 to 100
-// ("100", "5"). A key, Backspace included, reaches the edit only when the
-// text it leaves is still such a share or the start of one; a paste meets
-// the mask one character at a time, so "150" pasted leaves "15".
+// ("100", "5") in at most four digits ("0100": the edit starts at "0"). A
+// key, Backspace included, reaches the edit only when the text it leaves is
+// still such a share or the start of one; a paste the mask cannot hold whole
+// ("150", "-5", "00050") leaves the text as it was.
 KeyFilterResult kp_percentual(const LineEditState& edit, QChar key);
 
 // "R$ " + "#,##0.00".

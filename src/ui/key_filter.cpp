@@ -166,6 +166,11 @@ bool isLetterOrDigit(QChar c)
     return c.isLetterOrNumber();
 }
 
+bool isSign(QChar c)
+{
+    return c == u'-' || c == u'+' || c == QChar(0x2212); // the minus sign
+}
+
 int lettersAndDigits(QStringView text)
 {
     return static_cast<int>(std::count_if(text.begin(), text.end(), isLetterOrDigit));
@@ -220,8 +225,11 @@ std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const Li
             ++i;
             continue;
         }
+        const int run = i;
         while (i < to && !isLetterOrDigit(text[i]))
             ++i;
+        if (before == 0 && std::any_of(text.begin() + run, text.begin() + i, isSign))
+            return std::nullopt; // a sign ahead of the number: another number
         if (before == 0 || before >= total)
             continue; // ahead of the number or after it: nothing it separates
         const int at = afterLettersAndDigits(masked->text, before);

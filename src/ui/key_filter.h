@@ -77,7 +77,8 @@ std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const Lin
 // points, slashes...) in that part that stands between two letters or digits
 // must stand where the mask puts one, or the text is read as another number
 // than the one it shows ("1/5/2024" is no "15/20/24", a CPF's
-// "123.456.789-01" no CNPJ "12.345.678/901"): nothing.
+// "123.456.789-01" no CNPJ "12.345.678/901"), and a sign ahead of the
+// number makes it another number ("-5" is no 5): nothing.
 std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const LineEditState& edit, int from, int to);
 
 // The digits of other scripts (full-width, Arabic-Indic, Devanagari...) as

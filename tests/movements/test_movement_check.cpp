@@ -321,6 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParte{"HalfAPercentCut", {}, QStringLiteral("12,50"), QStringLiteral("12")},
         CasoParte{"NoSignLetterOrPoint", {}, QStringLiteral("-2a.5"), QStringLiteral("25")},
         CasoParte{"AfterTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("100"), QStringLiteral("0100")},
+        CasoParte{
+            "NoZerosBeyondTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("0050"), QStringLiteral("0005")},
         CasoParte{"OverASelection", {QStringLiteral("50"), 0, 2}, QStringLiteral("75"), QStringLiteral("75")},
         CasoParte{
             "OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"), QStringLiteral("50")},

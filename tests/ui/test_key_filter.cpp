@@ -237,6 +237,22 @@ TEST(KeyMasks, DigitsOfOtherScripts)
     EXPECT_EQ(asciiDigits(QStringLiteral("\u00E7\u00E3 \u00B2\u00BD")), QStringLiteral("\u00E7\u00E3 \u00B2\u00BD"));
 }
 
+// A pasted text with a sign ahead of its number is another number than the
+// one a mask could show; a sign elsewhere is a separator like any other.
+TEST(KeyMasks, PastedSignAheadOfTheNumber)
+{
+    const auto colado = [](const KeyPressFilter& f, const QString& texto) {
+        const std::optional<LineEditState> s = remaskPasted(f, caretAtEnd(texto), 0, static_cast<int>(texto.size()));
+        return s ? s->text : QStringLiteral("<refused>");
+    };
+    EXPECT_EQ(colado(kp_cep, QStringLiteral("-13010050")), "<refused>");
+    EXPECT_EQ(colado(kp_cep, QStringLiteral(" +13010050")), "<refused>");
+    EXPECT_EQ(colado(kp_cpf, QStringLiteral("\u2212123.456.789-01")), "<refused>");
+    EXPECT_EQ(colado(kp_cep, QStringLiteral(" 13010-050 ")), "13010-050");
+    EXPECT_EQ(colado(kp_cpf, QStringLiteral("123.456.789-01")), "123.456.789-01");
+    EXPECT_EQ(colado(kp_cep, QStringLiteral("13010050-")), "13010-050");
+}
+
 TEST(KeyMasks, LimpaFone)
 {
     EXPECT_EQ(limpa_fone("(55) 12345-6789"), "55123456789");

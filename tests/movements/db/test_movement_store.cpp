@@ -618,8 +618,8 @@ TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
         const char* fica;
     };
     for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "100"},
-                          Caso{"99,999", false, "99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100"},
-                          Caso{"12,50", false, "12"}}) {
+                          Caso{"99,999", false, "99"}, Caso{"-5", true, "99"}, Caso{"100,5", false, "100"},
+                          Caso{"12,50", false, "12"}, Caso{"00000050", true, "12"}, Caso{"0050", true, "0050"}}) {
         SCOPED_TRACE(std::string(c.texto) + (c.cola ? " pasted" : " typed"));
         digitaSobreTudo(parte, QString::fromLatin1(c.texto), c.cola);
         EXPECT_EQ(parte->text(), QString::fromLatin1(c.fica));
