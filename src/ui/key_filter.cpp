@@ -577,3 +577,11 @@ std::optional<QString> nationalPhone(const QString& text)
         return std::nullopt;
     return national;
 }
+
+std::optional<QString> undottedPostalCode(const QString& text)
+{
+    static const QRegularExpression dotted(QStringLiteral("^\\s*[0-9]{2}\\.[0-9]{3}-[0-9]{3}\\s*$"));
+    if (!dotted.match(text).hasMatch())
+        return text;
+    return QString(text).remove(u'.');
+}

@@ -189,3 +189,7 @@ QString limpa_fone(const QString& phone);
 // a leading "+55" goes. Nothing for a number with another country's code (a
 // "+" anywhere else), which no phone mask here holds.
 std::optional<QString> nationalPhone(const QString& text);
+
+// A postal code that did not come key by key, in its other whole form: the
+// point of "13.010-050" goes ("13010-050"). Any other text stays as it is.
+std::optional<QString> undottedPostalCode(const QString& text);

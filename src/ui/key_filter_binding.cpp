@@ -368,8 +368,8 @@ Mask keyMask(KeyPressFilter press, ReleaseFilter release = {})
 }
 
 // A mask of keys over a pasted text first read whole in the other form the
-// number comes in (a phone's "+55" country code), or nothing when it cannot
-// be.
+// number comes in (a phone's "+55" country code, a postal code's point), or
+// nothing when it cannot be.
 Mask readingMask(KeyPressFilter press, std::function<std::optional<QString>(const QString&)> read)
 {
     Mask mask = keyMask(press);
@@ -580,7 +580,7 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask)
         bind(edit, readingMask(kp_telefone, nationalPhone));
         break;
     case KeyMask::Cep:
-        bind(edit, keyMask(kp_cep));
+        bind(edit, readingMask(kp_cep, undottedPostalCode));
         break;
     case KeyMask::Placa:
         bind(edit, keyMask(kp_placa));

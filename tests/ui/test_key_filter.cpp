@@ -253,6 +253,14 @@ TEST(KeyMasks, PastedSignAheadOfTheNumber)
     EXPECT_EQ(colado(kp_cep, QStringLiteral("13010050-")), "13010-050");
 }
 
+TEST(KeyMasks, PostalCodeWithItsPoint)
+{
+    EXPECT_EQ(undottedPostalCode(QStringLiteral("13.010-050")), "13010-050");
+    EXPECT_EQ(undottedPostalCode(QStringLiteral(" 13.010-050 ")), " 13010-050 ");
+    EXPECT_EQ(undottedPostalCode(QStringLiteral("130.10-050")), "130.10-050");
+    EXPECT_EQ(undottedPostalCode(QStringLiteral("13010-050")), "13010-050");
+}
+
 TEST(KeyMasks, LimpaFone)
 {
     EXPECT_EQ(limpa_fone("(55) 12345-6789"), "55123456789");

@@ -282,7 +282,9 @@ TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
         {"PhoneInTwoGroups", mascara(KeyMask::Telefone), "", "1999876 5432", "(19) 99876-5432"},
         {"PhoneGroupedOtherwise", mascara(KeyMask::Telefone), "(19) 3232-4545", "19 9 9876-5432", "(19) 3232-4545"},
         {"PlainEdit", [](QLineEdit*) {}, "", "Joao Carlos\r\nda Silva\tME", "Joao Carlos da Silva ME"},
-        // No postal code with a sign ahead of it.
+        // Both whole forms of a postal code; none with a sign ahead of it.
+        {"PostalCodeWithItsPoint", mascara(KeyMask::Cep), "", "13.010-050", "13010-050"},
+        {"PostalCodeWithAPointElsewhere", mascara(KeyMask::Cep), "13015-000", "130.10-050", "13015-000"},
         {"PostalCodeAfterAMinus", mascara(KeyMask::Cep), "13015-000", "-13010050", "13015-000"},
         // Digits of other scripts are the digits they are; letters of other
         // scripts no digit.
