@@ -38,6 +38,14 @@ std::optional<qint64> leCentavos(const QString& texto)
     return centavos(*valor);
 }
 
+std::optional<qint64> leCentavosGravaveis(const QString& texto)
+{
+    const std::optional<qint64> valor = leCentavos(texto);
+    if (!valor || *valor < 0)
+        return std::nullopt;
+    return valor;
+}
+
 std::optional<double> leQuantia(const QString& texto)
 {
     const std::optional<double> valor = leLimitado(texto);

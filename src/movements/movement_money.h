@@ -2,6 +2,7 @@
 
 #include "ui/key_filter.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -50,10 +51,21 @@ QString textoPercentual(int centesimos);
 // The composition total of whole percentages as "000" ("005", "100").
 QString textoTotalComposicao(qint64 percentual);
 
+// An amount the store takes: a money text that reads (leCentavos) and is
+// not below zero.
+std::optional<qint64> leCentavosGravaveis(const QString& texto);
+
 // The totals of the values area: to receive (service value + fine),
-// received (the receipts) and the change (received - to receive).
+// received (the receipts) and the change (received - to receive). An amount
+// the store would not take is counted in no total: a total that needs it
+// stays 0 and says so (valorLegivel, recebimentosIlegiveis, legiveis).
 struct TotaisMovimento {
     qint64 receber = 0;
     qint64 recebido = 0;
     qint64 troco = 0;
+    bool valorLegivel = true;
+    QList<int> recebimentosIlegiveis; // the rows, from 0
+
+    bool recebidoLegivel() const { return recebimentosIlegiveis.isEmpty(); }
+    bool legiveis() const { return valorLegivel && recebidoLegivel(); }
 };
