@@ -256,3 +256,17 @@ MovimentoCarregado carregaMovimento(Tdm& dm, qint64 idMovimento)
     dm.tr1.commit();
     return m;
 }
+
+bool movimentoExcluido(Tdm& dm, qint64 idMovimento)
+{
+    DmBracket bracket(dm);
+    fb::Query& q = dm.MySQL1;
+    q.close();
+    q.setSql(QStringLiteral("SELECT M.OP_STATUS FROM MOVTOCAR M WHERE M.ID_MOVTOCAR_L = :IDMOV;"));
+    q.paramByName(QStringLiteral("IDMOV")).setInteger(idMovimento);
+    q.open();
+    const bool excluido = !q.eof() && !q.field(0).isNull() && q.field(0).asInteger() == 0;
+    q.close();
+    dm.tr1.commit();
+    return excluido;
+}

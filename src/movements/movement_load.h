@@ -30,3 +30,9 @@ MovimentoCarregado carregaMovimento(Tdm& dm, qint64 idMovimento);
 // The statements it runs, in order, for a caller that runs them bare (the
 // benchmark); each takes :IDMOV.
 QStringList sqlCarregaMovimento();
+
+// Whether the movement is deleted (OP_STATUS 0), as the database holds it
+// now: a list read earlier may still offer it. No opener shows a deleted
+// movement for editing; each says kMovimentoExcluido instead.
+bool movimentoExcluido(Tdm& dm, qint64 idMovimento);
+inline constexpr char kMovimentoExcluido[] = "ERRO! ESTE MOVIMENTO FOI EXCLUÍDO";

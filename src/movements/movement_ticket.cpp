@@ -18,6 +18,9 @@
 
 namespace {
 
+// The least room between a label and its value.
+constexpr qreal kIntervalo = 6;
+
 // One value per subquery: FIRST 1, so a duplicated child row cannot fail
 // the print.
 const QString kCupom = QStringLiteral(
@@ -159,9 +162,22 @@ bool imprimeCupom(QPrinter& printer, const CupomDados& c)
                            qreal largura = -1) {
         return texto(p, QRectF(x, y, largura < 0 ? w - x : largura, 0), t, f, a);
     };
+    // A value ends at `fim`, whole on its line: its box is the form's
+    // column or, when the value is wider, the value's own width and the
+    // room that keeps it apart from its label. Answers where the box
+    // starts, where the label beside it ends.
+    const auto caixaDoValor = [&](const QString& valor, const QFont& f, qreal fim, qreal coluna, qreal maximo) {
+        if (valor.isEmpty())
+            return fim;
+        return fim - qMin(maximo, qMax(coluna, std::ceil(PrintPage::largura(p, valor, f)) + kIntervalo));
+    };
+    // A label and its value on one line. A number is whole at the right; a
+    // longer text (a driver's name) wraps in the form's 55 % column. The
+    // label ends before the value, over a second line when it needs one.
     const auto par = [&](const QString& rotulo, const QString& valor, const QFont& fr, const QFont& fv) {
-        const qreal h1 = linha(rotulo, fr);
-        const qreal h2 = linha(valor, fv, Qt::AlignRight, w * 0.45, w * 0.55);
+        const qreal inicio = caixaDoValor(valor, fv, w, 0, w * 0.55);
+        const qreal h1 = linha(rotulo, fr, Qt::AlignLeft, 0, inicio);
+        const qreal h2 = linha(valor, fv, Qt::AlignRight, inicio, w - inicio);
         y += qMax(h1, h2) + 2;
     };
 
@@ -214,10 +230,15 @@ bool imprimeCupom(QPrinter& printer, const CupomDados& c)
     }
     if (c.mostraRecebimentos) {
         y += 6;
+        // The value ends where the form's 81-pixel column ends and starts
+        // further left when it is wider; the form name gives way.
+        const qreal fim = qMin<qreal>(159 + 81, w);
         for (const LinhaRecebimento& r : c.recebimentos) {
-            const qreal h = linha(r.rotulo, fonte(13, r.negrito), Qt::AlignLeft, 13, 146);
-            linha(r.valor, fonte(13, r.negrito), Qt::AlignRight, 159, qMin<qreal>(81, w - 159));
-            y += h;
+            const QFont f = fonte(13, r.negrito);
+            const qreal inicio = caixaDoValor(r.valor, f, fim, fim - 159, fim);
+            const qreal h = linha(r.rotulo, f, Qt::AlignLeft, 13, qMin<qreal>(146, inicio - 13));
+            const qreal hv = linha(r.valor, f, Qt::AlignRight, inicio, fim - inicio);
+            y += qMax(h, hv);
         }
     }
     y += 8;

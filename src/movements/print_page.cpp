@@ -1,5 +1,6 @@
 #include "movements/print_page.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
@@ -29,6 +30,11 @@ qreal texto(QPainter& p, const QRectF& caixa, const QString& texto, const QFont&
     const QRectF medida = p.boundingRect(QRectF(caixa.x(), caixa.y(), caixa.width(), 100000), flags, texto);
     p.drawText(QRectF(caixa.x(), caixa.y(), caixa.width(), medida.height()), flags, texto);
     return qMax(medida.height(), caixa.height());
+}
+
+qreal largura(const QPainter& p, const QString& texto, const QFont& fonte)
+{
+    return QFontMetricsF(fonte, p.device()).horizontalAdvance(texto);
 }
 
 void pontilhado(QPainter& p, qreal x1, qreal x2, qreal y)

@@ -23,6 +23,9 @@ QRectF prepara(QPainter& p, QPrinter& printer);
 qreal texto(QPainter& p, const QRectF& caixa, const QString& texto, const QFont& fonte,
             Qt::Alignment alinhamento = Qt::AlignLeft);
 
+// The width a text takes on one line in the painter's form pixels.
+qreal largura(const QPainter& p, const QString& texto, const QFont& fonte);
+
 void pontilhado(QPainter& p, qreal x1, qreal x2, qreal y);
 
 // A printer on the PDF engine writing to path.

@@ -18,6 +18,7 @@
 #include "movements/u_fmulta.h"
 #include "ui/combo_keys.h"
 #include "ui/edit_width.h"
+#include "ui/elided_name_combo.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/key_filter_binding.h"
@@ -201,9 +202,10 @@ void mostraNaBarra(QToolBar* barra, QWidget* botao, bool mostra)
     botao->setEnabled(mostra);
 }
 
-void acrescentaItem(QComboBox* cb, const QString& texto, int id, bool inativo, const QString& marca)
+void acrescentaItem(QComboBox* cb, const QString& nome, const QString& valor, int id, bool inativo,
+                    const QString& marca)
 {
-    cb->addItem(inativo ? texto + marca : texto, id);
+    addNamedItem(cb, nome, inativo ? valor + marca : valor, id);
     if (inativo)
         cb->setItemData(cb->count() - 1, kCinzaInativo, Qt::ForegroundRole);
 }
@@ -471,7 +473,8 @@ void TfMovMod1::montaPesagem(QWidget* area)
 void TfMovMod1::montaValores(QWidget* area)
 {
     auto* grade = new QGridLayout(area);
-    cb_PRODSERV = nomeado(new QComboBox(area), "cb_PRODSERV");
+    // The service's name gives way to its price.
+    cb_PRODSERV = nomeado(new ElidedNameComboBox(area), "cb_PRODSERV");
     restrictComboKeys(cb_PRODSERV, ComboKeys::ArrowsOnly);
     ed_QT = nomeado(new QLineEdit(area), "ed_QT");
     ed_QT->setAlignment(Qt::AlignRight);
@@ -509,12 +512,13 @@ void TfMovMod1::montaValores(QWidget* area)
         // fields where the operator aims.
         larguraDoMaiorTexto(l, textoReais(kMaiorCentavos * 10 + 9));
     }
-    // The change and its caption come and go with the amounts received;
-    // they keep their room meanwhile.
-    for (QLabel* l : {lbl_VL_TROCO, st_VL_TROCO}) {
-        QSizePolicy policy = l->sizePolicy();
+    // The change and its caption come and go with the amounts received, and
+    // the fine's bar with the fine; they keep their room meanwhile, so that
+    // the receipt rows stay where the operator aims.
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_VL_TROCO, st_VL_TROCO, tb_MULTA}) {
+        QSizePolicy policy = w->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
-        l->setSizePolicy(policy);
+        w->setSizePolicy(policy);
     }
 
     auto* qtd = new QHBoxLayout;
@@ -837,7 +841,7 @@ void TfMovMod1::preencheClasses(QComboBox* cb)
     const QSignalBlocker bloqueio(cb);
     cb->clear();
     for (const ClasseCargaItem& c : classes_cat)
-        acrescentaItem(cb, c.descricao, c.id, c.inativa, QStringLiteral(" (inativa)"));
+        acrescentaItem(cb, c.descricao, QString(), c.id, c.inativa, QStringLiteral(" (inativa)"));
     cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
 }
 
@@ -846,7 +850,7 @@ void TfMovMod1::preencheFormas(QComboBox* cb)
     const QSignalBlocker bloqueio(cb);
     cb->clear();
     for (const FormaPagtoItem& f : formas_pagto)
-        acrescentaItem(cb, f.nome, f.id, f.inativa, QStringLiteral(" (inativa)"));
+        acrescentaItem(cb, f.nome, QString(), f.id, f.inativa, QStringLiteral(" (inativa)"));
     cb->setCurrentIndex(cb->count() > 0 ? 0 : -1);
 }
 
@@ -855,7 +859,7 @@ void TfMovMod1::preencheServicos(int idServico)
     const QSignalBlocker bloqueio(cb_PRODSERV);
     cb_PRODSERV->clear();
     for (const ServicoOferecido& s : servicos)
-        acrescentaItem(cb_PRODSERV, s.nome + QStringLiteral(" (R$ ") + formatMoney(s.preco) + QStringLiteral(")"), s.id,
+        acrescentaItem(cb_PRODSERV, s.nome, QStringLiteral(" (R$ ") + formatMoney(s.preco) + QStringLiteral(")"), s.id,
                        s.inativo, QStringLiteral(" (inativo)"));
     selecionaId(cb_PRODSERV, idServico);
 }
@@ -1229,7 +1233,9 @@ void TfMovMod1::cb_MULTAClick()
         return;
     }
     if (prompts().askYesNo(QStringLiteral("RETIRAR MULTA"), QStringLiteral("Retirar a multa para este movimento?"))) {
+        // The description goes with the fine: the next fine starts without it.
         vl_multa = 0;
+        ds_multa.clear();
         tb_MULTA->hide();
         tmr_refresha_valoires->start();
     } else {
@@ -1371,7 +1377,8 @@ MovimentoDigitado TfMovMod1::digitado() const
     d.quantidade = ed_QT->text();
     d.valor = ed_VALOIRE->text();
     d.multaCentavos = cb_MULTA->isChecked() ? vl_multa : 0;
-    d.descricaoMulta = ds_multa;
+    // No description is stored for a fine the movement does not have.
+    d.descricaoMulta = cb_MULTA->isChecked() ? ds_multa : QString();
     d.motorista = ed_MOTORISTA->text();
     d.observacoes = txt_DS_NOTAS->toPlainText();
     d.logradouro = ed_DS_ENDE_LOGRAD->text();

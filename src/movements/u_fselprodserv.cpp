@@ -5,6 +5,7 @@
 #include "core/u_dm.h"
 #include "movements/entry_dialog_foot.h"
 #include "movements/service_choice.h"
+#include "ui/column_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
@@ -19,6 +20,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int kLarguraNome = 287;
+constexpr int kLarguraPreco = 80;
+
+} // namespace
+
 TfSelProdServ::TfSelProdServ(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
@@ -30,8 +38,8 @@ TfSelProdServ::TfSelProdServ(QWidget* owner)
     lv1->setHeaderLabels({QStringLiteral("Produto/serviço"), QStringLiteral("Valor R$")});
     lv1->setHeaderHidden(true);
     lv1->setRootIsDecorated(false);
-    lv1->setColumnWidth(0, 287);
-    lv1->setColumnWidth(1, 80);
+    lv1->setColumnWidth(0, kLarguraNome);
+    lv1->setColumnWidth(1, kLarguraPreco);
     lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
     rotulo->setBuddy(lv1);
     connect(lv1, &QTreeWidget::itemDoubleClicked, this, [this] { btn_GravaCliClick(); });
@@ -74,6 +82,8 @@ void TfSelProdServ::load_ps()
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         ids.append(s.id);
     }
+    // Every price whole, up to the largest amount; the names give way.
+    fitColumns(*lv1, {kLarguraNome, kLarguraPreco}, 0);
     if (!lista.mensagem.trimmed().isEmpty()) {
         m_msg->showError(lista.mensagem);
         Timer1->start(timings().longMessageLineMs);

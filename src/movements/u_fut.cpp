@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "core/u_dm.h"
 #include "movements/latest_entries.h"
+#include "movements/movement_load.h"
 #include "movements/u_fmovmod1.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
@@ -62,8 +63,9 @@ void TfUT::abreLinha(int linha, int id)
 {
     if (linha < 1 || linha > linhas_sg1.size())
         return;
-    if (linhas_sg1[linha - 1].status == 0) {
-        m_msg->showError(QStringLiteral("ERRO! ESTE MOVIMENTO FOI EXCLUÍDO"));
+    // As the database holds it now, not as the page was read.
+    if (movimentoExcluido(*dm, id)) {
+        m_msg->showError(QString::fromUtf8(kMovimentoExcluido));
         return;
     }
     // The movement window belongs to the browser and goes with it.

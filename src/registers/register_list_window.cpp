@@ -5,6 +5,7 @@
 #include "core/u_utils.h"
 #include "registers/record_editor.h"
 #include "ui/column_width.h"
+#include "ui/edit_width.h"
 #include "ui/hourglass.h"
 #include "ui/icons.h"
 #include "ui/message_line.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +31,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -373,9 +376,12 @@ void RegisterListWindow::FormCreate()
     m_msg->clear();
     coluna_ordem = 0;
     sentido_ordem = QStringLiteral("DESC");
-    // Fixed size: the designed client area below the menu bar.
+    // Fixed size: the designed client area below the menu bar, wider by
+    // what the columns of amounts need beyond their design to show the
+    // largest amount whole, so that the names keep their column.
     const int menu = layout()->menuBar() ? layout()->menuBar()->sizeHint().height() : 0;
-    setFixedSize(m_spec.tamanho.width(), m_spec.tamanho.height() + menu);
+    const int maisLargo = larguraParaValores();
+    setFixedSize(m_spec.tamanho.width() + maisLargo, m_spec.tamanho.height() + menu);
     // The grid has its width before the first page is fitted to it.
     layout()->activate();
     const bool editor = temEditor();
@@ -475,22 +481,36 @@ void RegisterListWindow::mostraPagina(const PagedList::Pagina& p, int id_sel, in
     ajustaMarcasOrdem();
 }
 
+int RegisterListWindow::larguraParaValores()
+{
+    const QString maior = withWidestFigures(QFontMetrics(sg1->font()), LargestText::money);
+    int mais = 0;
+    m_larguras.clear();
+    for (const PagedList::Coluna& coluna : m_spec.colunas) {
+        int largura = coluna.largura;
+        if (coluna.celula == PagedList::Celula::Preco)
+            largura = std::max(largura, columnWidthFor(*sg1, {maior}));
+        mais += largura - coluna.largura;
+        m_larguras.append(largura);
+    }
+    return mais;
+}
+
 // Every number of the page whole in its column; the widest text column of
-// the design gives up the room they need, its texts ending in "…" and whole
-// in their tooltips. The window keeps its designed size.
+// the design gives up the room they need beyond the window's width (an
+// amount past the largest the program stores), its texts ending in "…" and
+// whole in their tooltips. The window keeps its size.
 void RegisterListWindow::ajustaColunas()
 {
-    QList<int> larguras;
     int colunaTexto = -1;
     for (int c = 0; c < m_spec.colunas.size(); ++c) {
         const PagedList::Coluna& coluna = m_spec.colunas[c];
-        larguras.append(coluna.largura);
         const bool texto = coluna.celula == PagedList::Celula::Texto || coluna.celula == PagedList::Celula::NomeIcones
                            || coluna.celula == PagedList::Celula::TextoRecuado;
         if (texto && (colunaTexto < 0 || coluna.largura > m_spec.colunas[colunaTexto].largura))
             colunaTexto = c;
     }
-    fitColumns(*sg1, larguras, colunaTexto);
+    fitColumns(*sg1, m_larguras, colunaTexto);
 }
 
 void RegisterListWindow::ajustaPaginador()

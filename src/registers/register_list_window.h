@@ -169,6 +169,8 @@ private:
     QWidget* barraInferior();
     void buildMenus();
     void mostraPagina(const PagedList::Pagina& pagina, int id_sel, int linha);
+    // Widens the columns of amounts to the largest amount; answers by how much.
+    int larguraParaValores();
     void ajustaColunas();
     void ajustaPaginador();
     void ajustaMarcasOrdem();
@@ -184,6 +186,9 @@ private:
     // when the message ends or the list closes first.
     void soltaAmpulhetaDaMensagem();
     const PagedList::Especificacao& m_spec;
+    // The columns' widths as designed, an amount's column widened to hold
+    // the largest amount whole.
+    QList<int> m_larguras;
     bool m_timerRestauraCursor = true;
     bool m_ampulhetaDaMensagem = false;
     std::optional<PagedList::Contagem> m_contagem; // of the page shown

@@ -55,7 +55,10 @@ TfCadClassCarg::TfCadClassCarg(QWidget* owner)
     corpo->addWidget(lbl_nome, 0, 0);
     corpo->addWidget(st_ID, 0, 1, Qt::AlignRight);
     corpo->addWidget(ed_DS_CLASSIFICACAO, 1, 0, 1, 2);
-    // The message line beside the status box: the bottom row holds the buttons.
+    // The message line beside the status box: the bottom row holds the
+    // buttons. It has the room of two lines, so that the service's refusals
+    // ("Já existe uma classificação com este nome") are read whole.
+    m_msg->wrapOver(2);
     auto* estado = new QHBoxLayout;
     estado->addWidget(cb_OP_STATUS);
     estado->addSpacing(12);

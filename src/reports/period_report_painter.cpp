@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace {
 
 // The layout is drawn in the pixels of the form it follows (96 per inch) and
@@ -20,11 +22,15 @@ constexpr double kRodape = 24;
 constexpr double kLinha = 17;      // a detail band
 constexpr double kFonte = 13;      // Arial 13 pixels
 
-// Columns of the number fields, right-aligned, over a 718-pixel band.
-constexpr double kNomeFim = 300;
-constexpr double kDocFim = 430;
-constexpr double kQtFim = 540;
-constexpr double kPesoFim = 630;
+// The columns as designed over the 718-pixel band, from its right edge:
+// value 88, weight 90 and quantity 110 pixels, right-aligned, and the
+// CPF/CNPJ in 130; the names take the rest.
+constexpr double kValorLargura = 88;
+constexpr double kPesoLargura = 90;
+constexpr double kQtLargura = 110;
+constexpr double kDocLargura = 130;
+// The least room between a column's widest text and its neighbour's.
+constexpr double kIntervalo = 8;
 
 QFont fonte(double pixels, bool negrito = false)
 {
@@ -34,9 +40,100 @@ QFont fonte(double pixels, bool negrito = false)
     return f;
 }
 
+// The three numbers of a line as the report prints them.
+struct NumberTexts {
+    QString quantidade, peso, valor;
+};
+
+NumberTexts numberTexts(double qt, double peso, double valor)
+{
+    return {formatNumberBr(qt, 3), formatWeight(peso), formatMoney(valor)};
+}
+
+// The "Total" of a summary: the sums of its lines.
+ReportLine totalOf(const QList<ReportLine>& linhas)
+{
+    ReportLine total;
+    for (const ReportLine& l : linhas) {
+        total.quantidade += l.quantidade;
+        total.peso += l.peso;
+        total.valor += l.valor;
+    }
+    return total;
+}
+
+// Where the columns of this report lie. Each column is as wide as designed
+// or, when this report holds a wider text for it (a value at the largest
+// amount, a sum past it, in bold on the "Total" and group lines), as that
+// text and the room that keeps it apart from its neighbour: every number
+// is whole and reads as itself. The names give way, ending in "…".
+struct Columns {
+    double docInicio = 0;
+    double qtInicio = 0;
+    double pesoInicio = 0;
+    double valorInicio = 0;
+    double fim = 0;
+};
+
+class ColumnWidths {
+public:
+    explicit ColumnWidths(const QPaintDevice& device)
+        : m_regular(fonte(kFonte), &device)
+        , m_negrito(fonte(kFonte, true), &device)
+    {
+    }
+
+    void numbers(const NumberTexts& t, bool negrito)
+    {
+        const QFontMetricsF& medida = negrito ? m_negrito : m_regular;
+        m_qt = std::max(m_qt, medida.horizontalAdvance(t.quantidade));
+        m_peso = std::max(m_peso, medida.horizontalAdvance(t.peso));
+        m_valor = std::max(m_valor, medida.horizontalAdvance(t.valor));
+    }
+    void document(const QString& documento) { m_doc = std::max(m_doc, m_regular.horizontalAdvance(documento)); }
+
+    Columns place(double largura) const
+    {
+        Columns c;
+        c.fim = largura;
+        c.valorInicio = c.fim - std::max(kValorLargura, m_valor + kIntervalo);
+        c.pesoInicio = c.valorInicio - std::max(kPesoLargura, m_peso + kIntervalo);
+        c.qtInicio = c.pesoInicio - std::max(kQtLargura, m_qt + kIntervalo);
+        c.docInicio = c.qtInicio - std::max(kDocLargura, m_doc + kIntervalo);
+        return c;
+    }
+
+private:
+    QFontMetricsF m_regular;
+    QFontMetricsF m_negrito;
+    double m_qt = 0, m_peso = 0, m_valor = 0, m_doc = 0;
+};
+
+Columns columnsOf(const QPaintDevice& device, double largura, const PeriodReportData& data)
+{
+    ColumnWidths larguras(device);
+    larguras.numbers({QStringLiteral("Quantidade"), QStringLiteral("Peso kg"), QStringLiteral("Valor")}, true);
+    for (const QList<ReportLine>* linhas : {&data.clientes, &data.divisoes, &data.composicao}) {
+        for (const ReportLine& l : *linhas) {
+            larguras.numbers(numberTexts(l.quantidade, l.peso, l.valor), false);
+            larguras.document(l.documento);
+        }
+        const ReportLine total = totalOf(*linhas);
+        larguras.numbers(numberTexts(total.quantidade, total.peso, total.valor), true);
+    }
+    for (const QList<ReportGroup>* grupos : {&data.clienteDivisao, &data.clienteClassificacao}) {
+        for (const ReportGroup& g : *grupos) {
+            larguras.numbers(numberTexts(g.quantidade, g.peso, g.valor), true);
+            for (const ReportLine& l : g.linhas)
+                larguras.numbers(numberTexts(l.quantidade, l.peso, l.valor), false);
+        }
+    }
+    return larguras.place(largura);
+}
+
 class ReportPainter {
 public:
-    ReportPainter(QPagedPaintDevice& device, QPainter& painter)
+    ReportPainter(QPagedPaintDevice& device, QPainter& painter, const PeriodReportData& data)
         : m_device(device)
         , m_p(painter)
     {
@@ -46,6 +143,7 @@ public:
         m_largura = pagina.width() / escala - 2 * kMargem;
         m_fundo = pagina.height() / escala - kMargem - kRodape;
         m_p.translate(kMargem, kMargem);
+        m_c = columnsOf(device, m_largura, data);
     }
 
     int pages() const { return m_pagina; }
@@ -67,9 +165,7 @@ public:
     void columnHeader()
     {
         m_p.setFont(fonte(kFonte, true));
-        number(QStringLiteral("Quantidade"), kDocFim, kQtFim);
-        number(QStringLiteral("Peso kg"), kQtFim, kPesoFim);
-        number(QStringLiteral("Valor"), kPesoFim, m_largura);
+        numbers({QStringLiteral("Quantidade"), QStringLiteral("Peso kg"), QStringLiteral("Valor")});
         m_y += kLinha + 2;
         rule();
     }
@@ -86,21 +182,21 @@ public:
     {
         room(kLinha);
         m_p.setFont(fonte(kFonte, negrito));
-        const double fimNome = comDocumento ? kNomeFim : kDocFim;
+        const double fimNome = comDocumento ? m_c.docInicio : m_c.qtInicio;
         name(l.nome, recuo, fimNome - 4);
         if (comDocumento)
-            m_p.drawText(QRectF(kNomeFim, m_y, kDocFim - kNomeFim, kLinha), Qt::AlignLeft | Qt::AlignVCenter,
-                         l.documento);
-        numbers(l.quantidade, l.peso, l.valor);
+            m_p.drawText(QRectF(m_c.docInicio, m_y, m_c.qtInicio - m_c.docInicio, kLinha),
+                         Qt::AlignLeft | Qt::AlignVCenter, l.documento);
+        numbers(numberTexts(l.quantidade, l.peso, l.valor));
         m_y += kLinha;
     }
 
-    void total(double qt, double peso, double valor)
+    void total(const ReportLine& soma)
     {
         room(kLinha + 4);
         m_p.setFont(fonte(kFonte, true));
-        m_p.drawText(QRectF(0, m_y, kDocFim, kLinha), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Total"));
-        numbers(qt, peso, valor);
+        m_p.drawText(QRectF(0, m_y, m_c.qtInicio, kLinha), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Total"));
+        numbers(numberTexts(soma.quantidade, soma.peso, soma.valor));
         m_y += kLinha + 2;
         rule();
     }
@@ -110,11 +206,11 @@ public:
     void finish() { footer(); }
 
 private:
-    void numbers(double qt, double peso, double valor)
+    void numbers(const NumberTexts& t)
     {
-        number(formatNumberBr(qt, 3), kDocFim, kQtFim);
-        number(formatWeight(peso), kQtFim, kPesoFim);
-        number(formatMoney(valor), kPesoFim, m_largura);
+        number(t.quantidade, m_c.qtInicio, m_c.pesoInicio);
+        number(t.peso, m_c.pesoInicio, m_c.valorInicio);
+        number(t.valor, m_c.valorInicio, m_c.fim);
     }
 
     // A name wider than its column ends in "…" inside it: drawn whole it
@@ -164,19 +260,15 @@ private:
     double m_fundo = 0;
     double m_y = 0;
     int m_pagina = 1;
+    Columns m_c;
 };
 
 void summary(ReportPainter& r, const QString& titulo, const QList<ReportLine>& linhas, bool comDocumento)
 {
     r.subTitle(titulo);
-    double qt = 0, peso = 0, valor = 0;
-    for (const ReportLine& l : linhas) {
+    for (const ReportLine& l : linhas)
         r.detail(l, comDocumento);
-        qt += l.quantidade;
-        peso += l.peso;
-        valor += l.valor;
-    }
-    r.total(qt, peso, valor);
+    r.total(totalOf(linhas));
 }
 
 void groups(ReportPainter& r, const QString& titulo, const QList<ReportGroup>& grupos)
@@ -197,7 +289,7 @@ int paintPeriodReport(QPagedPaintDevice& device, const PeriodReportData& data)
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
-    ReportPainter r(device, painter);
+    ReportPainter r(device, painter, data);
     r.title(data);
     r.columnHeader();
     summary(r, QStringLiteral("Resumo - Clientes"), data.clientes, true);

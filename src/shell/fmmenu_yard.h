@@ -7,8 +7,8 @@
 class Tdm;
 
 // What the yard panel of the main window shows, read from the database:
-// the vehicles in the yard, the movements that entered today and left, and
-// the ten finished movements with the latest exits.
+// the vehicles in the yard and the movements that entered today and left,
+// neither deleted, and the ten finished movements with the latest exits.
 
 // A yard button's movement and vehicle.
 struct dadosveicsp {

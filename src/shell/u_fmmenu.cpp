@@ -10,6 +10,7 @@
 #include "core/u_dm.h"
 #include "core/u_utils.h"
 #include "core/vinfo.h"
+#include "movements/movement_load.h"
 #include "shell/backup.h"
 #include "shell/fmmenu_firstrun.h"
 #include "shell/fmmenu_login.h"
@@ -1044,6 +1045,12 @@ void TfMMenu::mostraUltimas(const QList<LastMovement>& ultimas, int linha)
 
 void TfMMenu::abreMovimento(qint64 idMovimento, int linhaGrade)
 {
+    // Whichever list offered it: a list read earlier may still hold a
+    // movement deleted since, here or at another station.
+    if (movimentoExcluido(*dm, idMovimento)) {
+        m_msg->showError(QString::fromUtf8(kMovimentoExcluido));
+        return;
+    }
     const auto gravou = abreModal(QlxWindow::Movimento, OpenRequest{static_cast<int>(idMovimento), 0}, [this](QDialog* d) {
         d->setWindowTitle(QStringLiteral("MOVIMENTAÇÃO DE VEÍCULO"));
         d->move(x() + 5, y() + 78);
@@ -1074,10 +1081,6 @@ void TfMMenu::sg1DblClick()
     const int linha = selected.first().row();
     if (linha < 0 || linha >= m_sg1.size())
         return;
-    if (m_sg1[linha].opStatus == 0) {
-        m_msg->showError(QStringLiteral("ERRO! ESTE MOVIMENTO FOI EXCLUÍDO"));
-        return;
-    }
     abreMovimento(m_sg1[linha].idMovimento, linha);
 }
 

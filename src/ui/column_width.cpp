@@ -73,6 +73,17 @@ QChar widestCharacter(const QFontMetrics& metrics, QStringView characters)
     return widest;
 }
 
+QString withWidestFigures(const QFontMetrics& metrics, const QString& text)
+{
+    const QChar figure = widestCharacter(metrics, u"0123456789");
+    QString widest = text;
+    for (QChar& c : widest) {
+        if (c.isDigit())
+            c = figure;
+    }
+    return widest;
+}
+
 bool isNumberText(QStringView text)
 {
     bool figure = false;

@@ -20,6 +20,10 @@ int columnWidthFor(const QAbstractItemView& view, const QStringList& texts);
 // format can take ("000000" with the widest figure, say).
 QChar widestCharacter(const QFontMetrics& metrics, QStringView characters);
 
+// A fixed format's largest text ("999.999.999,99") with every figure the
+// widest figure of the font: what a column or an edit needs room for.
+QString withWidestFigures(const QFontMetrics& metrics, const QString& text);
+
 // Whether a cell text is a number as people read it: figures with the marks
 // that belong to them (a key "000123", a CPF or CNPJ, a phone, a date, an
 // amount). A number cut at a column's edge reads as another number.

@@ -35,12 +35,7 @@ int frameWidth(const QLineEdit& edit)
 int lineEditWidthFor(const QLineEdit& edit, const QString& text)
 {
     const QFontMetrics metrics(edit.font());
-    const QChar figure = widestCharacter(metrics, u"0123456789");
-    QString widest = text;
-    for (QChar& c : widest) {
-        if (c.isDigit())
-            c = figure;
-    }
+    const QString widest = withWidestFigures(metrics, text);
     // As the edit lays its text out: the advance rounded, one pixel for the
     // caret, and room for the glyphs that overhang their advance.
     const int overhang = std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());

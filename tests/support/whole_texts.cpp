@@ -11,8 +11,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPersistentModelIndex>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -167,8 +173,18 @@ void checkMessageLine(QWidget* window, QLabel* label, QStringList& faults)
                       .arg(label->height());
 }
 
-// What a paint of a widget draws, as rectangles in the widget's
-// coordinates: the pictures (icons) and the runs of text.
+// A run of text a paint draws, in the painted widget's coordinates: where,
+// what, in which font, and what the painter's clip leaves of it (the whole
+// run when nothing clips it).
+struct DrawnText {
+    QRectF rect;
+    QString text;
+    QFont font;
+    QRectF visible;
+};
+
+// What a paint of a widget draws, in the widget's coordinates: the
+// pictures (icons) and the runs of text.
 class DrawingRecorder final : public QPaintEngine {
 public:
     DrawingRecorder()
@@ -177,16 +193,28 @@ public:
     }
 
     QList<QRectF> pictures;
-    QList<QRectF> texts;
+    QList<DrawnText> texts;
 
-    bool begin(QPaintDevice*) override { return true; }
+    bool begin(QPaintDevice*) override
+    {
+        m_clipped = false;
+        return true;
+    }
     bool end() override { return true; }
     Type type() const override { return QPaintEngine::User; }
 
     void updateState(const QPaintEngineState& state) override
     {
-        if (state.state() & QPaintEngine::DirtyTransform)
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (dirty & QPaintEngine::DirtyClipEnabled)
+            m_clipEnabled = state.isClipEnabled();
+        // A clip comes in the coordinates of the transform it was set under.
+        if (dirty & QPaintEngine::DirtyClipRegion)
+            clipTo(state.clipOperation(), state.transform().mapRect(QRectF(state.clipRegion().boundingRect())));
+        if (dirty & QPaintEngine::DirtyClipPath)
+            clipTo(state.clipOperation(), state.transform().map(state.clipPath()).boundingRect());
     }
 
     void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { pictures << m_transform.mapRect(r); }
@@ -197,7 +225,10 @@ public:
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
     void drawTextItem(const QPointF& p, const QTextItem& item) override
     {
-        texts << m_transform.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        const QRectF rect = m_transform.mapRect(
+            QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        texts << DrawnText{rect, item.text(), item.font(),
+                           m_clipped && m_clipEnabled ? rect.intersected(m_clip) : rect};
     }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
@@ -210,7 +241,22 @@ public:
     void drawPoints(const QPointF*, int) override {}
 
 private:
+    void clipTo(Qt::ClipOperation operation, const QRectF& rect)
+    {
+        if (operation == Qt::NoClip) {
+            m_clipped = false;
+        } else if (operation == Qt::IntersectClip && m_clipped) {
+            m_clip = m_clip.intersected(rect);
+        } else {
+            m_clip = rect;
+            m_clipped = true;
+        }
+    }
+
     QTransform m_transform;
+    QRectF m_clip;
+    bool m_clipped = false;
+    bool m_clipEnabled = true;
 };
 
 // A device as large as the widget and with its resolution, so its texts
@@ -262,18 +308,84 @@ private:
     mutable DrawingRecorder m_recorder;
 };
 
-// The icons a view paints beside its texts: none lies over the figures of
-// a number (the cells' own painting, whatever delegate draws them).
-void checkIcons(const QString& where, QAbstractItemView& view, QStringList& faults)
+// What the reader sees of the runs of a text, left to right: of each run
+// the characters its painter's clip leaves whole; `cut` when the clip took
+// any but blanks. A run the clip leaves nothing of (a row scrolled away) is
+// not shown.
+struct Shown {
+    QString text;
+    bool cut = false;
+};
+
+Shown shownOf(QList<DrawnText> runs)
+{
+    constexpr double slack = 0.5;
+    std::sort(runs.begin(), runs.end(),
+              [](const DrawnText& a, const DrawnText& b) { return a.rect.left() < b.rect.left(); });
+    Shown shown;
+    for (const DrawnText& run : runs) {
+        if (run.visible.isEmpty())
+            continue;
+        if (run.visible.left() <= run.rect.left() + slack && run.visible.right() >= run.rect.right() - slack) {
+            shown.text += run.text;
+            continue;
+        }
+        const QFontMetricsF metrics(run.font);
+        double x = run.rect.left();
+        for (const QChar c : run.text) {
+            const double w = metrics.horizontalAdvance(c);
+            if (x >= run.visible.left() - slack && x + w <= run.visible.right() + slack)
+                shown.text += c;
+            else if (!c.isSpace()) // a blank the clip takes hides nothing
+                shown.cut = true;
+            x += w;
+        }
+    }
+    return shown;
+}
+
+// The amounts in a text: figures grouped by "." with two decimals after ","
+// ("999.999.999,99"), as a price follows a service's name.
+QStringList amountsIn(const QString& text)
+{
+    static const QRegularExpression amount(QStringLiteral("(?<![0-9.,])[0-9]{1,3}(?:\\.[0-9]{3})*,[0-9]{2}(?![0-9])"));
+    QStringList amounts;
+    for (auto it = amount.globalMatch(text); it.hasNext();)
+        amounts << it.next().captured();
+    return amounts;
+}
+
+// An amount in a text is read whole wherever the text is shown, also when
+// the text gives way ("…"): a price cut mid-digit reads as another price.
+void checkAmounts(const QString& where, const QString& text, const QString& shown, QStringList& faults)
+{
+    for (const QString& amount : amountsIn(text)) {
+        if (!shown.contains(amount))
+            faults << QStringLiteral("%1: the amount %2 of \"%3\" is not whole, it shows \"%4\"")
+                          .arg(where, amount, text.trimmed(), shown.trimmed());
+    }
+}
+
+// What a view paints: no icon lies over the figures of a number; every
+// amount of a cell's text is whole in what the cell shows; no text is cut
+// by its cell's edge; and the texts of a column that differ read
+// differently (a column too narrow for the names shows four services as
+// "Entulho - Cami…"). The cells' own painting, whatever delegate draws them.
+void checkDrawnCells(const QString& where, QAbstractItemView& view, QStringList& faults)
 {
     if (!view.model() || view.viewport()->width() <= 0 || view.viewport()->height() <= 0)
         return;
     RecordingDevice device(*view.viewport());
     view.viewport()->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
     const DrawingRecorder& drawn = device.recorder();
-    for (const QRectF& text : drawn.texts) {
+    QMap<QPersistentModelIndex, QList<DrawnText>> runsOf;
+    for (const DrawnText& run : drawn.texts) {
+        const QRectF& text = run.rect;
         const QModelIndex index = view.indexAt(text.center().toPoint());
-        if (!index.isValid() || !isNumberText(index.data(Qt::DisplayRole).toString().trimmed()))
+        if (!index.isValid())
+            continue;
+        runsOf[index].append(run);
+        if (!isNumberText(index.data(Qt::DisplayRole).toString().trimmed()))
             continue;
         for (const QRectF& picture : drawn.pictures) {
             // The text's box runs over its figures' advances: an icon
@@ -290,6 +402,71 @@ void checkIcons(const QString& where, QAbstractItemView& view, QStringList& faul
                               .arg(index.row())
                               .arg(index.column());
         }
+    }
+    QMap<int, QMap<QString, QString>> readAs; // column: what a cell shows, the text it stands for
+    for (auto it = runsOf.cbegin(); it != runsOf.cend(); ++it) {
+        const QModelIndex index = it.key();
+        const QString text = index.data(Qt::DisplayRole).toString().trimmed();
+        const Shown shown = shownOf(it.value());
+        const QString cell = QStringLiteral("%1 (row %2, column %3)").arg(where).arg(index.row()).arg(index.column());
+        if (shown.cut)
+            faults << QStringLiteral("%1: \"%2\" is cut at the cell's edge, it shows \"%3\"")
+                          .arg(cell, text, shown.text.trimmed());
+        checkAmounts(cell, text, shown.text, faults);
+        const QString reads = shown.text.trimmed();
+        if (reads == text)
+            continue;
+        QMap<QString, QString>& column = readAs[index.column()];
+        if (column.contains(reads) && column[reads] != text)
+            faults << QStringLiteral("%1: \"%2\" and \"%3\" both read \"%4\"").arg(cell, column[reads], text, reads);
+        column.insert(reads, text);
+    }
+}
+
+// The item a combo shows in its box is whole, or its name ends in "…" with
+// every amount of it whole; nothing of it is cut at the box's edge. An
+// editable combo's text is its edit's, which scrolls.
+void checkComboBox(const QString& where, QComboBox& combo, QStringList& faults)
+{
+    if (combo.isEditable() || combo.currentText().trimmed().isEmpty())
+        return;
+    RecordingDevice device(combo);
+    combo.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    const Shown shown = shownOf(device.recorder().texts);
+    if (shown.cut)
+        faults << QStringLiteral("%1: the item \"%2\" is cut at the box's edge, it shows \"%3\"")
+                      .arg(where, combo.currentText(), shown.text);
+    checkAmounts(where, combo.currentText(), shown.text, faults);
+}
+
+// Whether a widget shows text it scrolls (an edit) or is measured by a
+// check of its own (lists, combos, the message line).
+bool checkedElsewhere(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+        const bool scrolls = qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w);
+        if (scrolls || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+            || qobject_cast<const QAbstractSpinBox*>(w) || w->objectName() == QLatin1String("lbl_msg"))
+            return true;
+    }
+    return false;
+}
+
+// Every caption the window draws (labels, buttons, check boxes, titles)
+// lies whole inside the room its widget gives it: a caption cut at its
+// widget's edge shows part of a word or of a number.
+void checkCaptions(QWidget* window, QStringList& faults)
+{
+    RecordingDevice device(*window);
+    window->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (const DrawnText& run : device.recorder().texts) {
+        QWidget* widget = window->childAt(run.rect.center().toPoint());
+        if (checkedElsewhere(widget, window))
+            continue;
+        const Shown shown = shownOf({run});
+        if (shown.cut)
+            faults << QStringLiteral("%1 %2: the caption \"%3\" is cut at its edge, it shows \"%4\"")
+                          .arg(nameOf(window), widget ? nameOf(widget) : nameOf(window), run.text, shown.text);
     }
 }
 
@@ -386,17 +563,21 @@ QStringList cutTexts(QWidget* window)
         if (!view->isVisibleTo(window) || qobject_cast<QHeaderView*>(view))
             continue;
         checkView(name + u' ' + nameOf(view), *view, faults);
-        checkIcons(name + u' ' + nameOf(view), *view, faults);
+        checkDrawnCells(name + u' ' + nameOf(view), *view, faults);
     }
     for (QComboBox* combo : window->findChildren<QComboBox*>()) {
         if (!combo->isVisibleTo(window) || combo->count() == 0 || !window->isVisible())
             continue;
+        checkComboBox(name + u' ' + nameOf(combo), *combo, faults);
         combo->showPopup();
         checkView(name + u' ' + nameOf(combo), *combo->view(), faults);
+        checkDrawnCells(name + u' ' + nameOf(combo) + QStringLiteral(" list"), *combo->view(), faults);
         combo->hidePopup();
     }
     for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("lbl_msg")))
         checkMessageLine(window, label, faults);
+    if (window->isVisible())
+        checkCaptions(window, faults);
     checkLineEdits(window, faults);
     return faults;
 }

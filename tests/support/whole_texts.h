@@ -13,9 +13,17 @@ class QWidget;
 //   combo boxes, opened for the check) every column lies inside the view's
 //   width; every number (figures with their marks: keys, CPF/CNPJ, phones,
 //   dates, amounts) fits its cell; a text its cell cannot hold is drawn
-//   ending in "…" and is whole in its cell's tooltip.
+//   ending in "…" and is whole in its cell's tooltip; texts of a column
+//   that differ read differently.
 // - No icon a list or grid paints (beside a key, say) lies over a number's
 //   figures.
+// - An amount inside a text (a price after a service's name) is read whole
+//   wherever the text is shown, in a list or in a combo's box, also when
+//   the text ends in "…"; the item a combo shows is never cut at its box's
+//   edge.
+// - Every caption the window draws (labels, buttons, check boxes) lies
+//   whole inside its widget. What is drawn is what is measured: the runs of
+//   text the widgets paint, and what their painters' clips leave of them.
 // - Every edit with a mask (money, documents, phones, postal codes, dates,
 //   shares) filled with the largest value its mask takes, typed as the
 //   operator types it, shows that number whole and lies inside the widgets

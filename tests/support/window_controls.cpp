@@ -3,24 +3,18 @@
 #include "support/event_wait.h"
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -31,40 +25,68 @@ QString nameOf(const QObject* o)
     return name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name;
 }
 
-// The controls a turn of the wheel steps through their values. A scroll
-// bar is how the wheel scrolls, not a value of the window.
-bool holdsValue(const QWidget* w)
+// The value Qt names the widget's own (the user property of its class);
+// invalid for a widget without one.
+QVariant valueOf(const QWidget* w)
 {
-    if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
-        return true;
-    return qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QScrollBar*>(w);
+    const QMetaProperty property = w->metaObject()->userProperty();
+    return property.isValid() ? property.read(w) : QVariant();
 }
 
-QString valueOf(const QWidget* w)
+// Whether the wheel steps the widget's value while the operator is in it:
+// with the focus in it, a notch one way and, when that changed nothing, the
+// other; the value is turned back as it was.
+bool wheelStepsItsValue(QWidget* w)
 {
-    if (const auto* combo = qobject_cast<const QComboBox*>(w))
-        return QStringLiteral("%1 \"%2\"").arg(combo->currentIndex()).arg(combo->currentText());
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
-        return spin->text();
-    return QString::number(static_cast<const QAbstractSlider*>(w)->value());
+    const QVariant before = valueOf(w);
+    if (!before.isValid() || w->focusPolicy() == Qt::NoFocus)
+        return false;
+    w->setFocus(Qt::OtherFocusReason);
+    if (!w->hasFocus())
+        return false;
+    for (const int notch : {1, -1}) {
+        turnWheel(w, notch);
+        if (valueOf(w) != before) {
+            turnWheel(w, -notch);
+            return true;
+        }
+    }
+    return false;
 }
 
-bool insideValue(const QWidget* w)
+bool insideAny(const QWidget* w, const QSet<QWidget*>& controls)
 {
-    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (holdsValue(p))
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (controls.contains(p))
             return true;
     return false;
+}
+
+// The fields of the window, as they show now, whose value the wheel steps;
+// those inside one already found (the edit of an editable combo) are part
+// of it.
+QList<QWidget*> valueControls(QWidget* window, QSet<QWidget*>& found)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled() || w->window() != window || insideAny(w, found))
+            continue;
+        if (found.contains(w) || wheelStepsItsValue(w)) {
+            found.insert(w);
+            controls.append(w);
+        }
+    }
+    return controls;
 }
 
 // A field the operator may be in while the pointer lies elsewhere: a text
 // edit, else any button, that takes the focus by Tab and is no part of a
 // control with a value.
-QWidget* restingField(QWidget* window)
+QWidget* restingField(QWidget* window, const QSet<QWidget*>& controls)
 {
-    const auto free = [window](QWidget* w) {
+    const auto free = [window, &controls](QWidget* w) {
         return w->isVisibleTo(window) && w->isEnabled() && w->window() == window && (w->focusPolicy() & Qt::TabFocus)
-            && !insideValue(w);
+            && !controls.contains(w) && !insideAny(w, controls);
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) && free(w))
@@ -117,19 +139,6 @@ bool WheelCount::eventFilter(QObject*, QEvent* event)
     return false;
 }
 
-void turnWheel(QWidget* w, int notches)
-{
-    const QPoint centre = w->rect().center();
-    QWidget* target = w->childAt(centre) ? w->childAt(centre) : w;
-    const QPointF local = target->mapFrom(w, QPointF(centre));
-    for (int i = 0; i < std::abs(notches); ++i) {
-        QWheelEvent e(local, target->mapToGlobal(local), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&e);
-        qApp->notify(target, &e);
-    }
-}
-
 WheelWalk wheelOverUnfocusedValues(QWidget* window)
 {
     WheelWalk walk;
@@ -137,15 +146,16 @@ WheelWalk wheelOverUnfocusedValues(QWidget* window)
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window, kEventCapMs))
         walk.faults << where + QStringLiteral(": the window never became the active one");
+    QSet<QWidget*> found;
     QSet<QWidget*> turned;
     onEveryPage(window, [&] {
-        QWidget* resting = restingField(window);
-        for (QWidget* control : window->findChildren<QWidget*>()) {
-            if (!holdsValue(control) || turned.contains(control) || !control->isVisibleTo(window)
-                || !control->isEnabled() || control->window() != window)
+        const QList<QWidget*> controls = valueControls(window, found);
+        QWidget* resting = restingField(window, found);
+        for (QWidget* control : controls) {
+            if (turned.contains(control))
                 continue;
             turned.insert(control);
-            ++walk.controls;
+            walk.controls << nameOf(control);
             const QString name = where + u' ' + nameOf(control);
             if (resting)
                 resting->setFocus(Qt::OtherFocusReason);
@@ -155,13 +165,13 @@ WheelWalk wheelOverUnfocusedValues(QWidget* window)
                 walk.faults << name + QStringLiteral(": no other field to be in");
                 continue;
             }
-            const QString value = valueOf(control);
+            const QString value = valueOf(control).toString();
             QPointer<WheelCount> parent = new WheelCount(control->parentWidget());
             turnWheel(control, 2);
             turnWheel(control, -1);
-            if (valueOf(control) != value)
-                walk.faults
-                    << QStringLiteral("%1: the wheel changed \"%2\" into \"%3\"").arg(name, value, valueOf(control));
+            const QString now = valueOf(control).toString();
+            if (now != value)
+                walk.faults << QStringLiteral("%1: the wheel changed \"%2\" into \"%3\"").arg(name, value, now);
             if (control->hasFocus())
                 walk.faults << name + QStringLiteral(": the wheel gave it the focus");
             if (parent && parent->times != 3)

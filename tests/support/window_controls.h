@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wheel_turn.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -10,13 +12,7 @@
 class QWidget;
 
 // A user's hands and eyes on the controls of any window, for the tests that
-// walk every window of the program.
-
-// The wheel turned over a widget, one event a notch, down (negative: up),
-// as the mouse delivers it: from the window system (so Qt may give the focus
-// by the wheel and hands what is left on to the parents), to the child under
-// the pointer.
-void turnWheel(QWidget* w, int notches);
+// walk every window of the program (the wheel turned as in wheel_turn.h).
 
 // Counts the wheel events that reach a widget, for as long as it lives.
 class WheelCount : public QObject {
@@ -28,15 +24,19 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override;
 };
 
-// The wheel over every visible control of a window that holds a value (a
-// combo, a spin box, a date or time edit, a slider) while another field has
-// the focus: one line per fault, naming the window and the control, where
-// the value changed, the control took the focus, or the turn did not go on
-// to what holds the control. The window's pages (a stack of pages, a tab
-// widget's) are walked one by one.
+// The wheel over every visible control of a window whose value the wheel
+// steps while the operator is in it, turned while another field has the
+// focus: one line per fault, naming the window and the control, where the
+// value changed, the control took the focus, or the turn did not go on to
+// what holds the control. Which controls those are, the walk finds out by
+// turning the wheel over each field that takes the focus and holds a value
+// (Qt's user property of its class: a combo's text, a spin box's or a
+// slider's value, a date edit's date, an edit's text, a button's check),
+// with the focus in it, whatever its kind. The window's pages (a stack of
+// pages, a tab widget's) are walked one by one.
 struct WheelWalk {
     QStringList faults;
-    int controls = 0; // the controls the wheel was turned over
+    QStringList controls; // the controls the wheel was turned over
 };
 WheelWalk wheelOverUnfocusedValues(QWidget* window);
 

@@ -1,5 +1,6 @@
 #include "movements/latest_entries.h"
 #include "movements/u_fut.h"
+#include "support/modal_hands.h"
 #include "support/recording_prompts.h"
 #include "support/test_database.h"
 #include "ui/message_line.h"
@@ -79,6 +80,21 @@ TEST_F(LatestEntries, PagesNewestFirstAndFilters)
     EXPECT_EQ(w.linhas_sg1[0].cor, QStringLiteral("8c8c8c"));
     w.sg1DblClick();
     EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ERRO! ESTE MOVIMENTO FOI EXCLUÍDO"));
+}
+
+// A movement deleted after the page was read (at another station, say) is
+// refused as a deleted row is: no movement window opens.
+TEST_F(LatestEntries, AMovementDeletedSinceThePageWasReadIsRefused)
+{
+    TfUT w;
+    w.load_sg1(0, 1, 1, false);
+    ASSERT_FALSE(w.linhas_sg1.isEmpty());
+    ASSERT_EQ(w.linhas_sg1[0].status, 1);
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 0 WHERE ID_MOVTOCAR_L = %1").arg(w.linhas_sg1[0].id));
+    ModalHands maos(std::map<QString, ModalHands::Passo>{});
+    w.sg1DblClick();
+    EXPECT_EQ(w.messageLine()->text(), QStringLiteral("ERRO! ESTE MOVIMENTO FOI EXCLUÍDO"));
+    EXPECT_TRUE(maos.vistos.isEmpty()) << maos.vistos.join(u' ').toStdString();
 }
 
 TEST_F(LatestEntries, DeleteNeedsThePermission)

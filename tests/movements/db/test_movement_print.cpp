@@ -1,12 +1,14 @@
+#include "core/br_number.h"
 #include "core/ini_keys.h"
 #include "core/station_settings.h"
-#include "core/br_number.h"
 #include "core/u_dm.h"
 #include "movement_support.h"
+#include "movements/movement_money.h"
 #include "movements/movement_mtr.h"
 #include "movements/movement_ticket.h"
 #include "movements/print_page.h"
 #include "support/cups_standin.h"
+#include "support/pdf_words.h"
 #include "support/screenshots.h"
 #include "ui/message_line.h"
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -186,6 +189,52 @@ TEST_F(MovementPrint, TicketShowsItsLabelsAndValuesAsTheCaseAsks)
         for (const QString& t : c.ausentes)
             EXPECT_FALSE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
     }
+}
+
+// A service at the largest amount the program stores, with a name longer
+// than the ticket's line, and every amount beside it at that amount or past
+// it: the name gives way over a second line, every value is whole (one word
+// of its own) on the 80 mm paper, and nothing is printed over anything else.
+TEST_F(MovementPrint, TicketAtTheLargestAmountKeepsEveryValueWholeAndApart)
+{
+    const qint64 id = idMovimento(*db, "ABC-1234");
+    db->exec(QStringLiteral("UPDATE SERVICOCARGA SET NM_SERVICOCARGA = 'Água contaminada - caminhão-tanque' WHERE "
+                            "ID_SERVICOCARGA = (SELECT ID_SERVICOCARGA FROM MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1)")
+                 .arg(id));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_SERVCAR SET VL_MOVTO = 999999999.99 WHERE ID_MOVTOCAR_L = %1").arg(id));
+    const QString teto = formatMoney(kMaiorCentavos / 100.0);
+    CupomJanela j;
+    j.recebimentos = {{QStringLiteral("Cartão Cred"), teto}, {QStringLiteral("Dinheiro"), teto}};
+    j.vlRecebido = 2 * kMaiorCentavos;
+    j.vlTroco = kMaiorCentavos;
+    j.multa = true;
+    j.vlMulta = kMaiorCentavos;
+    j.dsMulta = QStringLiteral("Carga misturada");
+    j.vlReceber = 2 * kMaiorCentavos;
+    j.lancaSaida = true;
+    j.pesoEntrada = static_cast<double>(kMaiorPeso);
+    j.pesoLiquido = formatWeight(static_cast<double>(kMaiorPeso)) + u' ';
+    const QString path = pdf("teto.pdf");
+    ASSERT_TRUE(gravaCupomPdf(montaCupom(*tdm, id, j), path));
+
+    const QList<PdfWord> palavras = pdfWords(path);
+    const QStringList sobrepostas = overlappingWords(palavras);
+    EXPECT_TRUE(sobrepostas.isEmpty()) << sobrepostas.join(u'\n').toStdString();
+    QMap<QString, int> vezes;
+    for (const PdfWord& p : palavras) {
+        ++vezes[p.text];
+        // 80 mm (226.8 points) less the margins of 4 mm and 3 mm (11.3 and
+        // 8.5 points), a glyph's side bearing aside.
+        EXPECT_GE(p.box.left(), 10.5) << p.text.toStdString();
+        EXPECT_LE(p.box.right(), 226.8 - 8.0) << p.text.toStdString();
+    }
+    // The service, the two receipts, the change and the fine; the total
+    // received and the total to receive.
+    EXPECT_EQ(vezes.value(teto), 5) << pdfTexto(path).toStdString();
+    EXPECT_EQ(vezes.value(QStringLiteral("1.999.999.999,98")), 2) << pdfTexto(path).toStdString();
+    EXPECT_EQ(vezes.value(formatWeight(static_cast<double>(kMaiorPeso))), 2) << pdfTexto(path).toStdString();
+    for (const char* nome : {"Água", "contaminada", "caminhão-tanque", "Cartão", "Cred", "Total", "recebido"})
+        EXPECT_GE(vezes.value(QString::fromUtf8(nome)), 1) << nome << "\n" << pdfTexto(path).toStdString();
 }
 
 TEST_F(MovementPrint, TicketSurvivesADuplicatedServiceRow)

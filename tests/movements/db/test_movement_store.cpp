@@ -306,6 +306,54 @@ TEST_F(MovementStore, CancelledFineLeavesTheBoxClearAndTheTotals)
     EXPECT_EQ(w.st_VL_RECEBER->text(), QStringLiteral("R$ 95,00"));
 }
 
+// The description goes with the fine: a fine removed ("Multa" cleared,
+// "Sim") is offered again without its old text, in the same window and
+// once stored, and no description is stored for a fine that is gone, nor
+// kept where an earlier version left one beside no fine.
+TEST_F(MovementStore, ARemovedFineTakesItsDescriptionAlong)
+{
+    struct Caso {
+        const char* nome;
+        const char* multa; // VL_MULTA before, beside DS_MULTA 'atraso'
+    };
+    for (const Caso& c : {Caso{"a fine removed", "77.5"}, Caso{"a description beside no fine", "0"}}) {
+        SCOPED_TRACE(c.nome);
+        const qint64 id = idMovimento(*db, "DEF-5678");
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET VL_MULTA = %1, DS_MULTA = 'atraso' WHERE ID_MOVTOCAR_L = %2")
+                     .arg(QLatin1String(c.multa))
+                     .arg(id));
+        QStringList oferecidas;
+        const auto anota = [&oferecidas](const QString&, const QString&, const QString& descricao) {
+            oferecidas.append(descricao);
+            return std::optional<std::pair<QString, QString>>();
+        };
+        TfMovMod1& w = abre(id);
+        w.setPedeMulta(anota);
+        if (w.cb_MULTA->isChecked()) {
+            caixas.answerYesNo(true);
+            w.cb_MULTA->click();
+            ASSERT_FALSE(w.cb_MULTA->isChecked());
+            w.cb_MULTA->click();
+            EXPECT_EQ(oferecidas, QStringList{QString()}) << "the next fine in this window";
+        }
+        edit("ed_vl_rec_", 0)->setText(QStringLiteral("95,00"));
+        w.btn_GravaCli->click();
+        EXPECT_EQ(w.messageLine()->text(), QStringLiteral("MOVIMENTO GRAVADO COM SUCESSO."));
+        EXPECT_EQ(numeros(*db, QStringLiteral("SELECT VL_MULTA FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"), id),
+                  QList<double>{0});
+        EXPECT_EQ(valor(*db,
+                        QStringLiteral("SELECT COALESCE(DS_MULTA, '<null>') FROM MOVTOCAR WHERE ID_MOVTOCAR_L = %1"),
+                        id),
+                  QStringLiteral("<null>"));
+
+        oferecidas.clear();
+        TfMovMod1& de_novo = abre(id);
+        de_novo.setPedeMulta(anota);
+        de_novo.cb_MULTA->click();
+        EXPECT_EQ(oferecidas, QStringList{QString()}) << "the next fine once stored";
+    }
+}
+
 // The store is one transaction: a failure on its third statement (the
 // composition, refused by a check the test adds) leaves the database
 // exactly as it was, the window as the operator typed it, and a second

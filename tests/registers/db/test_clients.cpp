@@ -569,6 +569,11 @@ TEST_F(Clients, ThePostalCodeFillsTheRowOrSaysWhyNot)
 
     // Each failure keeps the row as it stands.
     IniFile(iniPath()).writeString(QStringLiteral("WebService"), QStringLiteral("CepTimeout"), QStringLiteral("1"));
+    // A reply past the lookup's cap. Made with arg(): a literal joined by "+"
+    // to a long std::string is a write out of bounds to GCC 12's optimiser
+    // (-Warray-bounds), an error in the optimised builds.
+    const std::string enorme =
+        QStringLiteral(R"({"resultado":"1","logradouro":"%1"})").arg(QString(70 * 1024, u'x')).toStdString();
     const struct {
         const char* name;
         const char* cep;
@@ -583,9 +588,7 @@ TEST_F(Clients, ThePostalCodeFillsTheRowOrSaysWhyNot)
         {"slow", "13010-050", {{"kind", "normal"}, {"delay_ms", 2500}}, "Não foi possível localizar o CEP.", true},
         {"missing key", "13010-050", {{"kind", "raw"}, {"text", R"({"resultado":"1","bairro":"X"})"}},
          "Não foi possível localizar o CEP.", true},
-        {"oversized", "13010-050",
-         {{"kind", "raw"}, {"text", R"({"resultado":"1","logradouro":")" + std::string(70 * 1024, 'x') + R"("})"}},
-         "Não foi possível localizar o CEP.", true},
+        {"oversized", "13010-050", {{"kind", "raw"}, {"text", enorme}}, "Não foi possível localizar o CEP.", true},
         {"seven digits", "1301-050", nullptr, "Não foi possível localizar o CEP.", false},
         {"a letter", "13O10-050", nullptr, "Não foi possível localizar o CEP.", false},
     };

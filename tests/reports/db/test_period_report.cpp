@@ -3,6 +3,7 @@
 #include "reports/period_report_painter.h"
 #include "reports/u_freportv2.h"
 #include "support/brazilian_names.h"
+#include "support/pdf_words.h"
 #include "support/recording_prompts.h"
 #include "support/screenshots.h"
 #include "support/test_database.h"
@@ -10,15 +11,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -262,33 +260,6 @@ TEST_F(PeriodReport, PdfReportsWhetherItWasWritten)
     EXPECT_FALSE(catalogo.criarep1pdf({}, pasta.filePath(QStringLiteral("nao/existe/rel.pdf")), reportYardPeriod()));
 }
 
-// The words pdftotext finds on the first page, each with its left and
-// right edge, grouped by line (the word's top edge).
-struct Word {
-    QString text;
-    double left, right;
-};
-QMap<int, QList<Word>> wordsByLine(const QString& pdf)
-{
-    QProcess leitor;
-    leitor.start(QStringLiteral("pdftotext"),
-                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                  QStringLiteral("1"), pdf, QStringLiteral("-")});
-    leitor.waitForFinished(60000);
-    EXPECT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
-    static const QRegularExpression palavra(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    QMap<int, QList<Word>> linhas;
-    const QString html = QString::fromUtf8(leitor.readAllStandardOutput());
-    for (auto it = palavra.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        linhas[qRound(m.captured(2).toDouble())].append(
-            {m.captured(4).replace(QStringLiteral("&amp;"), QStringLiteral("&")), m.captured(1).toDouble(),
-             m.captured(3).toDouble()});
-    }
-    return linhas;
-}
-
 // A name wider than its column ends in "…" inside it, on the paper and in
 // the PDF's text alike; the CNPJ and the numbers beside it stay whole, and
 // no word of a line runs under the next one.
@@ -326,12 +297,40 @@ TEST(PeriodReportPaper, LongNamesEndInAnEllipsisInsideTheirColumn)
     EXPECT_FALSE(text.contains(cliente + QLatin1Char(' ') + cnpj)) << text.toStdString();
     EXPECT_FALSE(text.contains(grupo)) << text.toStdString();
 
-    for (const QList<Word>& linha : wordsByLine(pdf)) {
-        QList<Word> palavras = linha;
-        std::sort(palavras.begin(), palavras.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
-        for (qsizetype i = 1; i < palavras.size(); ++i)
-            EXPECT_LE(palavras[i - 1].right, palavras[i].left)
-                << palavras[i - 1].text.toStdString() << " under " << palavras[i].text.toStdString();
+    const QStringList sobrepostas = overlappingWords(pdfWords(pdf));
+    EXPECT_TRUE(sobrepostas.isEmpty()) << sobrepostas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The three finished movements of the yard at the largest amount, weight
+// and quantity the program stores, so that every sum runs past them: each
+// number reads whole, as its own word, on the paper as pdftotext reads it,
+// apart from its neighbours and inside the page's margins.
+TEST_F(PeriodReport, EveryNumberWholeAndApartAtTheLargestAmount)
+{
+    db->exec(
+        QStringLiteral("UPDATE MOVTOCAR SET QT_PESO_LIQUIDO = 999999999 WHERE ID_MOVTOCAR_L IN (9001, 9002, 9003)"));
+    db->exec(QStringLiteral("UPDATE MOVTOCAR_SERVCAR SET QT_MOVTO2 = 999999999.99, VL_MOVTO = 999999999.99 "
+                            "WHERE ID_MOVTOCAR_L IN (9001, 9002, 9003)"));
+    const QString text = reportText(reportYardPeriod());
+    const QString total = QStringLiteral("Total 2.999.999.999,970 2.999.999.997 2.999.999.999,97");
+    EXPECT_TRUE(hasLine(section(text, kClientes, kDivisoes), total)) << text.toStdString();
+    EXPECT_TRUE(hasLine(section(text, kDivisoes, kComposicao), total)) << text.toStdString();
+    EXPECT_TRUE(hasLine(section(text, kClientes, kDivisoes),
+                        QStringLiteral("Construtora Horizonte Azul Ltda 45.321.987/0001-84 999.999.999,990 999.999.999 "
+                                       "999.999.999,99")))
+        << text.toStdString();
+    // The exit lowers its client's class quantity and weight, a sign more.
+    EXPECT_TRUE(hasLine(section(text, kClienteClasse, QString()),
+                        QStringLiteral("Classe A - Entulho -999.999.999,990 -999.999.999 999.999.999,99")))
+        << text.toStdString();
+
+    const QList<PdfWord> palavras = pdfWords(pasta.filePath(QStringLiteral("rel.pdf")));
+    const QStringList sobrepostas = overlappingWords(palavras);
+    EXPECT_TRUE(sobrepostas.isEmpty()) << sobrepostas.join(QLatin1Char('\n')).toStdString();
+    // A4 is 595.3 points wide; the band keeps 10 mm (28.3 points) each side.
+    for (const PdfWord& p : palavras) {
+        EXPECT_GE(p.box.left(), 28.0) << p.text.toStdString();
+        EXPECT_LE(p.box.right(), 595.3 - 28.0) << p.text.toStdString();
     }
 }
 

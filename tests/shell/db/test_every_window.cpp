@@ -6,18 +6,27 @@
 // totals and weights that follow what is typed: no control moves). The
 // windows visited, with what the check met in each, are printed and
 // recorded with the test.
+#include "core/ini_keys.h"
+#include "core/station_settings.h"
 #include "movements/db/wizard_hands.h"
+#include "movements/movement_ticket.h"
 #include "movements/u_fmovmod1.h"
 #include "movements/u_fquantmod1.h"
 #include "movements/u_fselcliforroot.h"
 #include "registers/register_list_window.h"
 #include "registers/u_fcadveiculocli.h"
 #include "reports/u_fparamrelm1.h"
+#include "reports/u_freportv2.h"
 #include "reports/u_seldestmail.h"
+#include "reports/u_sendmail.h"
 #include "shell/db/money_routes.h"
 #include "shell/db/program_windows_test.h"
 #include "support/event_wait.h"
+#include "support/loopback.h"
 #include "support/money_mode.h"
+#include "support/recording_prompts.h"
+#include "support/scale_standin.h"
+#include "support/smtp_standin.h"
 #include "support/window_controls.h"
 #include "ui/widget_prompts.h"
 
@@ -30,7 +39,9 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -47,12 +58,27 @@ protected:
     void SetUp() override
     {
         ProgramWindowsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The program's own boxes, the box for a weight typed by hand among them.
         setPrompts(&widgetPrompts());
+        // The ticket in a preview, as "Imprimir cupom" shows it on a station
+        // without a ticket printer.
+        writeStationIni(IniKeys::NM_PRINTER_CUPOM, QString::fromUtf8(kVisualizarNaTela));
+        // The scale the movement window reads in scale mode, keeping its log
+        // in a folder of the test's own.
+        ASSERT_TRUE(m_balanca->failure().isEmpty()) << m_balanca->failure().toStdString();
+        writeStationIni(IniKeys::idxBalanca, QStringLiteral("2"));
+        writeStationIni(IniKeys::edp_idModule, QStringLiteral("127.0.0.1"));
+        writeStationIni(IniKeys::edp_idPort, QString::number(m_balanca->tcpPort()));
+        m_pasta = QDir::currentPath();
+        QDir::setCurrent(m_trabalho.path());
     }
 
     void TearDown() override
     {
+        if (!m_pasta.isEmpty())
+            QDir::setCurrent(m_pasta);
         setPrompts(&prompts);
         ProgramWindowsTest::TearDown();
     }
@@ -109,6 +135,11 @@ protected:
     QStringList visited;
     QStringList order;
     QStringList faults;
+
+private:
+    ScaleStandIn* m_balanca = &ScaleStandIn::shared();
+    QTemporaryDir m_trabalho;
+    QString m_pasta;
 };
 
 void EveryWindow::walkEveryWindow(const Check& with)
@@ -120,22 +151,43 @@ void EveryWindow::walkEveryWindow(const Check& with)
         {QStringLiteral("fCadCliM2"), visitAndClose()},
         {QStringLiteral("fCadCliM3"), visitAndClose()},
         {QStringLiteral("fCadVeiculosCli"), listAndEditor()},
-        // Its "ASSOCIAR UM CLIENTE" too.
+        // Its "ASSOCIAR UM CLIENTE" too, and there a new client.
         {QStringLiteral("fCadVeiculoCli"), visitThen([](QWidget* w) {
              static_cast<TfCadVeiculoCli*>(w)->mnu_opt_addClick();
              fecha(w);
          })},
-        {QStringLiteral("fSelect"), visitAndClose()},
+        {QStringLiteral("fSelect"),
+         visitThen([](QWidget* w) { w->findChild<QAbstractButton*>(QStringLiteral("btn_add"))->click(); })},
         {QStringLiteral("fCadServs"), listAndEditor()},
         {QStringLiteral("fCadServ"), visitAndClose()},
         {QStringLiteral("fCadClassCargs"), listAndEditor()},
         {QStringLiteral("fCadClassCarg"), visitAndClose()},
-        {QStringLiteral("fUT"), listAndEditor()},
-        {QStringLiteral("fReportV2"), visitAndClose()},
+        // The movement it opens read from the scale.
+        {QStringLiteral("fUT"), visitThen([](QWidget* w) {
+             writeStationIni(IniKeys::modoLanMov, QStringLiteral("1"));
+             static_cast<RegisterListWindow*>(w)->sg1DblClick();
+             writeStationIni(IniKeys::modoLanMov, QStringLiteral("0"));
+             fecha(w);
+         })},
+        // And the period report in its preview, as "Process&ar" shows it.
+        {QStringLiteral("fReportV2"), visitThen([](QWidget* w) {
+             auto* catalogo = static_cast<TfReportV2*>(w);
+             const QList<QTreeWidgetItem*> linha = catalogo->grid1->findItems(QStringLiteral("RELMOV001"),
+                                                                              Qt::MatchStartsWith);
+             ASSERT_EQ(linha.size(), 1);
+             catalogo->grid1->setCurrentItem(linha.first());
+             catalogo->btn_Processa->click();
+             fecha(w);
+         })},
         {QStringLiteral("fShowLog"), visitAndClose()},
         {QStringLiteral("fAbout"), visitAndClose()},
         {QStringLiteral("fUpdateV"), visitAndClose()},
-        {QStringLiteral("fConfigQLX"), visitAndClose()},
+        // Its "Alterar senha" too.
+        {QStringLiteral("fConfigQLX"), visitThen([](QWidget* w) {
+             w->findChild<QAbstractButton*>(QStringLiteral("btn_chanjapass"))->click();
+             fecha(w);
+         })},
+        {QStringLiteral("fTrocaSenha"), visitAndClose()},
         {QStringLiteral("fRecuperarSenha"), visitAndClose()},
         {QStringLiteral("fSearchPlacas"), visitThen([](QWidget* w) { placa(w, "RST-3C45"); })},
         {QStringLiteral("fconfCliente"), visitThen([](QWidget* w) { cliente(w, 0); })},
@@ -144,6 +196,9 @@ void EveryWindow::walkEveryWindow(const Check& with)
         {QStringLiteral("fMovMod1"),
          [this](QWidget* w) {
              auto* movimento = static_cast<TfMovMod1*>(w);
+             // Its printouts, each stored and then shown in a preview.
+             movimento->btn_PrintMTR->click();
+             movimento->btn_PrintCupom->click();
              // A second receipt and a class row, with their combos, once the
              // window has put away the add buttons of the rows above them.
              movimento->add_novorec();
@@ -159,7 +214,8 @@ void EveryWindow::walkEveryWindow(const Check& with)
              fecha(w);
          }},
         {QStringLiteral("fMulta"), visitAndClose()},
-        {QStringLiteral("fParamRelM1"), visitAndClose()},
+        {QStringLiteral("fParamRelM1"),
+         visitThen([](QWidget* w) { static_cast<TfParamRelM1*>(w)->btn_GravaCli->click(); })},
         {QString(), visitAndClose()},
     });
     visit(menu.get());
@@ -186,6 +242,13 @@ void EveryWindow::walkEveryWindow(const Check& with)
     destinos.loademails();
     destinos.show();
     visit(&destinos);
+    // The send's progress, as the catalogue shows it once the recipients
+    // are confirmed, before it starts sending.
+    TfSendMail envio(standInAccount(unusedPort()), MailMessage{}, &catalogo);
+    envio.TimerSend->stop();
+    envio.Label1->setText(QStringLiteral("ENVIANDO EMAIL - MOVIMENTAÇÕES DO PERÍODO"));
+    envio.show();
+    visit(&envio);
     // The client picker of the new entry, and its full list (F3).
     TfSelCliForRoot picker;
     picker.modo = SeletorCliente::Modo::NovaEntrada;
@@ -200,15 +263,17 @@ void EveryWindow::reportVisits(const char* walker)
     std::printf("%s visited %lld windows:\n%s\n", walker, static_cast<long long>(order.size()),
                 qPrintable(order.join(u'\n')));
     RecordProperty("windows", order.join(QStringLiteral("; ")).toStdString());
-    const QStringList expected = {"fMMenu",         "fCadClis",        "fCadCliM2",    "fCadVeiculosCli",
-                                  "fCadVeiculoCli", "fSelect",         "fCadServs",    "fCadServ",
-                                  "fCadClassCargs", "fCadClassCarg",   "fUT",          "fMovMod1",
-                                  "fMulta",         "fReportV2",       "fConfigQLX",   "fShowLog",
-                                  "fAbout",         "fSearchPlacas",   "fconfCliente", "fQuantMod1",
-                                  "fSelProdServ",   "fRecuperarSenha", "fParamRelM1",  "fSelDestMail",
-                                  "fSelCliForRoot", "QInputDialog",    "fUpdateV"};
+    const QStringList expected = {
+        "fMMenu",      "fCadClis",      "fCadCliM2",    "fCadVeiculosCli", "fCadVeiculoCli", "fSelect",
+        "fCadCliM3",   "fCadServs",     "fCadServ",     "fCadClassCargs",  "fCadClassCarg",  "fUT",
+        "fMovMod1",    "fMulta",        "fReportV2",    "fConfigQLX",      "fTrocaSenha",    "fShowLog",
+        "fAbout",      "fSearchPlacas", "fconfCliente", "fQuantMod1",      "fSelProdServ",   "fRecuperarSenha",
+        "fParamRelM1", "fSelDestMail",  "fSendMail",    "fSelCliForRoot",  "QInputDialog",   "QPrintPreviewDialog",
+        "fUpdateV"};
     for (const QString& janela : expected)
         EXPECT_TRUE(visited.contains(janela)) << janela.toStdString() << " was never visited";
+    // The ticket's and the manifest's of both movement windows, and the period report's.
+    EXPECT_EQ(visited.count(QStringLiteral("QPrintPreviewDialog")), 5);
 }
 
 TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
@@ -216,8 +281,9 @@ TEST_F(EveryWindow, TheWheelChangesOnlyTheControlInUse)
     int controls = 0;
     walkEveryWindow([&controls](QWidget* w) {
         const WheelWalk walk = wheelOverUnfocusedValues(w);
-        controls += walk.controls;
-        return Look{walk.faults, QStringLiteral("%1 controls").arg(walk.controls)};
+        controls += static_cast<int>(walk.controls.size());
+        return Look{walk.faults,
+                    QStringLiteral("%1 controls: %2").arg(walk.controls.size()).arg(walk.controls.join(u' '))};
     });
     ASSERT_FALSE(HasFatalFailure());
     reportVisits("The wheel");
@@ -300,6 +366,14 @@ void changeCaptions(QWidget* w, const std::function<void(const Reshaped&)>& look
         look({});
     }
     if (auto* movimento = qobject_cast<TfMovMod1*>(w)) {
+        // In scale mode, the entry weight zeroed and read from the scale.
+        if (movimento->btn_ler_ent->isVisible()) {
+            movimento->mnu_zera_peso_ent->trigger();
+            look({});
+            movimento->btn_ler_ent->click();
+            EXPECT_NE(movimento->peso_entrada, 0) << movimento->messageLine()->text().toStdString();
+            look({});
+        }
         // The value alone (nothing received yet: the change shows the fault),
         // then more received than due (the change shows), then the weights.
         const std::vector<std::vector<std::pair<const char*, const char*>>> estados = {
@@ -317,6 +391,23 @@ void changeCaptions(QWidget* w, const std::function<void(const Reshaped&)>& look
             EXPECT_TRUE(QTest::qWaitFor([movimento] { return !movimento->tmr_refresha_valoires->isActive(); }, kEventCapMs));
             look({});
         }
+        // Last, the largest fine set, and removed ("Sim"): its bar comes and
+        // goes, as wide as its amount, where its room is kept (the room it
+        // keeps after is the last amount's).
+        {
+            RecordingPrompts sim;
+            sim.answerYesNo(true);
+            movimento->setPedeMulta([](const QString&, const QString&, const QString&) {
+                return std::make_optional(std::make_pair(QStringLiteral("999.999.999,99"), QStringLiteral("atraso")));
+            });
+            for (int vez = 0; vez < 2; ++vez) {
+                movimento->cb_MULTA->click();
+                look({QStringLiteral("Panel1/tb_MULTA")});
+            }
+            movimento->setPedeMulta({});
+            EXPECT_TRUE(sim.allAnswersTaken());
+        }
+        setPrompts(&widgetPrompts());
     }
 }
 
@@ -351,9 +442,11 @@ TEST_F(EveryWindow, NoControlMovesWhenACaptionChanges)
     ASSERT_FALSE(HasFatalFailure());
     reportVisits("The positions");
     // The help of every window that has it, and the totals of the movement window.
-    for (const char* caption : {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER",
-                                "fMovMod1 Panel1/st_VL_TROCO", "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO",
-                                "fQuantMod1 lbl_qt", "fRecuperarSenha lbl_msg", "fSelDestMail lbl_msg"})
+    for (const char* caption :
+         {"fCadCliM2 Panel4/lbl_msg", "fMovMod1 Panel1/st_VL_RECEBER", "fMovMod1 Panel1/st_VL_TROCO",
+          "fMovMod1 pn_Lanctos/pn_Lanctos_Sai/lbl_QT_PESO_LIQUIDO", "fMovMod1 Panel1/tb_MULTA/btn_MULTA",
+          "fMovMod1 pn_Lanctos/pn_Lanctos_Ent/pn_peso_ent_m2/btn_ler_ent", "fQuantMod1 lbl_qt",
+          "fRecuperarSenha lbl_msg", "fSelDestMail lbl_msg"})
         EXPECT_TRUE(changed.contains(QString::fromUtf8(caption))) << caption << " never changed; these did:\n"
                                                                   << changed.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The logged-in screen of the demo yard.
@@ -89,9 +91,12 @@ TEST_F(Yard, ButtonsFollowTheQueriesOrder)
     EXPECT_EQ(captions(window->ToolBar3, QStringLiteral("btn_plt_")),
               (QStringList{QStringLiteral("ABC-1234"), QStringLiteral("DEF-5678"), QStringLiteral("BRA-2E19")}))
         << "in the yard, oldest movement first";
+    // The demo's movement that left today and was deleted afterwards is not among them.
     const QString exits = db->scalar(QStringLiteral(
         "SELECT LIST(DS_PLACAS, ',') FROM (SELECT CV.DS_PLACAS FROM MOVTOCAR M JOIN VEICULOCLI CV ON "
-        "M.ID_VEICULOCLI = CV.ID_VEICULOCLI WHERE M.OP_STATUSMOV = 1 ORDER BY M.DT_SAIDA DESC)"));
+        "M.ID_VEICULOCLI = CV.ID_VEICULOCLI WHERE M.OP_STATUSMOV = 1 AND M.OP_STATUS = 1 ORDER BY M.DT_SAIDA DESC)"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM MOVTOCAR WHERE OP_STATUSMOV = 1 AND OP_STATUS = 0")),
+              QStringLiteral("1"));
     EXPECT_EQ(captions(window->ToolBar4, QStringLiteral("btn_plt_out_")).join(u','), exits)
         << "closed today, latest exit first";
     ASSERT_EQ(window->noPatio().size(), 3);
@@ -102,14 +107,15 @@ TEST_F(Yard, ButtonsFollowTheQueriesOrder)
     EXPECT_TRUE(first->font().bold());
     EXPECT_FALSE(first->isEnabled()) << "the movement window does not exist yet";
 
-    // Yesterday's entry that left today is not among the day's buttons; a
-    // deleted movement still in the yard keeps its button.
+    // Yesterday's entry that left today is not among the day's buttons, nor
+    // a movement deleted in the yard.
     finished(QStringLiteral("DATEADD(-1 DAY TO %1)").arg(stationNow()), stationNow(), 1, 1);
     db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 0 WHERE ID_VEICULOCLI = 3 AND OP_STATUSMOV = 0"));
     window->refresha_ti(0);
     EXPECT_EQ(captions(window->ToolBar4, QStringLiteral("btn_plt_out_")).join(u','), exits);
-    EXPECT_EQ(captions(window->ToolBar3, QStringLiteral("btn_plt_")).size(), 3);
-    EXPECT_EQ(window->ToolBar3->findChildren<QToolButton*>().size(), 3) << "the previous buttons are gone";
+    EXPECT_EQ(captions(window->ToolBar3, QStringLiteral("btn_plt_")),
+              (QStringList{QStringLiteral("ABC-1234"), QStringLiteral("BRA-2E19")}));
+    EXPECT_EQ(window->ToolBar3->findChildren<QToolButton*>().size(), 2) << "the previous buttons are gone";
 }
 
 // A plate as the register holds it is the caption as it stands: an "&"
@@ -242,6 +248,59 @@ TEST_F(Yard, DeletedRowIsRefusedOthersOpenTheMovementWindow)
     window->ToolBar4->findChild<QToolButton*>(QStringLiteral("btn_plt_out_0"))->click();
     ASSERT_EQ(movement.openings.size(), 3);
     EXPECT_EQ(movement.openings[2].request.id, window->saidasHoje()[0].idMovimento);
+}
+
+// A movement deleted after the lists were read (at another station, say) is
+// refused from its yard button, its button among the day's exits and its
+// row of the grid alike, as the grid refuses a deleted row: nothing opens
+// and nothing is written. Valid again, the same click opens it.
+TEST_F(Yard, AMovementDeletedAfterTheListsWereReadIsRefusedFromEveryList)
+{
+    RegisteredTestWindow movement(QlxWindow::Movimento, false);
+    window->refresha_ti(0);
+    ASSERT_FALSE(window->noPatio().isEmpty());
+    ASSERT_FALSE(window->saidasHoje().isEmpty());
+    int linha = 0;
+    while (linha < window->registrosSg1().size() && window->registrosSg1()[linha].opStatus != 1)
+        ++linha;
+    ASSERT_LT(linha, window->registrosSg1().size()) << "the grid has a valid movement";
+    struct Caminho {
+        const char* nome;
+        qint64 id;
+        std::function<void()> abre;
+    };
+    const Caminho caminhos[] = {
+        {"the yard button", window->noPatio()[0].idMovimento,
+         [&] { window->ToolBar3->findChild<QToolButton*>(QStringLiteral("btn_plt_0"))->click(); }},
+        {"the exit-today button", window->saidasHoje()[0].idMovimento,
+         [&] { window->ToolBar4->findChild<QToolButton*>(QStringLiteral("btn_plt_out_0"))->click(); }},
+        {"the grid row", window->registrosSg1()[linha].idMovimento,
+         [&] {
+             window->sg1->selectRow(linha);
+             pressKey(window->sg1, Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\r"));
+         }},
+    };
+    const auto marcas = [&](qint64 id) {
+        return db->scalar(QStringLiteral("SELECT OP_STATUS || ' ' || OP_CHANGED_L || ' ' || DT_UPDATE FROM MOVTOCAR "
+                                         "WHERE ID_MOVTOCAR_L = %1")
+                              .arg(id));
+    };
+    for (const Caminho& c : caminhos) {
+        SCOPED_TRACE(c.nome);
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 0 WHERE ID_MOVTOCAR_L = %1").arg(c.id));
+        const QString antes = marcas(c.id);
+        window->lbl_msg->clear();
+        c.abre();
+        EXPECT_EQ(window->lbl_msg->text(), QStringLiteral("ERRO! ESTE MOVIMENTO FOI EXCLUÍDO"));
+        EXPECT_TRUE(movement.openings.isEmpty());
+        EXPECT_EQ(marcas(c.id), antes);
+
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET OP_STATUS = 1 WHERE ID_MOVTOCAR_L = %1").arg(c.id));
+        c.abre();
+        ASSERT_EQ(movement.openings.size(), 1);
+        EXPECT_EQ(movement.openings[0].request.id, c.id);
+        movement.openings.clear();
+    }
 }
 
 // Vehicles leave and enter between two rebuilds: afterwards every yard

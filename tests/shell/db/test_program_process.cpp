@@ -161,6 +161,35 @@ TEST_F(RealProgram, TerminateSignalsEndTheProgramInOrder)
     }
 }
 
+// The program's own start guards the wheel: in the movement window of the
+// first vehicle in the yard, with the operator in the driver's field, the
+// wheel over the service and the entry date changes neither, nor takes the
+// operator out of the field.
+TEST_F(RealProgram, TheWheelChangesNoValueTheOperatorIsNotIn)
+{
+    qputenv("QLX_HANDS_WHEEL", "1");
+    start(QStringLiteral("operador@demo.vort"), QStringLiteral("demo123"));
+    qunsetenv("QLX_HANDS_WHEEL");
+    ASSERT_TRUE(waitToSee(QStringLiteral("roda: fim"))) << seen().join(u'|').toStdString();
+    QStringList turned;
+    for (const QString& line : seen())
+        if (line.startsWith(QStringLiteral("roda: ")) && line != QStringLiteral("roda: fim"))
+            turned.append(line);
+    ASSERT_EQ(turned.size(), 2) << seen().join(u'|').toStdString();
+    for (const QString& line : turned) {
+        SCOPED_TRACE(line.toStdString());
+        const QString control = line.section(u' ', 1, 1);
+        const QString values = line.section(u' ', 2).section(QStringLiteral(", foco em "), 0, 0);
+        EXPECT_EQ(values.section(QStringLiteral(" -> "), 0, 0), values.section(QStringLiteral(" -> "), 1))
+            << "the wheel changed " << control.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral(", foco em ed_MOTORISTA")));
+    }
+    ::kill(static_cast<pid_t>(m_program->processId()), SIGTERM);
+    ASSERT_TRUE(m_program->waitForFinished(30000)) << "the program did not end";
+    for (const QString& line : seen())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("caixa:"))) << line.toStdString();
+}
+
 // SIGTERM while the start-up synchronisation waits for the service: the
 // program reads it between two requests, ends the run at the next step
 // boundary (the steps after it stay pending for the next start) and then

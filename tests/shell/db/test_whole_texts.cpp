@@ -6,6 +6,8 @@
 #include "movements/new_entry_wizard.h"
 #include "movements/u_fmovmod1.h"
 #include "movements/u_fselcliforroot.h"
+#include "registers/u_fcadclasscarg.h"
+#include "registers/u_fcadclasscargs.h"
 #include "registers/u_fcadclim2.h"
 #include "registers/u_fcadclis.h"
 #include "registers/u_fcadserv.h"
@@ -48,6 +50,18 @@ protected:
                                 "WHERE ID_CLIFOR = 3"));
         db->exec(QStringLiteral("UPDATE CLIFOR_FONE SET NR_TELEFONE = '(19) 99276-3030' WHERE ID_CLIFOR_FONE = 7"));
         db->exec(QStringLiteral("UPDATE CLIFOR_FONE SET NR_TELEFONE = '(19) 99267-1190' WHERE ID_CLIFOR_FONE = 6"));
+        // Every amount the database keeps at the largest the program
+        // stores: prices and fines, the movements' values, fines and
+        // receipts.
+        const QString teto = QStringLiteral("999999999.99");
+        db->exec(QStringLiteral("UPDATE SERVICOCARGA_TABPRECO SET VL_PRECO = %1, VL_MULTA = %1").arg(teto));
+        db->exec(QStringLiteral("UPDATE MOVTOCAR SET VL_MULTA = %1").arg(teto));
+        db->exec(QStringLiteral("UPDATE MOVTOCAR_SERVCAR SET VL_MOVTO = %1").arg(teto));
+        db->exec(QStringLiteral("UPDATE MOVTOCAR_PAGTO SET VL_MOVTOCAR_PAGTO = %1").arg(teto));
+        // The service the new entry of RST-3C45 takes, with a name longer
+        // than the movement window's combo: the name gives way to the price.
+        db->exec(QStringLiteral("UPDATE SERVICOCARGA SET NM_SERVICOCARGA = 'Entulho - Caminhão toco - água "
+                                "contaminada com caminhão-tanque' WHERE ID_SERVICOCARGA = 2"));
         // Amounts typed with the comma, the mode with the largest amounts.
         id_usuario_logado = 1;
         db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, "
@@ -153,6 +167,23 @@ TEST_F(WholeTexts, TheClientAndServiceEditors)
     expectWhole({"client_editor", "service_editor"});
 }
 
+// The load-class and service editors refused by the web service, the
+// service's own words on their message lines: a name another record has.
+TEST_F(WholeTexts, TheEditorsRefusedByTheService)
+{
+    auto classe = editorFrom<TfCadClassCarg>(&TfCadClassCargs::criou_txt_json_2open_classcarg, 2);
+    classe->ed_DS_CLASSIFICACAO->setText(QStringLiteral("Classe A - Entulho"));
+    classe->btn_Confirma->click();
+    ASSERT_EQ(classe->lbl_msg->text(), QStringLiteral("Já existe uma classificação com este nome"));
+    measure(classe.get(), QStringLiteral("load_class_refused"), false);
+    auto servico = editorFrom<TfCadServ>(&TfCadServs::criou_txt_json_2open_cadserv, 2);
+    servico->ed_NM_SERVICOCARGA->setText(QStringLiteral("Entulho - Caminhão"));
+    servico->btn_GravaCli->click();
+    ASSERT_EQ(servico->lbl_msg->text(), QStringLiteral("Já existe um serviço com este nome"));
+    measure(servico.get(), QStringLiteral("service_refused"), false);
+    expectWhole({"load_class_refused", "service_refused"});
+}
+
 // The client picker: its drop-down as a name is typed, and its full list (F3).
 TEST_F(WholeTexts, TheClientPickerAndItsFullList)
 {
@@ -180,6 +211,11 @@ TEST_F(WholeTexts, TheNewEntryDialogs)
     setPrompts(&widgetPrompts());
     auto medeE = [this](const char* picture, std::function<void(QWidget*)> passo) {
         return [this, picture, passo](QWidget* w) {
+            // The movement window with its totals worked out, as the
+            // operator reads them.
+            if (auto* movimento = qobject_cast<TfMovMod1*>(w);
+                movimento && movimento->tmr_refresha_valoires->isActive())
+                fireTimer(movimento->tmr_refresha_valoires);
             measure(w, QString::fromLatin1(picture));
             passo(w);
         };
