@@ -36,10 +36,22 @@ double pesoLiquido(bool tipoEntrada, double pesoEntrada, double pesoSaida)
 TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const QList<QString>& recebimentos)
 {
     TotaisMovimento t;
-    t.receber = leCentavos(valor).value_or(0) + multaCentavos;
-    for (const QString& r : recebimentos)
-        t.recebido += leCentavos(r).value_or(0);
-    t.troco = t.recebido - t.receber;
+    const std::optional<qint64> servico = leCentavosGravaveis(valor);
+    t.valorLegivel = servico.has_value();
+    if (t.valorLegivel)
+        t.receber = *servico + multaCentavos;
+    qint64 recebido = 0;
+    for (int n = 0; n < recebimentos.size(); ++n) {
+        const std::optional<qint64> r = leCentavosGravaveis(recebimentos[n]);
+        if (r)
+            recebido += *r;
+        else
+            t.recebimentosIlegiveis.append(n);
+    }
+    if (t.recebidoLegivel())
+        t.recebido = recebido;
+    if (t.legiveis())
+        t.troco = t.recebido - t.receber;
     return t;
 }
 
@@ -100,8 +112,8 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
         c.erro = QStringLiteral("QUANTIDADE INVÁLIDA");
     else
         m.quantidade = *quantidade;
-    const std::optional<qint64> valor = leCentavos(d.valor);
-    if (!valor || *valor < 0)
+    const std::optional<qint64> valor = leCentavosGravaveis(d.valor);
+    if (!valor)
         c.erro = QStringLiteral("VALOR INVÁLIDO");
     else
         m.valorCentavos = *valor;
@@ -130,8 +142,8 @@ Conferencia confereMovimento(const MovimentoDigitado& d)
     bool recebimentosValidos = true;
     bool formasValidas = true;
     for (const RecebimentoDigitado& linha : d.recebimentos) {
-        const std::optional<qint64> v = leCentavos(linha.valor);
-        if (!v || *v < 0)
+        const std::optional<qint64> v = leCentavosGravaveis(linha.valor);
+        if (!v)
             recebimentosValidos = false;
         if (linha.idForma == 0)
             formasValidas = false;

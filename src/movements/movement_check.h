@@ -39,8 +39,8 @@ bool saidaDepoisDeAgora(const QDateTime& entrada, const QDateTime& saida, const 
 
 Conferencia confereMovimento(const MovimentoDigitado& digitado);
 
-// The totals from the value, the fine and the receipt rows; a receipt text
-// that does not read as a number counts as nothing (the store refuses it).
+// The totals from the value, the fine and the receipt rows; an amount the
+// store refuses (unreadable, below zero) is counted in none of them.
 TotaisMovimento calculaTotais(const QString& valor, qint64 multaCentavos, const QList<QString>& recebimentos);
 
 // The net weight by the direction: entry - exit for "Entrada", exit - entry

@@ -38,6 +38,14 @@ std::optional<qint64> leCentavos(const QString& texto)
     return centavos(*valor);
 }
 
+std::optional<qint64> leCentavosGravaveis(const QString& texto)
+{
+    const std::optional<qint64> valor = leCentavos(texto);
+    if (!valor || *valor < 0)
+        return std::nullopt;
+    return valor;
+}
+
 std::optional<double> leQuantia(const QString& texto)
 {
     const std::optional<double> valor = leLimitado(texto);
@@ -71,13 +79,13 @@ namespace {
 
 constexpr int kCemPorCento = 100;
 
-// A share or the start of one: digits, no more than 100. Leading zeros are
-// no digits of the number ("060" is 60).
+// A share or the start of one: digits, no more than 100, in no more
+// characters than the zero the edit starts with followed by "100". Leading
+// zeros are no digits of the number ("060" is 60).
 bool comecoDePercentual(const QString& texto)
 {
-    static const QRegularExpression forma(QStringLiteral("^0*([0-9]{0,3})$"));
-    const QRegularExpressionMatch m = forma.match(texto);
-    return m.hasMatch() && m.captured(1).toInt() <= kCemPorCento;
+    static const QRegularExpression forma(QStringLiteral("^[0-9]{0,4}$"));
+    return forma.match(texto).hasMatch() && texto.toInt() <= kCemPorCento;
 }
 
 } // namespace

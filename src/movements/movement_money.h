@@ -2,6 +2,7 @@
 
 #include "ui/key_filter.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -36,9 +37,10 @@ std::optional<qint64> lePesoDigitado(const QString& texto);
 std::optional<int> lePercentual(const QString& texto);
 
 // The mask of a composition share's edit: a whole percentage from 0 to 100
-// ("100", "5"). A key, Backspace included, reaches the edit only when the
-// text it leaves is still such a share or the start of one; a paste meets
-// the mask one character at a time, so "150" pasted leaves "15".
+// ("100", "5") in at most four digits ("0100": the edit starts at "0"). A
+// key, Backspace included, reaches the edit only when the text it leaves is
+// still such a share or the start of one; a paste the mask cannot hold whole
+// ("150", "-5", "00050") leaves the text as it was.
 KeyFilterResult kp_percentual(const LineEditState& edit, QChar key);
 
 // "R$ " + "#,##0.00".
@@ -49,10 +51,21 @@ QString textoPercentual(int centesimos);
 // The composition total of whole percentages as "000" ("005", "100").
 QString textoTotalComposicao(qint64 percentual);
 
+// An amount the store takes: a money text that reads (leCentavos) and is
+// not below zero.
+std::optional<qint64> leCentavosGravaveis(const QString& texto);
+
 // The totals of the values area: to receive (service value + fine),
-// received (the receipts) and the change (received - to receive).
+// received (the receipts) and the change (received - to receive). An amount
+// the store would not take is counted in no total: a total that needs it
+// stays 0 and says so (valorLegivel, recebimentosIlegiveis, legiveis).
 struct TotaisMovimento {
     qint64 receber = 0;
     qint64 recebido = 0;
     qint64 troco = 0;
+    bool valorLegivel = true;
+    QList<int> recebimentosIlegiveis; // the rows, from 0
+
+    bool recebidoLegivel() const { return recebimentosIlegiveis.isEmpty(); }
+    bool legiveis() const { return valorLegivel && recebidoLegivel(); }
 };

@@ -27,6 +27,7 @@
 #include "ui/window_shortcuts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -82,6 +83,24 @@ void pinta(QWidget* w, const QColor& cor)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, cor);
     w->setPalette(p);
+}
+
+// An amount the store would not take is shown in the error colour in its
+// own edit, so the operator sees which one to mend.
+void marcaLegivel(QLineEdit* e, bool legivel)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, legivel ? QApplication::palette(e).color(QPalette::Text) : corDeValor(187));
+    e->setPalette(p);
+}
+
+// A total that would count such an amount: "ERRO!" in the error colour,
+// its hint naming what does not read.
+void mostraTotal(QLabel* total, const QColor& cor, qint64 centavos, bool legivel, const QString& ilegivel)
+{
+    pinta(total, legivel ? cor : corDeValor(187));
+    total->setText(legivel ? textoReais(centavos) : QStringLiteral("ERRO!"));
+    total->setToolTip(legivel ? QString() : ilegivel);
 }
 
 template <typename W>
@@ -539,6 +558,10 @@ void TfMovMod1::montaValores(QWidget* area)
     connect(cb_MULTA, &QCheckBox::clicked, this, [this] { runGuarded([this] { cb_MULTAClick(); }); });
     connect(btn_MULTA, &QToolButton::clicked, this, [this] { runGuarded([this] { btn_MULTAClick(); }); });
     connect(ed_VALOIRE, &QLineEdit::textChanged, this, [this] { tmr_refresha_valoires->start(); });
+    connect(ed_QT, &QLineEdit::textChanged, this, [this] {
+        const std::optional<double> quantidade = leQuantia(ed_QT->text());
+        marcaLegivel(ed_QT, quantidade && *quantidade >= 0);
+    });
     // However the service changes (arrows, list, wheel), the value follows its price.
     connect(cb_PRODSERV, &QComboBox::currentIndexChanged, this, &TfMovMod1::cb_PRODSERVChange);
 }
@@ -1119,8 +1142,19 @@ void TfMovMod1::refresha_valoires()
     vl_receber = t.receber;
     vl_recebido = t.recebido;
     vl_troco = t.troco;
-    st_VL_RECEBER->setText(textoReais(vl_receber));
-    st_VL_RECEBIDO->setText(textoReais(vl_recebido));
+    const QString valorInvalido = QStringLiteral("VALOR INVÁLIDO");
+    const QString recebimentoInvalido = QStringLiteral("RECEBIMENTO INVÁLIDO");
+    marcaLegivel(ed_VALOIRE, t.valorLegivel);
+    for (int n = 0; n < m_recs.size(); ++n)
+        marcaLegivel(m_recs[n].edit, !t.recebimentosIlegiveis.contains(n));
+    mostraTotal(st_VL_RECEBER, kMarinho, vl_receber, t.valorLegivel, valorInvalido);
+    mostraTotal(st_VL_RECEBIDO, kVerde, vl_recebido, t.recebidoLegivel(), recebimentoInvalido);
+    if (!t.legiveis()) {
+        mostraTotal(st_VL_TROCO, kRoxo, 0, false, t.valorLegivel ? recebimentoInvalido : valorInvalido);
+        lbl_VL_TROCO->hide();
+        st_VL_TROCO->show();
+        return;
+    }
     st_VL_TROCO->setText(textoReais(vl_troco));
     mostraTroco();
 }

@@ -3,7 +3,6 @@
 #include "core/br_number.h"
 #include "ui/date_edit.h"
 
-#include <QObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -160,9 +159,16 @@ LineEditState typeAtEnd(const KeyPressFilter& filter, const LineEditState& edit,
     return insertKey(result.edit, result.key);
 }
 
+// A letter or digit of any script: the mask may have no place for it, but
+// it is never a separator of the number.
 bool isLetterOrDigit(QChar c)
 {
-    return isDigit(c) || isLetter(c);
+    return c.isLetterOrNumber();
+}
+
+bool isSign(QChar c)
+{
+    return c == u'-' || c == u'+' || c == QChar(0x2212); // the minus sign
 }
 
 int lettersAndDigits(QStringView text)
@@ -219,8 +225,11 @@ std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const Li
             ++i;
             continue;
         }
+        const int run = i;
         while (i < to && !isLetterOrDigit(text[i]))
             ++i;
+        if (before == 0 && std::any_of(text.begin() + run, text.begin() + i, isSign))
+            return std::nullopt; // a sign ahead of the number: another number
         if (before == 0 || before >= total)
             continue; // ahead of the number or after it: nothing it separates
         const int at = afterLettersAndDigits(masked->text, before);
@@ -228,6 +237,20 @@ std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const Li
             return std::nullopt;
     }
     return masked;
+}
+
+QString asciiDigits(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const int value = QChar::digitValue(c);
+        if (c > 0x7f && QChar::category(c) == QChar::Number_DecimalDigit && value >= 0 && value <= 9)
+            out += QChar(u'0' + value);
+        else
+            out += QStringView(QChar::fromUcs4(c));
+    }
+    return out;
 }
 
 LineEditState typeKey(const KeyPressFilter& filter, const LineEditState& edit, QChar key)
@@ -254,18 +277,9 @@ QString placaCanonica(const QString& placa)
     return placa.trimmed().toUpper();
 }
 
-MoneyTypingState& moneyTypingState()
+LineEditState oe_valor(MoneyTypingState& state, const LineEditState& current)
 {
-    static MoneyTypingState state;
-    return state;
-}
-
-LineEditState oe_valor(MoneyTypingState& state, const QObject* edit, const LineEditState& current)
-{
-    state.edit = edit;
-    state.digits.clear();
-    state.decimals = QStringLiteral("00");
-    state.comma = 0;
+    state = MoneyTypingState();
     // Selected over the length of the trimmed text, counted from the start.
     return {current.text, 0, length(current.text.trimmed())};
 }
@@ -352,12 +366,10 @@ KeyFilterResult moneyKey(MoneyTypingState& state, int modoValor, const LineEditS
     return modoValor == 1 ? kp_valor_centavos(state, edit, key) : kp_valor_virgula(state, edit, key);
 }
 
-// Forgets what was typed, keeping the field being typed.
+// Forgets what was typed.
 void restart(MoneyTypingState& state)
 {
-    const QObject* field = state.edit;
     state = MoneyTypingState();
-    state.edit = field;
 }
 
 } // namespace
@@ -375,8 +387,8 @@ LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEdi
         return moneyKey(state, modoValor, {}, key).edit;
     }
     MoneyTypingState read = state;
-    const std::optional<LineEditState> amount =
-        moneyFromText(read, modoValor, key == keyBackspace ? rest.text : insertKey(edit, key).text);
+    const std::optional<LineEditState> amount = moneyFromTypedText(
+        read, modoValor, key == keyBackspace ? rest.text : insertKey(edit, key).text);
     if (!amount)
         return edit;
     state = read;
@@ -419,6 +431,11 @@ std::optional<LineEditState> moneyFromText(MoneyTypingState& state, int modoValo
     // As if the decimals shown had been typed: none, the first, or both.
     state.comma = decimals == QStringLiteral("00") ? 0 : (decimals[1] == u'0' ? 2 : 3);
     return LineEditState{shown, commaCaret(shown, state.comma), 0};
+}
+
+std::optional<LineEditState> moneyFromTypedText(MoneyTypingState& state, int modoValor, const QString& text)
+{
+    return moneyFromText(state, modoValor, without(text, u"."));
 }
 
 KeyFilterResult kp_data(const LineEditState& edit, QChar key)
@@ -559,4 +576,12 @@ std::optional<QString> nationalPhone(const QString& text)
     if (national.contains(u'+'))
         return std::nullopt;
     return national;
+}
+
+std::optional<QString> undottedPostalCode(const QString& text)
+{
+    static const QRegularExpression dotted(QStringLiteral("^\\s*[0-9]{2}\\.[0-9]{3}-[0-9]{3}\\s*$"));
+    if (!dotted.match(text).hasMatch())
+        return text;
+    return QString(text).remove(u'.');
 }

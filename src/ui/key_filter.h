@@ -6,8 +6,6 @@
 #include <functional>
 #include <optional>
 
-class QObject;
-
 // The masks of the money, date, document-number, phone, postal-code and plate
 // edits, written as pure functions so they can be checked without a widget:
 // each takes what the edit holds (text, selection start and length) and the
@@ -70,7 +68,8 @@ LineEditState remask(const KeyPressFilter& filter, const LineEditState& edit);
 
 // A text that did not come key by key (pasted, dropped, what a deletion
 // left) as the mask takes it: remasked, or nothing when the mask cannot hold
-// every letter and digit of it (a CNPJ pasted into a CPF, a plate too long).
+// every letter and digit of it (a CNPJ pasted into a CPF, a plate too long,
+// a letter of any script the mask has no place for).
 std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const LineEditState& edit);
 
 // remaskWhole for a text of which the characters from `from` to `to` came
@@ -78,8 +77,14 @@ std::optional<LineEditState> remaskWhole(const KeyPressFilter& filter, const Lin
 // points, slashes...) in that part that stands between two letters or digits
 // must stand where the mask puts one, or the text is read as another number
 // than the one it shows ("1/5/2024" is no "15/20/24", a CPF's
-// "123.456.789-01" no CNPJ "12.345.678/901"): nothing.
+// "123.456.789-01" no CNPJ "12.345.678/901"), and a sign ahead of the
+// number makes it another number ("-5" is no 5): nothing.
 std::optional<LineEditState> remaskPasted(const KeyPressFilter& filter, const LineEditState& edit, int from, int to);
+
+// The digits of other scripts (full-width, Arabic-Indic, Devanagari...) as
+// the digits 0 to 9 they are, so that a mask reads them as it reads typed
+// digits; every other character stays.
+QString asciiDigits(const QString& text);
 
 // The state the user sees after a key. With the caret at the end and nothing
 // selected the mask decides and the edit handles the key it let through; a
@@ -99,22 +104,19 @@ QString singleLineText(const QString& text);
 // A plate as the register keeps it and compares it: trimmed, upper case.
 QString placaCanonica(const QString& placa);
 
-// The money typing state. Only one money field is typed at a time, so the
-// program keeps one set for all of them; oe_valor resets it when a money field
-// is entered or clicked, nothing else does.
+// The money typing state of one money field: what its keys typed since it
+// was entered. Each field keeps its own, so what is typed into a field
+// continues only that field's amount, however the focus came back to it;
+// oe_valor resets it when the field is entered or clicked.
 struct MoneyTypingState {
-    const QObject* edit = nullptr; // the field being typed; identity only
-    QString digits;                // integer digits typed (at most 9)
+    QString digits; // integer digits typed (at most 9)
     QString decimals = QStringLiteral("00");
     int comma = 0; // 0 integer part, 1 comma typed, 2 first decimal, 3 second decimal
 };
 
-// The program's one money typing state, used by the bound money edits.
-MoneyTypingState& moneyTypingState();
-
 // Entering or clicking a money field: forgets what was typed before and
 // selects the shown amount, so the first digit starts a new one.
-LineEditState oe_valor(MoneyTypingState& state, const QObject* edit, const LineEditState& current);
+LineEditState oe_valor(MoneyTypingState& state, const LineEditState& current);
 
 // Money typed like a cash register, digits filling from the cents (mode 1).
 // Every key is consumed: the mask writes the text itself.
@@ -128,9 +130,9 @@ KeyFilterResult kp_valor_virgula(MoneyTypingState& state, const LineEditState& e
 // (kp_valor_centavos, kp_valor_virgula). Over a selection that holds every
 // digit of the amount it starts a new amount, as after entering the field
 // (Backspace: the zero amount); over part of the amount it replaces the
-// part (Backspace deletes it) and what is left is read as moneyFromText
-// reads it. A key the mask does not type, and a text it cannot hold, change
-// nothing.
+// part (Backspace deletes it) and what is left is read as typed digits
+// (moneyFromTypedText): "1.250,00" with "250" typed over by 3 is 13,00. A
+// key the mask does not type, and a text it cannot hold, change nothing.
 LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEditState& edit, QChar key);
 
 // A money text that did not come from the keys (pasted, dropped, what a
@@ -143,6 +145,11 @@ LineEditState typeMoneyKey(MoneyTypingState& state, int modoValor, const LineEdi
 // for an amount the mode's keys could not type (more than nine digits in all
 // from the cents, nine whole digits with the comma).
 std::optional<LineEditState> moneyFromText(MoneyTypingState& state, int modoValor, const QString& text);
+
+// moneyFromText for what the operator left of an amount shown by the mask
+// after changing part of it (keys typed or deleted over a selection): its
+// points no longer group anything, so the digits left are grouped anew.
+std::optional<LineEditState> moneyFromTypedText(MoneyTypingState& state, int modoValor, const QString& text);
 
 // Date "dd/mm/yyyy": digits only, slashes put in by the mask.
 KeyFilterResult kp_data(const LineEditState& edit, QChar key);
@@ -182,3 +189,7 @@ QString limpa_fone(const QString& phone);
 // a leading "+55" goes. Nothing for a number with another country's code (a
 // "+" anywhere else), which no phone mask here holds.
 std::optional<QString> nationalPhone(const QString& text);
+
+// A postal code that did not come key by key, in its other whole form: the
+// point of "13.010-050" goes ("13010-050"). Any other text stays as it is.
+std::optional<QString> undottedPostalCode(const QString& text);

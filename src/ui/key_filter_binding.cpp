@@ -9,9 +9,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -21,7 +24,7 @@ const QString bindingName = QStringLiteral("qlx_key_filter");
 
 using TypedKey = std::function<LineEditState(const LineEditState&, QChar)>;
 using ReleaseFilter = std::function<LineEditState(const LineEditState&, int)>;
-using EnterAction = std::function<LineEditState(const QLineEdit*, const LineEditState&)>;
+using EnterAction = std::function<LineEditState(const LineEditState&)>;
 // The mask over a text of which the part from `from` to `to` came in whole.
 using Remask = std::function<std::optional<LineEditState>(const LineEditState&, int from, int to)>;
 
@@ -57,6 +60,13 @@ void apply(QLineEdit* edit, const LineEditState& state)
     }
 }
 
+// A text entering a masked edit: the digits of other scripts become the
+// digits the masks read, the caret kept among them.
+LineEditState withAsciiDigits(const LineEditState& state)
+{
+    return {asciiDigits(state.text), static_cast<int>(asciiDigits(state.text.left(state.selStart)).size()), 0};
+}
+
 // The one place every change the operator makes to a one-line edit passes,
 // whatever brought it: a paste by keys or menu, the middle button's paste of
 // the X selection, a drop, Delete, cut, undo. The text goes onto one line,
@@ -84,6 +94,7 @@ public:
             return Acceptable;
         LineEditState state{entered(input), static_cast<int>(entered(input.left(pos)).size()), 0};
         if (m_remask) {
+            state = withAsciiDigits(state);
             const auto [from, to] = cameIn(state.text);
             const std::optional<LineEditState> masked = m_remask(state, from, to);
             if (!masked)
@@ -122,15 +133,16 @@ private:
 };
 
 // The character a key press types, as the masks expect it: Backspace, or one
-// printable character; null for keys that type nothing, and for shortcuts
-// (Ctrl+A, Ctrl+V), whatever text the platform gives them.
+// printable character, a digit of another script as the digit it is; null
+// for keys that type nothing, and for shortcuts (Ctrl+A, Ctrl+V), whatever
+// text the platform gives them.
 QChar typedCharacter(const QKeyEvent& event)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return {};
     if (event.key() == Qt::Key_Backspace)
         return keyBackspace;
-    const QString text = event.text();
+    const QString text = asciiDigits(event.text());
     if (text.size() != 1)
         return {};
     const QChar c = text[0];
@@ -139,12 +151,97 @@ QChar typedCharacter(const QKeyEvent& event)
     return c;
 }
 
-// Entering the field the way an operator does it; coming back to a window
-// or closing a popup menu is no new entry.
-bool entersField(Qt::FocusReason reason)
+// Entering the field the way an operator does it, or a window opening on
+// it; coming back to a window or closing a popup menu is no new entry.
+bool entersField(Qt::FocusReason reason, bool hadFocus)
 {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return !hadFocus || (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason);
 }
+
+// The keys of undo and redo in a masked edit: Ctrl+Z back, Ctrl+Y and
+// Ctrl+Shift+Z forward, besides the platform's own.
+enum class History { None, Undo, Redo };
+
+History historyKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.matches(QKeySequence::Undo) || (event.key() == Qt::Key_Z && mods == Qt::ControlModifier))
+        return History::Undo;
+    if (event.matches(QKeySequence::Redo) || (event.key() == Qt::Key_Y && mods == Qt::ControlModifier)
+        || (event.key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier)))
+        return History::Redo;
+    return History::None;
+}
+
+// The texts a masked edit showed the operator, each with its caret or
+// selection, for undo and redo: every text the operator made, typed through
+// the mask or changed by the edit itself (pasted, deleted, dropped). A text
+// the program sets starts them anew, as it does the edit's own history; the
+// edit's own cannot serve, since a text the binding writes empties it.
+class ShownTexts : public QObject {
+public:
+    ShownTexts(QLineEdit* edit, QObject* owner)
+        : QObject(owner)
+        , m_edit(edit)
+        , m_texts{stateOf(edit)}
+    {
+        connect(edit, &QLineEdit::textEdited, this, [this] { made(stateOf(m_edit)); });
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (!m_writing && text != m_texts[m_at].text) {
+                m_texts = {stateOf(m_edit)};
+                m_at = 0;
+            }
+        });
+        const auto moved = [this] {
+            if (!m_writing && m_edit->text() == m_texts[m_at].text)
+                m_texts[m_at] = stateOf(m_edit);
+        };
+        connect(edit, &QLineEdit::cursorPositionChanged, this, moved);
+        connect(edit, &QLineEdit::selectionChanged, this, moved);
+    }
+
+    // What the operator's key leaves: shown, and the next text to go back from.
+    void write(const LineEditState& state)
+    {
+        show(state);
+        made(state);
+    }
+
+    // One text back (-1) or forward (1); false when there is none.
+    bool step(int by)
+    {
+        const qsizetype to = m_at + by;
+        if (to < 0 || to >= m_texts.size())
+            return false;
+        m_at = to;
+        show(m_texts[m_at]);
+        return true;
+    }
+
+private:
+    void show(const LineEditState& state)
+    {
+        m_writing = true;
+        apply(m_edit, state);
+        m_edit->setModified(true);
+        m_writing = false;
+    }
+
+    void made(const LineEditState& state)
+    {
+        if (state.text != m_texts[m_at].text) {
+            m_texts.erase(m_texts.begin() + m_at + 1, m_texts.end());
+            m_texts.append(state);
+            ++m_at;
+        }
+        m_texts[m_at] = state;
+    }
+
+    QLineEdit* m_edit;
+    QList<LineEditState> m_texts;
+    qsizetype m_at = 0;
+    bool m_writing = false;
+};
 
 class KeyFilterBinding : public QObject {
 public:
@@ -152,6 +249,8 @@ public:
         : QObject(edit)
         , m_edit(edit)
         , m_mask(std::move(mask))
+        , m_shown(new ShownTexts(edit, this))
+        , m_hadFocus(edit->hasFocus())
     {
         setObjectName(bindingName);
         edit->installEventFilter(this);
@@ -169,18 +268,26 @@ protected:
         if (watched != m_edit || !qobject_cast<QLineEdit*>(watched) || m_edit->isReadOnly() || !m_edit->isEnabled())
             return false;
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Undo and redo are the edit's, whatever the window binds to their keys.
+            if (historyKey(*static_cast<QKeyEvent*>(event)) == History::None)
+                return false;
+            event->accept();
+            return true;
         case QEvent::KeyPress:
             return keyPress(static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
             keyRelease(static_cast<QKeyEvent*>(event));
             return false;
-        case QEvent::FocusIn:
-            if (m_mask.enter && entersField(static_cast<QFocusEvent*>(event)->reason()))
+        case QEvent::FocusIn: {
+            const bool hadFocus = std::exchange(m_hadFocus, true);
+            if (m_mask.enter && entersField(static_cast<QFocusEvent*>(event)->reason(), hadFocus))
                 return enterAfterEdit(event);
             return false;
+        }
         case QEvent::MouseButtonRelease:
             if (m_mask.enter && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                return enterAfterEdit(event);
+                return enterAfterClick(event);
             return false;
         default:
             return false;
@@ -191,19 +298,23 @@ private:
     // Every typed key is the mask's: the edit shows at once what the key
     // leaves, or nothing changes. The edit types none itself, so its undo
     // never returns to a text the mask wrote on the way (a rebuilt phone
-    // before the Backspace that follows it): a text the binding writes
-    // starts the edit's undo anew.
+    // before the Backspace that follows it): undo and redo step through the
+    // texts the edit showed.
     bool keyPress(QKeyEvent* event)
     {
+        if (const History key = historyKey(*event); key != History::None) {
+            if (m_shown->step(key == History::Undo ? -1 : 1) && m_mask.edited)
+                m_mask.edited(m_edit);
+            event->accept();
+            return true;
+        }
         const QChar key = typedCharacter(*event);
         if (key.isNull() || !m_mask.type)
             return false;
         const LineEditState before = stateOf(m_edit);
         const LineEditState after = m_mask.type(before, key);
-        if (after != before) {
-            apply(m_edit, after);
-            m_edit->setModified(true);
-        }
+        if (after != before)
+            m_shown->write(after);
         event->accept();
         return true;
     }
@@ -215,20 +326,33 @@ private:
         const LineEditState before = stateOf(m_edit);
         const LineEditState after = m_mask.release(before, virtualKeyOf(*event));
         if (after != before)
-            apply(m_edit, after);
+            m_shown->write(after);
     }
 
-    // The edit handles the focus or the click first (Qt places the caret, or
-    // selects everything on a Tab), then the field is entered.
+    // The edit handles the focus first (Qt places the caret, or selects
+    // everything on a Tab), then the field is entered.
     bool enterAfterEdit(QEvent* event)
     {
         static_cast<QObject*>(m_edit)->event(event);
-        apply(m_edit, m_mask.enter(m_edit, stateOf(m_edit)));
+        apply(m_edit, m_mask.enter(stateOf(m_edit)));
+        return true;
+    }
+
+    // A click enters the field once the edit has placed the caret; a drag or
+    // a double-click leaves the selection it made, which the keys then type
+    // over.
+    bool enterAfterClick(QEvent* event)
+    {
+        static_cast<QObject*>(m_edit)->event(event);
+        if (!m_edit->hasSelectedText())
+            apply(m_edit, m_mask.enter(stateOf(m_edit)));
         return true;
     }
 
     QLineEdit* m_edit;
     Mask m_mask;
+    ShownTexts* m_shown;
+    bool m_hadFocus; // entered once: the focus coming back with its window is no entry
 };
 
 void bind(QLineEdit* edit, Mask mask)
@@ -250,43 +374,43 @@ Mask keyMask(KeyPressFilter press, ReleaseFilter release = {})
     return {std::move(type), std::move(release), {}, std::move(again)};
 }
 
-// The phone mask over a pasted text reads a leading "+55" as the country
-// code it is, not as the start of the number.
-Mask phoneMask()
+// A mask of keys over a pasted text first read whole in the other form the
+// number comes in (a phone's "+55" country code, a postal code's point), or
+// nothing when it cannot be.
+Mask readingMask(KeyPressFilter press, std::function<std::optional<QString>(const QString&)> read)
 {
-    Mask mask = keyMask(kp_telefone);
-    mask.remask = [](const LineEditState& state, int from, int to) -> std::optional<LineEditState> {
-        const std::optional<QString> national = nationalPhone(state.text);
-        if (!national)
+    Mask mask = keyMask(press);
+    mask.remask = [press, read](const LineEditState& state, int from, int to) -> std::optional<LineEditState> {
+        const std::optional<QString> plain = read(state.text);
+        if (!plain)
             return std::nullopt;
-        if (*national == state.text)
-            return remaskPasted(kp_telefone, state, from, to);
-        const auto size = static_cast<int>(national->size());
-        return remaskPasted(kp_telefone, {*national, size, 0}, 0, size);
+        if (*plain == state.text)
+            return remaskPasted(press, state, from, to);
+        const auto size = static_cast<int>(plain->size());
+        return remaskPasted(press, {*plain, size, 0}, 0, size);
     };
     return mask;
 }
 
+// Each money edit types its own amount: the typing state is the binding's.
 Mask moneyMask(int modoValor)
 {
+    const auto typing = std::make_shared<MoneyTypingState>();
     Mask mask;
-    mask.type = [modoValor](const LineEditState& state, QChar key) {
-        return typeMoneyKey(moneyTypingState(), modoValor, state, key);
+    mask.type = [typing, modoValor](const LineEditState& state, QChar key) {
+        return typeMoneyKey(*typing, modoValor, state, key);
     };
-    mask.enter = [](const QLineEdit* edit, const LineEditState& state) {
-        return oe_valor(moneyTypingState(), edit, state);
-    };
-    // Checking a text must not touch the typing of the field in use.
-    mask.remask = [modoValor](const LineEditState& state, int, int) {
+    mask.enter = [typing](const LineEditState& state) { return oe_valor(*typing, state); };
+    // Checking a text must not touch the typing of the field; what is left
+    // of an amount after a deletion inside it is read as what was typed.
+    mask.remask = [modoValor](const LineEditState& state, int from, int to) {
         MoneyTypingState aside;
-        return moneyFromText(aside, modoValor, state.text);
+        return from == to ? moneyFromTypedText(aside, modoValor, state.text)
+                          : moneyFromText(aside, modoValor, state.text);
     };
-    // A pasted or dropped amount is the one the next keys continue.
-    mask.edited = [modoValor](QLineEdit* edit) {
-        MoneyTypingState& typing = moneyTypingState();
-        typing.edit = edit;
-        moneyFromText(typing, modoValor, edit->text());
-    };
+    // A pasted or dropped amount, or one undo or redo went to, is the one
+    // the next keys continue.
+    mask.edited = [typing, modoValor](QLineEdit* edit) { moneyFromText(*typing, modoValor, edit->text()); };
     return mask;
 }
 
@@ -300,7 +424,84 @@ KeyFilterBinding* bindingOf(const QLineEdit* edit)
     return nullptr;
 }
 
-// Digits typed over a date or time edit (overtypeDigit).
+// Whether a text is a date or time in the format.
+bool readsAs(const QDateTimeEdit* edit, const QString& text, const QString& format)
+{
+    const auto sections = edit->displayedSections();
+    if (!(sections & QDateTimeEdit::TimeSections_Mask))
+        return QDate::fromString(text, format).isValid();
+    if (!(sections & QDateTimeEdit::DateSections_Mask))
+        return QTime::fromString(text, format).isValid();
+    return QDateTime::fromString(text, format).isValid();
+}
+
+// Whether a text is a date or time as the edit shows one.
+bool readsAsShown(const QDateTimeEdit* edit, const QString& text)
+{
+    return readsAs(edit, text, edit->displayFormat());
+}
+
+// Whether a text has every field of the edit's layout, each in as many
+// digits as the field takes or fewer ("31/2/2026" for "dd/MM/yyyy"), and
+// whether it is a date or time so written ("1/5/2024" is one).
+bool everyField(const QDateTimeEdit* edit, const QString& text)
+{
+    const QString format = edit->displayFormat();
+    QString pattern = QStringLiteral("^");
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i])
+            ++run;
+        pattern += format[i].isLetter() ? QStringLiteral("[0-9]{1,%1}").arg(run)
+                                        : QRegularExpression::escape(format.mid(i, run));
+        i += run;
+    }
+    return QRegularExpression(pattern + u'$').match(text).hasMatch();
+}
+
+bool readsWrittenShort(const QDateTimeEdit* edit, const QString& text)
+{
+    QString format = edit->displayFormat();
+    for (const char* field : {"dd", "MM", "HH", "hh", "mm", "ss"})
+        format.replace(QLatin1String(field), QString(QLatin1Char(field[0])));
+    return readsAs(edit, text, format);
+}
+
+// The validator of a date or time edit's text, around the edit's own: a text
+// with every field (pasted, dropped) must be a date or time as it stands,
+// or the edit keeps the text it showed; the edit would otherwise take it as
+// the nearest one it can show ("31/02/2026" as 28/02/2026). The digits
+// typed never make such a text (overtypeDigit), nor do the edit's own steps.
+class WholeDateValidator : public QValidator {
+public:
+    WholeDateValidator(QLineEdit* line, const QDateTimeEdit* edit)
+        : QValidator(line)
+        , m_edit(edit)
+        , m_own(line->validator())
+    {
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const QString text = input.trimmed();
+        if (everyField(m_edit, text) && !readsAsShown(m_edit, text) && !readsWrittenShort(m_edit, text))
+            return Invalid;
+        return m_own ? m_own->validate(input, pos) : Acceptable;
+    }
+
+    void fixup(QString& input) const override
+    {
+        if (m_own)
+            m_own->fixup(input);
+    }
+
+private:
+    const QDateTimeEdit* m_edit;
+    QPointer<const QValidator> m_own;
+};
+
+// Digits typed over a date or time edit (overtypeDigit), a selected field
+// among them: "2001" over the selected hour of 19:38 is 20:01.
 class DateTimeTyping : public QObject {
 public:
     explicit DateTimeTyping(QDateTimeEdit* edit)
@@ -309,6 +510,8 @@ public:
     {
         setObjectName(bindingName);
         edit->installEventFilter(this);
+        if (auto* line = edit->findChild<QLineEdit*>())
+            line->setValidator(new WholeDateValidator(line, edit));
     }
 
 protected:
@@ -321,16 +524,10 @@ protected:
         auto* line = m_edit->findChild<QLineEdit*>();
         if (!line || key < u'0' || key > u'9')
             return false;
-        // A selection inside one field is the edit's own business: it types
-        // that field anew, as the operator expects of it.
-        if (line->hasSelectedText()
-            && fieldAt(line->text(), line->selectionStart()) == fieldAt(line->text(), line->selectionEnd() - 1))
-            return false;
         const QString format = m_edit->displayFormat();
         const LineEditState before = stateOf(line);
-        const LineEditState after = overtypeDigit(before, key, [this, &format](const QString& text) {
-            return readable(text, format);
-        });
+        const LineEditState after = overtypeDigit(before, key,
+                                                  [this](const QString& text) { return readsAsShown(m_edit, text); });
         if (after != before) {
             const auto sections = m_edit->displayedSections();
             if (sections & QDateTimeEdit::DateSections_Mask)
@@ -344,28 +541,6 @@ protected:
     }
 
 private:
-    bool readable(const QString& text, const QString& format) const
-    {
-        const auto sections = m_edit->displayedSections();
-        if (!(sections & QDateTimeEdit::TimeSections_Mask))
-            return QDate::fromString(text, format).isValid();
-        if (!(sections & QDateTimeEdit::DateSections_Mask))
-            return QTime::fromString(text, format).isValid();
-        return QDateTime::fromString(text, format).isValid();
-    }
-
-    // Which field of the text a place belongs to: the count of separators
-    // before it.
-    static int fieldAt(const QString& text, int position)
-    {
-        int field = 0;
-        for (int i = 0; i < position && i < text.size(); ++i) {
-            if (!text[i].isDigit())
-                ++field;
-        }
-        return field;
-    }
-
     QDateTimeEdit* m_edit;
 };
 
@@ -409,10 +584,10 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask)
         bind(edit, keyMask(kp_cnpj));
         break;
     case KeyMask::Telefone:
-        bind(edit, phoneMask());
+        bind(edit, readingMask(kp_telefone, nationalPhone));
         break;
     case KeyMask::Cep:
-        bind(edit, keyMask(kp_cep));
+        bind(edit, readingMask(kp_cep, undottedPostalCode));
         break;
     case KeyMask::Placa:
         bind(edit, keyMask(kp_placa));

@@ -11,12 +11,16 @@ class QLineEdit;
 // Puts the edit masks of key_filter.h on Qt edits. One call per edit: the
 // binding lives as a child of the edit, watches its key presses (the mask
 // decides what the key does), its key releases (date stepping) and, for
-// money, its entry by focus and its clicks (oe_valor, once Qt has placed the
-// caret). Installing again replaces what was there. Every typed character
-// is the mask's (typeKey, typeMoneyKey): it replaces a selection however it
-// was made (keys, mouse) and the mask then applies to the result; a key the
-// mask refuses changes nothing. Keys that type no character (Enter, Esc,
-// Tab, arrows, Delete, Ctrl shortcuts) reach the edit untouched, so default
+// money, its entry by focus (also a window opening on it, not a window
+// coming back) and its clicks without a drag (oe_valor, once Qt has placed
+// the caret); each money edit keeps its own typing state. Installing again
+// replaces what was there. Every typed character is the mask's (typeKey,
+// typeMoneyKey), a digit of another script as the digit it is: it replaces a
+// selection however it was made (keys, mouse drag, double-click) and the
+// mask then applies to the result; a key the mask refuses changes nothing.
+// Ctrl+Z steps back through the texts the edit showed, Ctrl+Y and
+// Ctrl+Shift+Z forward. Keys that type no character (Enter, Esc, Tab,
+// arrows, Delete, Ctrl shortcuts) reach the edit untouched, so default
 // buttons, navigation, selection and the clipboard keep working; what they
 // change meets the mask through the edit's validator
 // (installSingleLineInput), which refuses a text the mask cannot hold whole.
@@ -40,8 +44,10 @@ void installKeyFilter(QLineEdit* edit, KeyMask mask);
 void installKeyFilter(DateEdit* edit);
 
 // Digits typed into a date or time edit take the place of the digits at the
-// caret (overtypeDigit), wherever a click or a selection put it; the edit's
-// own handling of a selected field and of the other keys stays.
+// caret or from the start of a selection (overtypeDigit), wherever a click,
+// a double-click or the keys put it; the edit's own handling of the other
+// keys stays. A text pasted or dropped whole is taken only when it is a date
+// or time as it stands; otherwise the edit keeps its text.
 void installKeyFilter(QDateTimeEdit* edit);
 
 // A mask of the caller's own, consulted at every key (for example CPF or

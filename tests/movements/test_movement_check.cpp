@@ -162,6 +162,27 @@ TEST(Dinheiro, TextsReadOnlyAsShownAndWithinTheColumnsBound)
     const TotaisMovimento t = calculaTotais(QStringLiteral("1e17"), 0, {QStringLiteral("99999999999999999999")});
     EXPECT_EQ(t.receber, 0);
     EXPECT_EQ(t.recebido, 0);
+    EXPECT_FALSE(t.valorLegivel);
+    EXPECT_EQ(t.recebimentosIlegiveis, QList<int>{0});
+}
+
+// An amount the store refuses is counted in no total: the totals that need
+// it stay 0 and say which amount does not read.
+TEST(Dinheiro, AnAmountThatDoesNotReadIsCountedInNoTotal)
+{
+    const TotaisMovimento t = calculaTotais(QStringLiteral("-5"), 2000,
+                                            {QStringLiteral("50,00"), QStringLiteral("3.5"), QStringLiteral("")});
+    EXPECT_FALSE(t.valorLegivel);
+    EXPECT_EQ(t.recebimentosIlegiveis, (QList<int>{1, 2}));
+    EXPECT_FALSE(t.legiveis());
+    EXPECT_EQ(t.receber, 0);
+    EXPECT_EQ(t.recebido, 0);
+    EXPECT_EQ(t.troco, 0);
+    const TotaisMovimento s = calculaTotais(QStringLiteral("100,00"), 2000, {QStringLiteral("R$ 12abc")});
+    EXPECT_TRUE(s.valorLegivel);
+    EXPECT_EQ(s.receber, 12000);
+    EXPECT_FALSE(s.recebidoLegivel());
+    EXPECT_EQ(s.troco, 0);
 }
 
 TEST(Conferencia, UnreadableOrNegativeWeightIsRefusedWhateverIsLaunched)
@@ -321,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParte{"HalfAPercentCut", {}, QStringLiteral("12,50"), QStringLiteral("12")},
         CasoParte{"NoSignLetterOrPoint", {}, QStringLiteral("-2a.5"), QStringLiteral("25")},
         CasoParte{"AfterTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("100"), QStringLiteral("0100")},
+        CasoParte{
+            "NoZerosBeyondTheDesignZero", {QStringLiteral("0"), 1, 0}, QStringLiteral("0050"), QStringLiteral("0005")},
         CasoParte{"OverASelection", {QStringLiteral("50"), 0, 2}, QStringLiteral("75"), QStringLiteral("75")},
         CasoParte{
             "OverASelectionStillBounded", {QStringLiteral("50"), 0, 2}, QStringLiteral("500"), QStringLiteral("50")},

@@ -226,6 +226,41 @@ TEST(KeyMasks, DigitTypedOverADateOrTime)
                                                                      << c.edit.selStart << " " << c.digit.toLatin1();
 }
 
+// Digits of other scripts are read as the digits they are; letters and
+// other numbers (a superscript, a fraction) stay as they are.
+TEST(KeyMasks, DigitsOfOtherScripts)
+{
+    EXPECT_EQ(asciiDigits(QStringLiteral("\uFF11\uFF15\uFF10,\uFF10\uFF10")), "150,00");
+    EXPECT_EQ(asciiDigits(QStringLiteral("\u0661\u0665\u0660")), "150");
+    EXPECT_EQ(asciiDigits(QStringLiteral("\u0967\u0968-\u06F3")), "12-3");    // Devanagari, Persian
+    EXPECT_EQ(asciiDigits(QStringLiteral("a\U0001D7CF\U0001D7D0b")), "a12b"); // beyond 16 bits
+    EXPECT_EQ(asciiDigits(QStringLiteral("\u00E7\u00E3 \u00B2\u00BD")), QStringLiteral("\u00E7\u00E3 \u00B2\u00BD"));
+}
+
+// A pasted text with a sign ahead of its number is another number than the
+// one a mask could show; a sign elsewhere is a separator like any other.
+TEST(KeyMasks, PastedSignAheadOfTheNumber)
+{
+    const auto colado = [](const KeyPressFilter& f, const QString& texto) {
+        const std::optional<LineEditState> s = remaskPasted(f, caretAtEnd(texto), 0, static_cast<int>(texto.size()));
+        return s ? s->text : QStringLiteral("<refused>");
+    };
+    EXPECT_EQ(colado(kp_cep, QStringLiteral("-13010050")), "<refused>");
+    EXPECT_EQ(colado(kp_cep, QStringLiteral(" +13010050")), "<refused>");
+    EXPECT_EQ(colado(kp_cpf, QStringLiteral("\u2212123.456.789-01")), "<refused>");
+    EXPECT_EQ(colado(kp_cep, QStringLiteral(" 13010-050 ")), "13010-050");
+    EXPECT_EQ(colado(kp_cpf, QStringLiteral("123.456.789-01")), "123.456.789-01");
+    EXPECT_EQ(colado(kp_cep, QStringLiteral("13010050-")), "13010-050");
+}
+
+TEST(KeyMasks, PostalCodeWithItsPoint)
+{
+    EXPECT_EQ(undottedPostalCode(QStringLiteral("13.010-050")), "13010-050");
+    EXPECT_EQ(undottedPostalCode(QStringLiteral(" 13.010-050 ")), " 13010-050 ");
+    EXPECT_EQ(undottedPostalCode(QStringLiteral("130.10-050")), "130.10-050");
+    EXPECT_EQ(undottedPostalCode(QStringLiteral("13010-050")), "13010-050");
+}
+
 TEST(KeyMasks, LimpaFone)
 {
     EXPECT_EQ(limpa_fone("(55) 12345-6789"), "55123456789");
@@ -269,7 +304,7 @@ TEST_P(MoneyTyping, AfterEnteringTheField)
     MoneyTypingState state;
     state.digits = "777"; // left over from another field
     state.comma = 3;
-    LineEditState edit = oe_valor(state, nullptr, caretAtEnd(c.shown));
+    LineEditState edit = oe_valor(state, caretAtEnd(c.shown));
     for (QChar key : c.keys) {
         const KeyFilterResult result =
             c.comma ? kp_valor_virgula(state, edit, key) : kp_valor_centavos(state, edit, key);
@@ -323,26 +358,41 @@ TEST(MoneyTypingState, RefusedKeyLeavesTheFieldAlone)
 TEST(MoneyTypingState, EnteringSelectsTheTrimmedLengthFromTheStart)
 {
     MoneyTypingState state;
-    const int field = 0;
-    EXPECT_EQ(oe_valor(state, nullptr, caretAtEnd("150,00")), allSelected("150,00"));
-    EXPECT_EQ(oe_valor(state, nullptr, caretAtEnd("  5,00")), (LineEditState{"  5,00", 0, 4}));
-    EXPECT_EQ(oe_valor(state, reinterpret_cast<const QObject*>(&field), {}), (LineEditState{"", 0, 0}));
-    EXPECT_EQ(state.edit, reinterpret_cast<const QObject*>(&field));
+    state.digits = "12";
+    state.comma = 2;
+    EXPECT_EQ(oe_valor(state, caretAtEnd("150,00")), allSelected("150,00"));
+    EXPECT_EQ(oe_valor(state, caretAtEnd("  5,00")), (LineEditState{"  5,00", 0, 4}));
+    EXPECT_EQ(oe_valor(state, {}), (LineEditState{"", 0, 0}));
     EXPECT_EQ(state.digits, "");
     EXPECT_EQ(state.decimals, "00");
     EXPECT_EQ(state.comma, 0);
 }
 
-// Only entering a field resets the typing: a second field typed without being
-// entered continues the amount of the first.
-TEST(MoneyTypingState, SharedUntilAFieldIsEntered)
+// What is left of an amount after part of it was typed over or deleted is
+// read as its digits show, grouped anew; a text moneyFromText refuses for
+// its grouping.
+TEST(MoneyTypingState, PartTypedOverIsReadAsItsDigits)
+{
+    for (const int modo : {1, 2}) {
+        MoneyTypingState state;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"1.250,00", 2, 3}, u'3').text, "13,00") << modo;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"300,00", 3, 3}, u'5').text, "3.005,00") << modo;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"1.250,00", 2, 3}, keyBackspace).text, "1,00") << modo;
+        EXPECT_EQ(typeMoneyKey(state, modo, {"150,00", 1, 2}, u'7').text, "17,00") << modo;
+        EXPECT_EQ(moneyFromText(state, modo, "1.3,00"), std::nullopt) << modo;
+        EXPECT_EQ(moneyFromTypedText(state, modo, "1.3,00").value_or(LineEditState{}).text, "13,00") << modo;
+    }
+}
+
+// A field's typing goes on from key to key until the field is entered again.
+TEST(MoneyTypingState, KeptUntilTheFieldIsEntered)
 {
     MoneyTypingState state;
-    oe_valor(state, nullptr, caretAtEnd("0,00"));
+    oe_valor(state, caretAtEnd("0,00"));
     kp_valor_virgula(state, caretAtEnd("0,00"), u'1');
     kp_valor_virgula(state, caretAtEnd("1,00"), u'2');
-    EXPECT_EQ(kp_valor_virgula(state, caretAtEnd("99,00"), u'3').edit.text, "123,00");
-    oe_valor(state, nullptr, caretAtEnd("123,00"));
+    EXPECT_EQ(kp_valor_virgula(state, caretAtEnd("12,00"), u'3').edit.text, "123,00");
+    oe_valor(state, caretAtEnd("123,00"));
     EXPECT_EQ(kp_valor_virgula(state, caretAtEnd("123,00"), u'4').edit.text, "4,00");
 }
 

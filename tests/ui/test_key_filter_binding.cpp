@@ -65,6 +65,12 @@ void click(QWidget* widget, QPoint at)
     QApplication::sendEvent(widget, &release);
 }
 
+// A mask put on an edit, for the tables of cases.
+std::function<void(QLineEdit*)> mascara(KeyMask m)
+{
+    return [m](QLineEdit* e) { installKeyFilter(e, m); };
+}
+
 class BoundEdits : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,6 +93,23 @@ protected:
         return widget;
     }
 
+    // A time ("HH:mm") or a date ("dd/MM/yyyy") edit as the movement window
+    // has them, showing `hora` or `data`, its digits bound; the caller
+    // deletes it.
+    QDateTimeEdit* dataOuHora(bool ehHora, QTime hora, QDate data)
+    {
+        QDateTimeEdit* edit = ehHora ? static_cast<QDateTimeEdit*>(add(new QTimeEdit))
+                                     : static_cast<QDateTimeEdit*>(add(new QDateEdit));
+        edit->setDisplayFormat(ehHora ? QStringLiteral("HH:mm") : QStringLiteral("dd/MM/yyyy"));
+        if (ehHora)
+            edit->setTime(hora);
+        else
+            edit->setDate(data);
+        installKeyFilter(edit);
+        edit->show();
+        return edit;
+    }
+
     QWidget m_window;
     QLineEdit* m_start = nullptr;
     QLineEdit* m_edit = nullptr;
@@ -99,7 +122,6 @@ TEST_F(BoundEdits, MoneyFieldEnteredByTabStartsANewAmount)
     ASSERT_TRUE(installMoneyFilter(m_edit, 1));
     m_edit->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(m_edit->selectedText(), "150,00");
-    EXPECT_EQ(moneyTypingState().edit, m_edit);
 
     type(m_edit, "5");
     EXPECT_EQ(m_edit->text(), "0,05");
@@ -235,7 +257,6 @@ struct CasoColagem {
 
 TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
 {
-    const auto mascara = [](KeyMask m) { return [m](QLineEdit* e) { installKeyFilter(e, m); }; };
     const auto dinheiro = [](int modo) { return [modo](QLineEdit* e) { installMoneyFilter(e, modo); }; };
     QList<CasoColagem> casos{
         {"PlateInSmallLetters", mascara(KeyMask::PlacaBtn), "", "abc-1234", "ABC-1234"},
@@ -261,6 +282,18 @@ TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
         {"PhoneInTwoGroups", mascara(KeyMask::Telefone), "", "1999876 5432", "(19) 99876-5432"},
         {"PhoneGroupedOtherwise", mascara(KeyMask::Telefone), "(19) 3232-4545", "19 9 9876-5432", "(19) 3232-4545"},
         {"PlainEdit", [](QLineEdit*) {}, "", "Joao Carlos\r\nda Silva\tME", "Joao Carlos da Silva ME"},
+        // Both whole forms of a postal code; none with a sign ahead of it.
+        {"PostalCodeWithItsPoint", mascara(KeyMask::Cep), "", "13.010-050", "13010-050"},
+        {"PostalCodeWithAPointElsewhere", mascara(KeyMask::Cep), "13015-000", "130.10-050", "13015-000"},
+        {"PostalCodeAfterAMinus", mascara(KeyMask::Cep), "13015-000", "-13010050", "13015-000"},
+        // Digits of other scripts are the digits they are; letters of other
+        // scripts no digit.
+        {"CpfInFullWidthDigits", mascara(KeyMask::Cpf), "987.654.321-00",
+            "\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19\uFF10\uFF11", "123.456.789-01"},
+        {"PhoneInArabicIndicDigits", mascara(KeyMask::Telefone), "",
+            "\u0661\u0669\u0663\u0662\u0663\u0662\u0664\u0665\u0664\u0665", "(19) 3232-4545"},
+        {"PlateWithLettersOfAnotherScript", mascara(KeyMask::Placa), "XYZ-9876", "\u00C7\u00C3O-1234",
+            "XYZ-9876"},
     };
     // Money and quantity read the same in both typing modes: from the cents
     // (1) and with the comma (2).
@@ -283,6 +316,12 @@ TEST_F(BoundEdits, PastedTextBecomesTheNumberItShowsOrNothing)
             {"1.25.0", "150,00"},
             {"12345678901234567", "150,00"},
             {"123.456.789,00", modo == 2 ? "123.456.789,00" : "150,00"},
+            {"\uFF12\uFF15\uFF10,\uFF10\uFF10", "250,00"},      // full-width
+            {"\u0661\u0662\u0663", "123,00"},                   // Arabic-Indic
+            {"\u06F4\u06F5,\u06F5", "45,50"},                   // Extended Arabic-Indic
+            {"\U0001D7D7\U0001D7D6", "98,00"},                  // mathematical, beyond 16 bits
+            {"\u00E7\u00E3", "150,00"},                         // letters, no digits
+            {"\uFF11\uFF12\uFF10\uFF0C\uFF10\uFF10", "150,00"}, // a full-width comma is none
         };
         for (const auto& [colado, esperado] : valores)
             casos.append({modo == 1 ? "MoneyFromTheCents" : "MoneyWithTheComma", dinheiro(modo), "150,00",
@@ -403,9 +442,7 @@ TEST_P(MaskedEditGestures, ReplaceTheSelectionThenTheMaskApplies)
         break;
     case Gesto::ArrastaEDigita:
         selectByMouse(edit, c.selInicio, c.selInicio + c.selTamanho);
-        if (!dinheiro) { // a money field clicked selects its whole amount
-            ASSERT_EQ(edit->selectedText(), c.inicio.mid(c.selInicio, c.selTamanho));
-        }
+        ASSERT_EQ(edit->selectedText(), c.inicio.mid(c.selInicio, c.selTamanho));
         QTest::keyClicks(edit, c.entrada);
         break;
     case Gesto::ColaSobreSelecao:
@@ -460,6 +497,8 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
             14, "x", "123.456.789-01"},
         CasoSelecao{"CpfEndDeleted", KeyMask::Cpf, G::DeleteNaSelecao, "123.456.789-01", 8, 6, "", "123.456"},
         CasoSelecao{"CpfClickedAndTyped", KeyMask::Cpf, G::CliqueNoMeioEDigita, "123.45", 2, 0, "9", "129.345"},
+        CasoSelecao{"CpfArabicIndicDigitPastedAtTheEnd", KeyMask::Cpf, G::ColaSobreSelecao, "123.456.789-0", 13, 0,
+            "\u0661", "123.456.789-01"},
         CasoSelecao{"CnpjTypedOver", KeyMask::Cnpj, G::DigitaSobreSelecao, "11.222.333/0001-81", 0, 18,
             "12345678000195", "12.345.678/0001-95"},
         CasoSelecao{"CnpjPastedOver", KeyMask::Cnpj, G::ColaSobreSelecao, "11.222.333/0001-81", 0, 18,
@@ -506,13 +545,18 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"DateClickedAndTyped", KeyMask::Data, G::CliqueNoMeioEDigita, "01/0", 1, 0, "3", "03/10"},
         // Money, and the quantity of the movement window, which has the same
         // masks: the whole amount typed over starts a new one, part of it
-        // typed over or deleted leaves the amount the text then shows, and
-        // the field is never left empty.
+        // typed over or deleted leaves the amount the digits then show,
+        // grouped anew, and the field is never left empty.
         CasoSelecao{"CentsTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00", 0, 6, "275", "2,75"},
         CasoSelecao{"CentsPartTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "150,00", 0, 2, "7",
             "70,00"},
         CasoSelecao{"CentsDraggedAndTyped", KeyMask::ValorCentavos, G::ArrastaEDigita, "150,00", 1, 2, "7",
-            "0,07"},
+            "17,00"},
+        CasoSelecao{"CentsDecimalsDraggedAndTyped", KeyMask::ValorCentavos, G::ArrastaEDigita, "300,00", 3, 3, "5",
+            "3.005,00"},
+        CasoSelecao{"CentsGroupTypedOver", KeyMask::ValorCentavos, G::DigitaSobreSelecao, "1.250,00", 2, 3, "3",
+            "13,00"},
+        CasoSelecao{"CentsGroupDeleted", KeyMask::ValorCentavos, G::DeleteNaSelecao, "1.250,00", 2, 3, "", "1,00"},
         CasoSelecao{"CentsPastedOver", KeyMask::ValorCentavos, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,50",
             "1.250,50"},
         CasoSelecao{"CentsErased", KeyMask::ValorCentavos, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
@@ -525,7 +569,11 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"CommaTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "150,00", 0, 6, "12,5", "12,50"},
         CasoSelecao{"CommaPartTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "150,00", 0, 2, "7",
             "70,00"},
-        CasoSelecao{"CommaDraggedAndTyped", KeyMask::ValorVirgula, G::ArrastaEDigita, "150,00", 1, 2, "7", "7,00"},
+        CasoSelecao{"CommaDraggedAndTyped", KeyMask::ValorVirgula, G::ArrastaEDigita, "150,00", 1, 2, "7", "17,00"},
+        CasoSelecao{"CommaGroupTypedOver", KeyMask::ValorVirgula, G::DigitaSobreSelecao, "1.250,00", 2, 3, "3",
+            "13,00"},
+        CasoSelecao{"CommaThousandsDraggedAndTyped", KeyMask::ValorVirgula, G::ArrastaEDigita, "1.250,00", 0, 1,
+            "9", "9.250,00"},
         CasoSelecao{"CommaPastedOver", KeyMask::ValorVirgula, G::ColaSobreSelecao, "150,00", 0, 6, "1.250,5",
             "1.250,50"},
         CasoSelecao{"CommaErased", KeyMask::ValorVirgula, G::TudoEApaga, "150,00", 0, 0, "", "0,00"},
@@ -534,6 +582,66 @@ INSTANTIATE_TEST_SUITE_P(EveryMask, MaskedEditGestures,
         CasoSelecao{"CommaClickedAndTyped", KeyMask::ValorVirgula, G::CliqueNoMeioEDigita, "150,00", 2, 0, "7",
             "7,00"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// A digit of another script typed (an Arabic keyboard, a full-width input
+// method) is the digit it is, in a mask's field as in a money field.
+TEST_F(BoundEdits, DigitsOfOtherScriptsTypedAreTheDigitsTheyAre)
+{
+    installKeyFilter(m_edit, KeyMask::Cpf);
+    m_edit->setText(QStringLiteral("123.456.789-0"));
+    m_edit->setFocus(Qt::TabFocusReason);
+    m_edit->end(false);
+    sendKey(m_edit, 0, QStringLiteral("\u0661"));
+    EXPECT_EQ(m_edit->text(), "123.456.789-01");
+
+    m_start->setFocus(Qt::OtherFocusReason);
+    m_edit->setText(QStringLiteral("150,00"));
+    installMoneyFilter(m_edit, 1);
+    m_edit->setFocus(Qt::TabFocusReason);
+    sendKey(m_edit, 0, QStringLiteral("\uFF15"));
+    sendKey(m_edit, 0, QStringLiteral("\u06F7"));
+    EXPECT_EQ(m_edit->text(), "0,57");
+    removeKeyFilter(m_edit);
+}
+
+// Each money field types its own amount: what was typed into another one
+// never goes on in it, whether it is entered anew (a window opening on it
+// selects its amount, as a Tab does) or comes back with its window (it goes
+// on with what it showed).
+TEST_F(BoundEdits, EachMoneyFieldTypesItsOwnAmount)
+{
+    for (const int modo : {1, 2}) {
+        SCOPED_TRACE(modo);
+        QWidget outra;
+        auto* valor = new QLineEdit(QStringLiteral("77,50"), &outra);
+        m_edit->setText(QStringLiteral("0,00"));
+        installMoneyFilter(m_edit, modo);
+        installMoneyFilter(valor, modo);
+        m_edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(m_edit, QStringLiteral("12"));
+        ASSERT_EQ(m_edit->text(), modo == 1 ? "0,12" : "12,00");
+
+        const auto ativa = [](QWidget& janela) {
+            janela.show();
+            janela.activateWindow();
+            return QTest::qWaitForWindowActive(&janela, kEventCapMs);
+        };
+        // A window that opens on its money field.
+        ASSERT_TRUE(ativa(outra));
+        ASSERT_TRUE(valor->hasFocus());
+        EXPECT_EQ(valor->selectedText(), "77,50");
+        QTest::keyClicks(valor, QStringLiteral("9"));
+        EXPECT_EQ(valor->text(), modo == 1 ? "0,09" : "9,00");
+        outra.hide();
+
+        // Back in the first window.
+        ASSERT_TRUE(ativa(m_window));
+        ASSERT_TRUE(m_edit->hasFocus());
+        QTest::keyClicks(m_edit, QStringLiteral("3"));
+        EXPECT_EQ(m_edit->text(), modo == 1 ? "1,23" : "123,00");
+        removeKeyFilter(m_edit);
+    }
+}
 
 // A pasted amount is the one the next keys continue.
 TEST_F(BoundEdits, KeysContinueAPastedAmount)
@@ -601,6 +709,80 @@ TEST_F(BoundEdits, RefusedKeysChangeNothingAndUndoShowsOnlyWhatWasShown)
     removeKeyFilter(m_edit);
 }
 
+// Ctrl+Z steps back through the texts each masked edit showed, one at a
+// time, to the text it had; Ctrl+Y and Ctrl+Shift+Z step forward again,
+// whatever the window binds to those keys; a text typed after going back
+// is the last one.
+TEST_F(BoundEdits, UndoAndRedoStepThroughTheTextsShown)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QLineEdit*)> instala;
+        QString inicio;
+        QString teclas;
+    };
+    const QList<Caso> casos{
+        {"Cpf", mascara(KeyMask::Cpf), "", "12345"},
+        {"CallersOwnMask", [](QLineEdit* e) { installKeyFilter(e, KeyPressFilter(kp_cnpj)); }, "", "123"},
+        {"Phone", mascara(KeyMask::Telefone), "", "19323"},
+        {"PostalCode", mascara(KeyMask::Cep), "", "130150"},
+        {"Plate", mascara(KeyMask::Placa), "", "abc1"},
+        {"PlateSearch", mascara(KeyMask::PlacaBtn), "", "abc1"},
+        {"Date", mascara(KeyMask::Data), "", "010520"},
+        {"MoneyFromTheCents", [](QLineEdit* e) { installMoneyFilter(e, 1); }, "150,00", "123"},
+        {"MoneyWithTheComma", [](QLineEdit* e) { installMoneyFilter(e, 2); }, "150,00", "12,5"},
+    };
+    int atalhos = 0;
+    QAction refaz(&m_window);
+    refaz.setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_window.addAction(&refaz);
+    QObject::connect(&refaz, &QAction::triggered, [&atalhos] { ++atalhos; });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        removeKeyFilter(m_edit);
+        m_start->setFocus(Qt::OtherFocusReason);
+        m_edit->setText(c.inicio);
+        c.instala(m_edit);
+        m_edit->setFocus(Qt::TabFocusReason);
+        QStringList mostrados{m_edit->text()};
+        for (const QChar t : c.teclas) {
+            QTest::keyClick(m_edit, t.toLatin1());
+            if (m_edit->text() != mostrados.last())
+                mostrados << m_edit->text();
+        }
+        QTest::keyClick(m_edit, Qt::Key_Backspace);
+        mostrados << m_edit->text();
+        ASSERT_GE(mostrados.size(), 4) << mostrados.join(u'|').toStdString();
+        ASSERT_NE(mostrados.last(), mostrados[mostrados.size() - 2]);
+
+        for (qsizetype i = mostrados.size() - 2; i >= 0; --i) {
+            QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(m_edit->text(), mostrados[i]);
+        }
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(m_edit->text(), mostrados.first()) << "nothing before the first text";
+        for (qsizetype i = 1; i < mostrados.size(); ++i) {
+            if (i % 2)
+                QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+            else
+                QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(m_edit->text(), mostrados[i]);
+        }
+        QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(m_edit->text(), mostrados.last()) << "nothing after the last text";
+
+        // Back two texts, then a key: its text is the last one.
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_edit, Qt::Key_Backspace);
+        const QString digitado = m_edit->text();
+        QTest::keyClick(m_edit, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(m_edit->text(), digitado);
+    }
+    EXPECT_EQ(atalhos, 0) << "the window's shortcut took the edit's redo";
+    removeKeyFilter(m_edit);
+}
+
 // A text the program sets is shown as it is, mask or not.
 TEST_F(BoundEdits, TheProgramsOwnTextIsLeftAsItIs)
 {
@@ -613,8 +795,7 @@ TEST_F(BoundEdits, TheProgramsOwnTextIsLeftAsItIs)
 }
 
 // The dates and times of the movement window: a digit typed after a click
-// anywhere, or over a selection across the fields, takes the place of the
-// digit there; a selected field is typed anew as the edit itself does it.
+// anywhere, or over a selection, takes the place of the digit there.
 TEST_F(BoundEdits, DateAndTimeTypedWhereTheCaretIs)
 {
     struct Caso {
@@ -636,15 +817,7 @@ TEST_F(BoundEdits, DateAndTimeTypedWhereTheCaretIs)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QDateTimeEdit* edit = c.hora ? static_cast<QDateTimeEdit*>(add(new QTimeEdit))
-                                     : static_cast<QDateTimeEdit*>(add(new QDateEdit));
-        edit->setDisplayFormat(c.hora ? QStringLiteral("HH:mm") : QStringLiteral("dd/MM/yyyy"));
-        if (c.hora)
-            edit->setTime(QTime(6, 39));
-        else
-            edit->setDate(QDate(2024, 5, 13));
-        installKeyFilter(edit);
-        edit->show();
+        QDateTimeEdit* edit = dataOuHora(c.hora, QTime(6, 39), QDate(2024, 5, 13));
         auto* line = edit->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr);
         edit->setFocus(Qt::TabFocusReason);
@@ -657,6 +830,96 @@ TEST_F(BoundEdits, DateAndTimeTypedWhereTheCaretIs)
         QTest::keyClicks(edit, c.teclas);
         EXPECT_EQ(edit->text(), c.esperado);
         delete edit;
+    }
+}
+
+// A field of a date or time selected, as the program leaves it when it sends
+// the operator there (the first field) or as a double-click or Tab leaves
+// it, is typed over digit by digit as the rest of the text is: "2001" over
+// the selected hour of 19:38 is 20:01.
+TEST_F(BoundEdits, DateOrTimeFieldSelectedIsTypedOver)
+{
+    struct Caso {
+        const char* nome;
+        bool hora;
+        std::function<void(QDateTimeEdit*, QLineEdit*)> seleciona;
+        QString selecionado;
+        QString teclas;
+        QString esperado;
+    };
+    const auto pelaJanela = [](QDateTimeEdit* e, QLineEdit*) { e->setFocus(Qt::OtherFocusReason); };
+    const auto pelaTab = [](QDateTimeEdit* e, QLineEdit*) { e->setFocus(Qt::TabFocusReason); };
+    const auto duploClique = [](int onde) {
+        return [onde](QDateTimeEdit* e, QLineEdit* linha) {
+            e->setFocus(Qt::TabFocusReason);
+            QTest::mouseDClick(linha, Qt::LeftButton, Qt::NoModifier, placeOf(linha, onde));
+        };
+    };
+    const QList<Caso> casos{
+        {"HourAsTheProgramLeavesIt", true, pelaJanela, "19", "2001", "20:01"},
+        {"HourDoubleClicked", true, duploClique(1), "19", "2001", "20:01"},
+        {"MinutesDoubleClicked", true, duploClique(4), "38", "05", "19:05"},
+        {"HourByTab", true, pelaTab, "19", "0730", "07:30"},
+        {"DayByTab", false, pelaTab, "13", "0106", "01/06/2024"},
+        {"MonthDoubleClicked", false, duploClique(4), "05", "12", "13/12/2024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        m_start->setFocus(Qt::OtherFocusReason);
+        QDateTimeEdit* edit = dataOuHora(c.hora, QTime(19, 38), QDate(2024, 5, 13));
+        auto* linha = edit->findChild<QLineEdit*>();
+        ASSERT_NE(linha, nullptr);
+        c.seleciona(edit, linha);
+        ASSERT_EQ(linha->selectedText(), c.selecionado);
+        QTest::keyClicks(edit, c.teclas);
+        EXPECT_EQ(edit->text(), c.esperado);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(edit->text(), c.esperado) << "as the field is left";
+        delete edit;
+    }
+}
+
+// A date or time pasted whole, by the keys or the edit's menu, is taken when
+// it is one as it stands; one that is not (the 31st of February, the 25th
+// hour) leaves the edit as it was, never as the nearest one it could show.
+TEST_F(BoundEdits, DateOrTimePastedWholeIsTakenOnlyAsItStands)
+{
+    struct Caso {
+        const char* nome;
+        bool hora;
+        QString colado;
+        QString esperado;
+    };
+    const QList<Caso> casos{
+        {"ImpossibleDay", false, "31/02/2026", "10/02/2026"},
+        {"NoLeapYear", false, "29/02/2026", "10/02/2026"},
+        {"ImpossibleDayWrittenShort", false, "31/2/2026", "10/02/2026"},
+        {"NoThirteenthMonth", false, "10/13/2026", "10/02/2026"},
+        {"Date", false, "28/02/2026", "28/02/2026"},
+        {"DateInArabicIndicDigits", false, "\u0662\u0668/\u0660\u0662/\u0662\u0660\u0662\u0666", "10/02/2026"},
+        {"NoTwentyFifthHour", true, "25:00", "19:38"},
+        {"NoSixtiethMinute", true, "19:60", "19:38"},
+        {"Time", true, "07:15", "07:15"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool menu : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (menu ? " by the menu" : " by Ctrl+V"));
+            QDateTimeEdit* edit = dataOuHora(c.hora, QTime(19, 38), QDate(2026, 2, 10));
+            edit->setFocus(Qt::TabFocusReason);
+            auto* linha = edit->findChild<QLineEdit*>();
+            ASSERT_NE(linha, nullptr);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(linha->selectedText(), linha->text());
+            QApplication::clipboard()->setText(c.colado);
+            if (menu)
+                linha->paste(); // what the edit's "Colar" does
+            else
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(edit->text(), c.esperado);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_EQ(edit->text(), c.esperado) << "as the field is left";
+            delete edit;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "registers/u_fcadserv.h"
 #include "support/edit_gestures.h"
 #include "support/event_wait.h"
+#include "support/money_mode.h"
 
 #include <QApplication>
 #include <QTest>
@@ -35,18 +36,8 @@ protected:
     }
 
     // The logged user's typing mode, for the movement window and its fine
-    // ("opValAuto") and for the service editor ("op_ValAuto").
-    void modo(int valor)
-    {
-        int id = 900;
-        for (const char* chave : {"opValAuto", "op_ValAuto"})
-            db->exec(QStringLiteral("UPDATE OR INSERT INTO PARAMETRO_USR (ID_PARAMETRO_USR, ID_USUARIO_UNIDADE, "
-                                    "OP_PARAMETRO_USR, DS_PARAMETRO_USR) VALUES (%1, 1, '%2', '%3') "
-                                    "MATCHING (ID_PARAMETRO_USR)")
-                         .arg(id++)
-                         .arg(QString::fromLatin1(chave))
-                         .arg(valor));
-    }
+    // and for the service editor.
+    void modo(int valor) { setMoneyTypingMode(*db, 1, valor); }
 
 private:
     int m_usuario = 0;
@@ -131,14 +122,26 @@ QList<Gesto> gestos()
                 QTest::keyClick(e, Qt::Key_Backspace);
             },
             "1.250,00", "1.250,00"},
-        {"MouseDragThenDigit", "300,00",
+        {"MouseDragOverTheDecimalsThenDigit", "300,00",
             [](QLineEdit* e) {
                 clica(e);
-                QTest::keyClicks(e, QStringLiteral("9"));
-                selectByMouse(e, 1, 3);
-                QTest::keyClicks(e, QStringLiteral("7"));
+                selectByMouse(e, 3, 6);
+                ASSERT_EQ(e->selectedText(), QStringLiteral(",00"));
+                QTest::keyClicks(e, QStringLiteral("5"));
             },
-            "0,07", "7,00"},
+            "3.005,00", "3.005,00"},
+        {"ShiftRightOverAGroupThenDigit", "1.250,00",
+            [](QLineEdit* e) {
+                clica(e);
+                QTest::keyClick(e, Qt::Key_Home);
+                for (int i = 0; i < 2; ++i)
+                    QTest::keyClick(e, Qt::Key_Right);
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
+                ASSERT_EQ(e->selectedText(), QStringLiteral("250"));
+                QTest::keyClicks(e, QStringLiteral("3"));
+            },
+            "13,00", "13,00"},
         {"RefusedKeyOverTheSelection", "300,00",
             [](QLineEdit* e) {
                 clica(e);

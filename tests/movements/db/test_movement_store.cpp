@@ -1,9 +1,11 @@
 #include "core/timings.h"
 #include "core/br_number.h"
 #include "core/u_dm.h"
+#include "core/u_utils.h"
 #include "db/timestamp.h"
 #include "movement_support.h"
 #include "support/event_wait.h"
+#include "support/main_window_support.h"
 #include "support/station_clock.h"
 #include "ui/message_line.h"
 
@@ -580,6 +582,26 @@ TEST_F(MovementStore, AnExitLaterThanTheStoreIsRefused)
               QStringLiteral("sim 1"));
 }
 
+// Sent to the exit time by a store refused for it, the operator finds its
+// hour selected and types the time over it: "2001" is 20:01, and stays so
+// when the field is left.
+TEST_F(MovementStore, TheExitTimeTheStoreSendsTheOperatorToIsTypedOver)
+{
+    const qint64 id = idMovimento(*db, "BRA-2E19"); // in the yard
+    db->exec(QStringLiteral("UPDATE MOVTOCAR SET DT_ENTRADA = %1 WHERE ID_MOVTOCAR_L = %2").arg(stationNow()).arg(id));
+    TfMovMod1& w = abre(id);
+    lancaSaidaNaJanelaAtiva(w, QStringLiteral("8750"));
+    w.ed_DataSaida->setDate(w.ed_DataSaida->date().addDays(1));
+    recusaSaida(*db, w, QStringLiteral("ERRO: SAÍDA POSTERIOR À HORA ATUAL"), w.ed_HoraSaida);
+    auto* linha = w.ed_HoraSaida->findChild<QLineEdit*>();
+    ASSERT_NE(linha, nullptr);
+    ASSERT_EQ(linha->selectedText(), linha->text().left(2));
+    QTest::keyClicks(w.ed_HoraSaida, QStringLiteral("2001"));
+    EXPECT_EQ(w.ed_HoraSaida->time(), QTime(20, 1));
+    QTest::keyClick(w.ed_HoraSaida, Qt::Key_Tab);
+    EXPECT_EQ(w.ed_HoraSaida->time(), QTime(20, 1));
+}
+
 // The fine is the operator's: a service chosen after it was set puts its
 // price in the value and leaves the fine as it was, whether the service
 // has a fine of its own or none; it is stored so and shown so again.
@@ -646,8 +668,8 @@ TEST_F(MovementStore, SharesAreMaskedAndTheirTotalNeverOverflows)
         const char* fica;
     };
     for (const Caso& c : {Caso{"10000000", false, "100"}, Caso{"10000000", true, "100"}, Caso{"250", true, "100"},
-                          Caso{"99,999", false, "99"}, Caso{"-5", true, "5"}, Caso{"100,5", false, "100"},
-                          Caso{"12,50", false, "12"}}) {
+                          Caso{"99,999", false, "99"}, Caso{"-5", true, "99"}, Caso{"100,5", false, "100"},
+                          Caso{"12,50", false, "12"}, Caso{"00000050", true, "12"}, Caso{"0050", true, "0050"}}) {
         SCOPED_TRACE(std::string(c.texto) + (c.cola ? " pasted" : " typed"));
         digitaSobreTudo(parte, QString::fromLatin1(c.texto), c.cola);
         EXPECT_EQ(parte->text(), QString::fromLatin1(c.fica));
@@ -755,6 +777,63 @@ TEST_F(MovementStore, NumbersTypedOrPastedReadAsShownOrAreRefused)
                                    "MOVTOCAR_SERVCAR WHERE ID_MOVTOCAR_L = %1"),
                     id),
               QStringLiteral("1250 1520"));
+}
+
+// Money typed freely (mode 0): an amount pasted that does not read, or that
+// the store refuses, is counted in no total, and its own edit shows it.
+TEST_F(MovementStore, AnAmountThatDoesNotReadIsCountedInNoTotal)
+{
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        const char* receber;
+        const char* recebido;
+        const char* dicaTroco;
+    };
+    const QList<Caso> casos{
+        {"ed_VALOIRE", "3.5", "ERRO!", "R$ 420,00", "VALOR INVÁLIDO"},
+        {"ed_VALOIRE", "-5", "ERRO!", "R$ 420,00", "VALOR INVÁLIDO"},
+        {"ed_VALOIRE", "R$ 12abc", "ERRO!", "R$ 420,00", "VALOR INVÁLIDO"},
+        {"ed_vl_rec_0", "3.5", "R$ 420,00", "ERRO!", "RECEBIMENTO INVÁLIDO"},
+        {"ed_vl_rec_0", "-5", "R$ 420,00", "ERRO!", "RECEBIMENTO INVÁLIDO"},
+        {"ed_vl_rec_0", "R$ 12abc", "R$ 420,00", "ERRO!", "RECEBIMENTO INVÁLIDO"},
+    };
+    const QColor erro = corDeValor(187);
+    const qint64 id = idMovimento(*db, "MNO-9012"); // value 300,00 and fine 120,00
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.texto);
+        TfMovMod1& w = abre(id);
+        w.show();
+        auto* colado = achado<QLineEdit>(QString::fromLatin1(c.campo));
+        const QString antes = colado->text();
+        w.tmr_refresha_valoires->stop();
+        digitaSobreTudo(colado, QString::fromUtf8(c.texto), true);
+        ASSERT_EQ(colado->text(), QString::fromUtf8(c.texto));
+        ASSERT_TRUE(w.tmr_refresha_valoires->isActive());
+        fireTimer(w.tmr_refresha_valoires);
+        EXPECT_EQ(w.st_VL_TROCO->text(), QStringLiteral("ERRO!"));
+        EXPECT_EQ(w.st_VL_RECEBER->text(), QString::fromUtf8(c.receber));
+        EXPECT_EQ(w.st_VL_RECEBIDO->text(), QString::fromUtf8(c.recebido));
+        EXPECT_EQ(w.st_VL_TROCO->toolTip(), QString::fromUtf8(c.dicaTroco));
+        EXPECT_FALSE(w.st_VL_TROCO->isHidden());
+        EXPECT_TRUE(w.lbl_VL_TROCO->isHidden());
+        for (QLineEdit* e : {w.ed_QT, w.ed_VALOIRE, edit("ed_vl_rec_", 0)})
+            EXPECT_EQ(e->palette().color(QPalette::Text) == erro, e == colado) << e->objectName().toStdString();
+        // Mended, it is counted again and shown as any other amount.
+        digitaSobreTudo(colado, antes, true);
+        fireTimer(w.tmr_refresha_valoires);
+        EXPECT_NE(w.st_VL_TROCO->text(), QStringLiteral("ERRO!"));
+        EXPECT_EQ(w.st_VL_RECEBER->text(), QStringLiteral("R$ 420,00"));
+        EXPECT_NE(colado->palette().color(QPalette::Text), erro);
+    }
+
+    // The quantity counts in no total; its edit shows that it does not read.
+    TfMovMod1& w = abre(id);
+    w.show();
+    digitaSobreTudo(w.ed_QT, QStringLiteral("3.5"), true);
+    EXPECT_EQ(w.ed_QT->palette().color(QPalette::Text), erro);
+    digitaSobreTudo(w.ed_QT, QStringLiteral("3,50"), true);
+    EXPECT_NE(w.ed_QT->palette().color(QPalette::Text), erro);
 }
 
 // A name pasted over two lines is stored on one.

@@ -301,6 +301,13 @@ TEST_F(Clients, ChecksRefuseWithTheirMessageAndFocusAndSendNothing)
          }, "PREENCHA O ENDEREÇO", "ed_DS_LOGRADOURO_1"},
         {"short postal code", [](TfCadCliM2& e) { ed(e, "ed_DS_CEP_", 0)->setText(QStringLiteral("13070125")); },
          "CEP INVÁLIDO", "ed_DS_CEP_0"},
+        {"seven-digit postal code pasted", [](TfCadCliM2& e) {
+             QLineEdit* cep = ed(e, "ed_DS_CEP_", 0);
+             cep->setFocus();
+             cep->selectAll();
+             pasteText(cep, QStringLiteral("1301005"));
+             ASSERT_EQ(cep->text(), QStringLiteral("13010-05"));
+         }, "CEP INVÁLIDO", "ed_DS_CEP_0"},
         {"blank after the state", [](TfCadCliM2& e) { ed(e, "ed_ID_CIDADE_", 0)->setText(QStringLiteral("Campinas/SP ")); },
          "CIDADE INVÁLIDA", "ed_ID_CIDADE_0"},
         {"no role", [](TfCadCliM2& e) { e.chk_Cli->setChecked(false); }, "INFORME TIPO DE CADASTRO: CLIENTE/FORNECEDOR", ""},

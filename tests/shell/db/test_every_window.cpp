@@ -19,9 +19,11 @@
 #include "reports/u_freportv2.h"
 #include "reports/u_seldestmail.h"
 #include "reports/u_sendmail.h"
+#include "shell/db/money_routes.h"
 #include "shell/db/program_windows_test.h"
 #include "support/event_wait.h"
 #include "support/loopback.h"
+#include "support/money_mode.h"
 #include "support/recording_prompts.h"
 #include "support/scale_standin.h"
 #include "support/smtp_standin.h"
@@ -43,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -448,5 +451,41 @@ TEST_F(EveryWindow, NoControlMovesWhenACaptionChanges)
                                                                   << changed.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
+
+// Every money field of every window, in each money typing mode, reached by
+// every route right after another money field was typed into: what it shows
+// is only its own amount, continued by the keys (money_routes.h).
+class EveryMoneyField : public EveryWindow, public ::testing::WithParamInterface<int> { };
+
+TEST_P(EveryMoneyField, TypesOnlyItsOwnAmountHoweverItIsReached)
+{
+    const int modo = GetParam();
+    setMoneyTypingMode(*db, 1, modo); // the user the yard window logs in
+    QStringList fields;
+    walkEveryWindow([&fields, modo](QWidget* w) {
+        const MoneyRoutes routes = typeMoneyByEveryRoute(w, modo);
+        fields << routes.fields;
+        return Look{routes.faults, QStringLiteral("%1 money fields").arg(routes.fields.size())};
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    reportVisits("The money routes");
+    std::printf("Money fields in mode %d:\n%s\n", modo, qPrintable(fields.join(u'\n')));
+    RecordProperty("fields", fields.join(QStringLiteral("; ")).toStdString());
+    // The fine opens on its value and has a shortcut to it; the quantity of
+    // a new entry is a label the keys type.
+    for (const char* campo : {"fMulta ed_VALOR (opening, click, Tab, shortcut, window activated again)",
+                              "fMovMod1 ed_VALOIRE", "fMovMod1 ed_QT", "fMovMod1 ed_vl_rec_0", "fMovMod1 ed_vl_rec_1",
+                              "fCadServ ed_VL_CARGA_", "fQuantMod1 lbl_qt"}) {
+        const bool achado = std::any_of(fields.begin(), fields.end(),
+                                        [campo](const QString& f) { return f.startsWith(QLatin1String(campo)); });
+        EXPECT_TRUE(achado) << campo << " was never typed; these were:\n" << fields.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EveryMoneyField, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& info) {
+        return std::string(info.param == 0 ? "Plain" : info.param == 1 ? "FromTheCents" : "WithTheComma");
+    });
 
 } // namespace
