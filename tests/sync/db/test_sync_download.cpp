@@ -269,12 +269,18 @@ TEST_F(SyncDownload, ATextTheStationCannotHoldIsStoredAsItsColumnTakesItAndLogge
           "|Texto ajustado ao gravar: CLIFOR_ENDERECO 6010, DS_NRO (25 caracteres, a coluna guarda 20)"})
         EXPECT_TRUE(lastLog().contains(QString::fromUtf8(linha))) << lastLog().toStdString();
 
-    // The next day comes as any other.
+    // The next day comes as any other. The next run asks again for the
+    // watermark's own second, so it stores the row, and says so, once more;
+    // a run that does not bring the row does not speak of it.
     seedRow("UFS", QStringLiteral("2026-03-02 09:00:00"), json::array({961, "NV", 1}));
     r = runOnce();
     EXPECT_TRUE(r.ok) << lastLog().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = 961")), 1);
-    EXPECT_FALSE(lastLog().contains(QStringLiteral("Texto ajustado"))) << "said once, by the run that stored it";
+    seedRow("UFS", QStringLiteral("2026-03-03 09:00:00"), json::array({962, "NX", 1}));
+    r = runOnce();
+    EXPECT_TRUE(r.ok) << lastLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ESTADO WHERE ID_ESTADO = 962")), 1);
+    EXPECT_FALSE(lastLog().contains(QStringLiteral("Texto ajustado"))) << "said only by the runs that stored it";
 
     // A movement of another station too, its driver's name kept whole otherwise.
     const SyncRun run = grava({{"ID_ERRO", 0}, {"MOVTOCARS", json::array({movimento(60, "Łukasz Kowalczyk")})}});
